@@ -1,0 +1,70 @@
+#pragma once
+// A behaviour attached to an object. The runtime calls its steps in the frame order:
+// creation (Awake), enable, start, per-frame, late, disable, destruction, app pause.
+
+#include <string_view>
+
+#include "platform/core/handler_table.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class Engine;
+class Object;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& gameObject() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // Timed routines run while the object is active; deactivation and destruction stop them.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Calls the handler named `method` after `delaySeconds` of game time.
+    void Invoke(std::string_view method, float delaySeconds);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+
+    // The class's callable methods; a class that has none keeps the empty default.
+    virtual const HandlerTable& Handlers() const;
+
+    // Step called on every live component when the app loses or regains the foreground.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // Contact step: a contact area of this object began touching `other`'s.
+    virtual void OnTriggerEnter2D(Object& /*other*/) {}
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class Object;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#pragma once
+// The runtime: owns the services and the live objects, and runs one frame in the fixed order.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/core/notices.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/screens.h"
+#include "platform/core/templates.h"
+#include "platform/core/time.h"
+#include "platform/core/variable_registry.h"
+
+namespace platform {
+
+class AnalyticsService;
+class AppSettings;
+class SettingsStore;
+
+struct EngineOptions {
+    // Holds prefs.sqlite3, analytics.jsonl and log.txt; empty keeps everything in memory.
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir = Assets::DefaultContentDir();
+    std::uint32_t seed = 0;
+    bool echoLogToStderr = true;
+};
+
+// Work that other runtime modules add to a fixed point of the frame.
+enum class FramePhase { Contacts, AfterLateUpdate };
+
+class Engine {
+public:
+    // Throws std::runtime_error naming the path when the data dir cannot be created or written.
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that game code talks to; the last one constructed.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    LogSink& log() { return log_; }
+    Clock& clock() { return clock_; }
+    RandomSource& random() { return random_; }
+    Device& device() { return device_; }
+    Notices& notices() { return notices_; }
+    Assets& assets() { return assets_; }
+    SettingsStore& settings() { return *settings_; }
+    AnalyticsService& analytics() { return *analytics_; }
+    AppSettings& appSettings() { return *appSettings_; }
+    ScreenManager& screens() { return screens_; }
+    TemplateLibrary& templates() { return templates_; }
+    VariableRegistry& variables() { return variables_; }
+
+    // Steps 2 to 9 of a frame: time, start, update, routines and delayed calls, contacts,
+    // late update, a finished screen load, deferred destruction. The host does input before
+    // and drawing after.
+    void Frame(double realDeltaSeconds);
+    void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+
+    // Tells every live component that the app lost (true) or regained (false) the foreground.
+    void NotifyApplicationPause(bool paused);
+
+    // Replaces the current screen at once; false when no such screen is registered.
+    bool LoadScreen(std::string_view name);
+    bool LoadScreen(int buildIndex);
+
+    // A new root object of the current screen (live at once unless a screen is being built).
+    Object& CreateObject(std::string name);
+    // A copy of a template under `parent` (or as a root), with its creation steps run.
+    Object& Instantiate(const Template& tmpl, Object* parent = nullptr);
+
+    void Destroy(Object& object);        // at the end of the frame
+    void Destroy(Component& component);  // at the end of the frame
+    void DestroyImmediate(Object& object);
+
+    // Lookup over the live objects of the running game, screen and persistent ones.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    // Active objects only, like a player would see them.
+    Object* Find(std::string_view name) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Any object of the running game by name, active or not.
+    Object* FindIncludingInactive(std::string_view name) const;
+
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    // Every live component with a handler table named `className`, first active one first.
+    Component* FindHandlerComponent(std::string_view className) const;
+
+    // Routine and delayed-call plumbing used by Component.
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    std::size_t runningRoutineCount() const;
+    void AddDelayedCall(Component& owner, std::string_view method, float delaySeconds);
+    void CancelDelayedCalls(const Component& owner);
+    bool HasDelayedCall(const Component& owner, std::string_view method) const;
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct RunningRoutine {
+        Routine::Handle handle;
+        Component* owner;
+        RoutineId id;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        Component* owner;
+        std::string method;
+        double dueTime;
+        int startFrame;
+    };
+
+    static bool IsFindable(const Component& c) {
+        return !c.isDestroyed() && c.gameObject().activeInHierarchy();
+    }
+
+    // Lifecycle plumbing called by Object and Component.
+    void OnComponentAttached(Component& component);
+    void Activate(Object& object);
+    void Deactivate(Object& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void RunDestroySteps(Object& object);
+    void RunDestroySteps(Component& component);
+    void Bury(std::unique_ptr<Object> object);
+    std::unique_ptr<Object> DetachObject(Object& object);
+
+    void RunStartSteps();
+    void RunUpdateSteps();
+    void RunRoutines();
+    void RunDelayedCalls();
+    void RunLateUpdateSteps();
+    void RunHooks(FramePhase phase);
+    void FinishPendingLoad();
+    void RunDeferredDestruction();
+    bool ResumeRoutine(RunningRoutine& routine);
+    bool ReplaceScreen(const ScreenManager::Entry& entry);
+    void MakeLive(Object& root);
+
+    LogSink log_;
+    Clock clock_;
+    RandomSource random_;
+    Device device_;
+    Notices notices_;
+    Assets assets_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<AppSettings> appSettings_;
+    ScreenManager screens_;
+    TemplateLibrary templates_;
+    VariableRegistry variables_;
+
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Object*> staged_;  // roots built by a screen builder, made live together
+    bool buildingScreen_ = false;
+    std::vector<Component*> components_;       // live components, in creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<RunningRoutine> routines_;     // in start order
+    std::uint64_t nextRoutineId_ = 1;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<Object*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

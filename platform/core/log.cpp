@@ -1,0 +1,44 @@
+#include "platform/core/log.h"
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+LogSink::~LogSink() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+bool LogSink::OpenFile(const std::filesystem::path& file) {
+    std::FILE* opened = std::fopen(file.c_str(), "a");
+    if (opened == nullptr) {
+        return false;
+    }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+    file_ = opened;
+    return true;
+}
+
+void LogSink::Write(std::string_view line) {
+    lines_.emplace_back(line);
+    if (echoToStderr_) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    if (file_ != nullptr) {
+        std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(file_);
+    }
+}
+
+void Log::Write(std::string_view line) {
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->log().Write(line);
+        return;
+    }
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The plain-line diagnostic log: no levels, to stderr and a file, kept in memory for tests.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class LogSink {
+public:
+    LogSink() = default;
+    ~LogSink();
+    LogSink(const LogSink&) = delete;
+    LogSink& operator=(const LogSink&) = delete;
+
+    // Also appends every later line to this file; returns false when it cannot be opened.
+    bool OpenFile(const std::filesystem::path& file);
+    // Stops echoing to stderr (tests keep the output quiet).
+    void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
+
+    void Write(std::string_view line);
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::FILE* file_ = nullptr;
+    bool echoToStderr_ = true;
+};
+
+// Writes to the running engine's log; before an engine exists, to stderr alone.
+struct Log {
+    static void Write(std::string_view line);
+};
+
+}  // namespace platform

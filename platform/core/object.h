@@ -1,0 +1,131 @@
+#pragma once
+// A screen object: name, tag, active flag, a parent with ordered children, and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+class Engine;
+
+class Object {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Activation runs creation, enable and (next start phase) start; deactivation runs the
+    // disable steps and stops the routines of the object and its children.
+    void SetActive(bool active);
+
+    // Kept when the screen is replaced; applies to a root object.
+    void SetPersistent();
+    bool persistent() const { return persistent_; }
+    bool isDestroyed() const { return destroyed_; }
+    // False while the object is being built from a screen or a template.
+    bool live() const { return live_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    Object& CreateChild(std::string name);
+    // Moves this object under `newParent` (nullptr makes it a root of its screen).
+    void SetParent(Object* newParent);
+    // A direct child by name, or a path of names separated by '/'.
+    Object* FindChild(std::string_view path) const;
+    int SiblingIndex() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed()) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    // Searches this object and then its children depth-first in hierarchy order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return nullptr;
+        }
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (const auto& child : children_) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) {
+            return;
+        }
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed()) {
+                out.push_back(typed);
+            }
+        }
+        for (const auto& child : children_) {
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    // Searches this object and then its parents.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Object* o = this; o != nullptr; o = o->parent_) {
+            if (T* found = o->GetComponent<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    friend class Engine;
+
+    void Attach(std::unique_ptr<Component> component);
+    void SetLiveRecursive(bool live);
+
+    Engine& engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool destroyed_ = false;
+    bool live_ = false;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

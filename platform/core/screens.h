@@ -1,0 +1,64 @@
+#pragma once
+// Screens registered by name and build number, loaded directly or asynchronously.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+// Builds a screen's objects; they become live together once the builder returns.
+using ScreenBuilder = std::function<void(Engine&)>;
+
+// The handle of an asynchronous load; done once the new screen is active.
+class AsyncLoad {
+public:
+    bool isDone() const { return done_; }
+    const std::string& screenName() const { return screenName_; }
+
+private:
+    friend class ScreenManager;
+    std::string screenName_;
+    bool done_ = false;
+};
+
+class ScreenManager {
+public:
+    using LoadedListener = std::function<void(const std::string& screenName)>;
+
+    void Register(std::string name, int buildIndex, ScreenBuilder builder);
+    bool Has(std::string_view name) const;
+    const std::string* NameOf(int buildIndex) const;
+
+    const std::string& currentName() const { return currentName_; }
+    int currentIndex() const { return currentIndex_; }
+
+    // Asynchronous load: the new screen replaces the current one at the end of this frame.
+    std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
+
+    int AddLoadedListener(LoadedListener listener);
+    void RemoveLoadedListener(int id);
+
+private:
+    friend class Engine;
+    struct Entry {
+        std::string name;
+        int buildIndex;
+        ScreenBuilder builder;
+    };
+    const Entry* Find(std::string_view name) const;
+    const Entry* Find(int buildIndex) const;
+
+    std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<AsyncLoad>> pending_;
+    std::vector<std::pair<int, LoadedListener>> listeners_;
+    int nextListenerId_ = 1;
+    std::string currentName_;
+    int currentIndex_ = -1;
+};
+
+}  // namespace platform
