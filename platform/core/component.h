@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/handler_table.h"
 #include "platform/core/routine.h"
 
@@ -41,6 +43,8 @@ public:
 
     // Step called on every live component when the app loses or regains the foreground.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Adds what automation's `inspect` should show of this component (text, value, colour...).
+    virtual void Inspect(nlohmann::json& /*out*/) const {}
     // Contact step: a contact area of this object began touching `other`'s.
     virtual void OnTriggerEnter2D(Object& /*other*/) {}
 

@@ -139,6 +139,7 @@ private:
         std::string method;
         double dueTime;
         int startFrame;
+        bool done = false;
     };
 
     static bool IsFindable(const Component& c) {
@@ -184,9 +185,9 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together
     bool buildingScreen_ = false;
-    std::vector<Component*> components_;       // live components, in creation order
+    std::vector<Component*> components_;  // live components, in creation order
     std::vector<Component*> pendingStart_;
-    std::vector<RunningRoutine> routines_;     // in start order
+    std::vector<RunningRoutine> routines_;  // in start order
     std::uint64_t nextRoutineId_ = 1;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Object*> destroyQueue_;

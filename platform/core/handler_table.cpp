@@ -53,7 +53,8 @@ std::optional<HandlerArg> HandlerTable::ParseArg(HandlerArgKind kind, std::strin
             return text.empty() ? std::optional<HandlerArg>(HandlerArg{}) : std::nullopt;
         case HandlerArgKind::Int: {
             int value = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
             if (error != std::errc() || end != text.data() + text.size()) {
                 return std::nullopt;
             }

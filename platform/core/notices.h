@@ -15,7 +15,9 @@ public:
         double shownAt;  // real clock
     };
 
-    void Show(std::string text, double realTimeNow) { all_.push_back({std::move(text), realTimeNow}); }
+    void Show(std::string text, double realTimeNow) {
+        all_.push_back({std::move(text), realTimeNow});
+    }
     const std::vector<Notice>& all() const { return all_; }
     // The notice to draw now, or nullptr.
     const Notice* Current(double realTimeNow) const;

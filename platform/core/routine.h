@@ -22,8 +22,8 @@ enum class WaitKind : std::uint8_t { None, Frame, GameSeconds, RealSeconds, Cond
 // What a suspended routine waits for; the scheduler tests it once per routine phase.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    int frame = 0;         // the frame in which the routine suspended
-    double until = 0.0;    // clock value to reach, for the seconds waits
+    int frame = 0;       // the frame in which the routine suspended
+    double until = 0.0;  // clock value to reach, for the seconds waits
     const void* predicate = nullptr;
     bool (*test)(const void*) = nullptr;
 };

@@ -21,6 +21,7 @@ public:
     const std::string& screenName() const { return screenName_; }
 
 private:
+    friend class Engine;
     friend class ScreenManager;
     std::string screenName_;
     bool done_ = false;

@@ -1,0 +1,656 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/services/analytics_service.h"
+#include "platform/services/app_settings.h"
+#include "platform/services/settings_store.h"
+
+namespace platform {
+
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// Summed frame times drift below exact sums (30 frames of 1/60 s give 0.49999...); a wait of
+// 0.5 s must still end on the 30th frame.
+constexpr double kClockTolerance = 1e-9;
+
+void PrepareDataDir(const std::filesystem::path& dataDir) {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error || !std::filesystem::is_directory(dataDir)) {
+        throw std::runtime_error("Cannot create the data dir " + dataDir.string() +
+                                 (error ? ": " + error.message() : std::string()));
+    }
+}
+
+template <class Visit>
+void VisitTree(Object& object, const Visit& visit) {
+    visit(object);
+    for (std::size_t i = 0; i < object.children().size(); ++i) {
+        VisitTree(*object.children()[i], visit);
+    }
+}
+
+}  // namespace
+
+Engine::Engine(const EngineOptions& options)
+    : random_(options.seed),
+      assets_(options.contentDir),
+      appSettings_(std::make_unique<AppSettings>()) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    log_.SetEchoToStderr(options.echoLogToStderr);
+    try {
+        std::filesystem::path prefsFile;
+        std::filesystem::path analyticsFile;
+        if (!options.dataDir.empty()) {
+            PrepareDataDir(options.dataDir);
+            if (!log_.OpenFile(options.dataDir / "log.txt")) {
+                throw std::runtime_error("Cannot write to the data dir " +
+                                         options.dataDir.string());
+            }
+            prefsFile = options.dataDir / "prefs.sqlite3";
+            analyticsFile = options.dataDir / "analytics.jsonl";
+        }
+        settings_ = SettingsStore::Open(prefsFile, log_);
+        analytics_ = std::make_unique<AnalyticsService>(analyticsFile);
+    } catch (...) {
+        gCurrent = previous_;
+        throw;
+    }
+    if (const auto text = assets_.ReadText("config/settings.json")) {
+        std::string error;
+        if (!appSettings_->LoadJson(*text, error)) {
+            log_.Write("config/settings.json: " + error);
+        }
+    }
+    components_.reserve(1024);
+    pendingStart_.reserve(256);
+    routines_.reserve(1024);
+    delayedCalls_.reserve(64);
+}
+
+Engine::~Engine() {
+    // Run the destruction steps so components unsubscribe from shared statics.
+    while (!roots_.empty()) {
+        DestroyImmediate(*roots_.back());
+    }
+    for (RunningRoutine& routine : routines_) {
+        routine.handle.destroy();
+    }
+    routines_.clear();
+    componentGraveyard_.clear();
+    graveyard_.clear();
+    gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (gCurrent == nullptr) {
+        throw std::logic_error("No engine is running");
+    }
+    return *gCurrent;
+}
+
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
+
+void Engine::Frame(double realDeltaSeconds) {
+    clock_.Advance(realDeltaSeconds);
+    RunStartSteps();
+    RunUpdateSteps();
+    RunRoutines();
+    RunDelayedCalls();
+    RunHooks(FramePhase::Contacts);
+    RunLateUpdateSteps();
+    RunHooks(FramePhase::AfterLateUpdate);
+    FinishPendingLoad();
+    RunDeferredDestruction();
+    device_.EndFrame();
+}
+
+void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    for (const auto& [hookPhase, hook] : hooks_) {
+        if (hookPhase == phase) {
+            hook();
+        }
+    }
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->destroyed_ && c->awoken_ && c->gameObject().activeInHierarchy()) {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+Object& Engine::CreateObject(std::string name) {
+    auto object = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *object;
+    roots_.push_back(std::move(object));
+    if (buildingScreen_) {
+        staged_.push_back(&ref);
+    } else {
+        ref.live_ = true;
+    }
+    return ref;
+}
+
+Object& Engine::Instantiate(const Template& tmpl, Object* parent) {
+    auto object = std::make_unique<Object>(*this, tmpl.name);
+    Object& ref = *object;
+    if (tmpl.build) {
+        tmpl.build(ref);
+    }
+    ref.activeSelf_ = tmpl.active;
+    ref.parent_ = parent;
+    bool makeLive = true;
+    if (parent != nullptr) {
+        parent->children_.push_back(std::move(object));
+        makeLive = parent->live_;
+    } else {
+        roots_.push_back(std::move(object));
+        if (buildingScreen_) {
+            staged_.push_back(&ref);
+            makeLive = false;
+        }
+    }
+    if (makeLive) {
+        MakeLive(ref);
+    }
+    return ref;
+}
+
+void Engine::MakeLive(Object& root) {
+    VisitTree(root, [this](Object& o) {
+        o.live_ = true;
+        for (const auto& c : o.components_) {
+            components_.push_back(c.get());
+        }
+    });
+    if (root.activeInHierarchy()) {
+        Activate(root);
+    }
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    components_.push_back(&component);
+    if (component.gameObject().activeInHierarchy()) {
+        component.awoken_ = true;
+        component.Awake();
+        if (component.enabled_ && !component.destroyed_ &&
+            component.gameObject().activeInHierarchy()) {
+            EnableComponent(component);
+        }
+    }
+}
+
+void Engine::Activate(Object& object) {
+    // Indices, not iterators: creation steps may add components and children.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed_ || !object.activeInHierarchy()) {
+            continue;
+        }
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enableNotified_ && !c.destroyed_ && object.activeInHierarchy()) {
+            EnableComponent(c);
+        }
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        Object& child = *object.children_[i];
+        if (child.activeSelf_ && !child.destroyed_ && object.activeInHierarchy()) {
+            Activate(child);
+        }
+    }
+}
+
+void Engine::Deactivate(Object& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enableNotified_) {
+            DisableComponent(c);
+        }
+        StopRoutines(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        Object& child = *object.children_[i];
+        if (child.activeSelf_) {
+            Deactivate(child);
+        }
+    }
+}
+
+void Engine::EnableComponent(Component& component) {
+    component.enableNotified_ = true;
+    component.OnEnable();
+    if (!component.started_) {
+        pendingStart_.push_back(&component);
+    }
+}
+
+void Engine::DisableComponent(Component& component) {
+    component.enableNotified_ = false;
+    component.OnDisable();
+}
+
+void Engine::Destroy(Object& object) {
+    if (!object.destroyed_ &&
+        std::find(destroyQueue_.begin(), destroyQueue_.end(), &object) == destroyQueue_.end()) {
+        destroyQueue_.push_back(&object);
+    }
+}
+
+void Engine::Destroy(Component& component) {
+    if (!component.destroyed_ &&
+        std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) ==
+            componentDestroyQueue_.end()) {
+        componentDestroyQueue_.push_back(&component);
+    }
+}
+
+void Engine::DestroyImmediate(Object& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    RunDestroySteps(object);
+    Bury(DetachObject(object));
+}
+
+void Engine::RunDestroySteps(Object& object) {
+    if (object.live_ && object.activeInHierarchy()) {
+        Deactivate(object);
+    }
+    VisitTree(object, [this](Object& o) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            RunDestroySteps(*o.components_[i]);
+        }
+        o.destroyed_ = true;
+    });
+}
+
+void Engine::RunDestroySteps(Component& component) {
+    if (component.destroyed_) {
+        return;
+    }
+    if (component.enableNotified_) {
+        DisableComponent(component);
+    }
+    component.destroyed_ = true;
+    StopRoutines(component);
+    CancelDelayedCalls(component);
+    if (component.awoken_) {
+        component.OnDestroy();
+    }
+}
+
+std::unique_ptr<Object> Engine::DetachObject(Object& object) {
+    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&object](const auto& o) { return o.get() == &object; });
+    if (it == siblings.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Object> detached = std::move(*it);
+    siblings.erase(it);
+    std::erase(staged_, &object);
+    return detached;
+}
+
+void Engine::Bury(std::unique_ptr<Object> object) {
+    if (object != nullptr) {
+        graveyard_.push_back(std::move(object));
+    }
+}
+
+// ---- lookup --------------------------------------------------------------------------------
+
+Object* Engine::Find(std::string_view name) const {
+    Object* found = nullptr;
+    for (const auto& root : roots_) {
+        if (!root->live_) {
+            continue;
+        }
+        VisitTree(*root, [&](Object& o) {
+            if (found == nullptr && o.name_ == name && o.activeInHierarchy()) {
+                found = &o;
+            }
+        });
+        if (found != nullptr) {
+            break;
+        }
+    }
+    return found;
+}
+
+Object* Engine::FindIncludingInactive(std::string_view name) const {
+    Object* found = nullptr;
+    for (const auto& root : roots_) {
+        VisitTree(*root, [&](Object& o) {
+            if (found == nullptr && o.name_ == name && !o.destroyed_) {
+                found = &o;
+            }
+        });
+        if (found != nullptr) {
+            break;
+        }
+    }
+    return found;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+    const auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Object*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> found;
+    for (const auto& root : roots_) {
+        if (!root->live_) {
+            continue;
+        }
+        VisitTree(*root, [&](Object& o) {
+            if (o.tag_ == tag && o.activeInHierarchy()) {
+                found.push_back(&o);
+            }
+        });
+    }
+    return found;
+}
+
+Component* Engine::FindHandlerComponent(std::string_view className) const {
+    Component* inactive = nullptr;
+    for (Component* c : components_) {
+        if (c->destroyed_ || c->Handlers().className() != className) {
+            continue;
+        }
+        if (c->gameObject().activeInHierarchy()) {
+            return c;
+        }
+        if (inactive == nullptr) {
+            inactive = c;
+        }
+    }
+    return inactive;
+}
+
+// ---- frame steps ---------------------------------------------------------------------------
+
+void Engine::RunStartSteps() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c->destroyed_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_ || c->started_; });
+}
+
+void Engine::RunUpdateSteps() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+}
+
+void Engine::RunLateUpdateSteps() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) {
+            c->LateUpdate();
+        }
+    }
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) {
+        return {};
+    }
+    if (owner.destroyed_ || !owner.gameObject().live_ || !owner.gameObject().activeInHierarchy()) {
+        log_.Write("A routine cannot start on the inactive object " + owner.gameObject().name());
+        handle.destroy();
+        return {};
+    }
+    const RoutineId id{nextRoutineId_++};
+    routines_.push_back({handle, &owner, id});
+    const std::size_t index = routines_.size() - 1;
+    handle.resume();  // runs at once up to its first wait
+    if (handle.done()) {
+        routines_[index].stopped = true;
+    }
+    return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    for (RunningRoutine& routine : routines_) {
+        if (routine.id == id) {
+            routine.stopped = true;
+            return;
+        }
+    }
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (RunningRoutine& routine : routines_) {
+        if (routine.owner == &owner) {
+            routine.stopped = true;
+        }
+    }
+}
+
+std::size_t Engine::runningRoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.stopped; }));
+}
+
+bool Engine::ResumeRoutine(RunningRoutine& routine) {
+    const RoutineWait& wait = routine.handle.promise().wait;
+    if (clock_.frameCount() <= wait.frame) {
+        return false;
+    }
+    switch (wait.kind) {
+        case WaitKind::None:
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock_.time() + kClockTolerance >= wait.until;
+        case WaitKind::RealSeconds:
+            return clock_.realtimeSinceStartup() + kClockTolerance >= wait.until;
+        case WaitKind::Condition:
+            return wait.test(wait.predicate);
+    }
+    return false;
+}
+
+void Engine::RunRoutines() {
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped || !ResumeRoutine(routines_[i])) {
+            continue;
+        }
+        const Routine::Handle handle = routines_[i].handle;
+        handle.resume();
+        if (handle.done()) {
+            routines_[i].stopped = true;
+        }
+    }
+    // Finished and stopped routines go now; none of them is running at this point.
+    std::erase_if(routines_, [](RunningRoutine& routine) {
+        if (routine.stopped) {
+            routine.handle.destroy();
+        }
+        return routine.stopped;
+    });
+}
+
+void Engine::AddDelayedCall(Component& owner, std::string_view method, float delaySeconds) {
+    delayedCalls_.push_back(
+        {&owner, std::string(method), clock_.time() + delaySeconds, clock_.frameCount()});
+}
+
+void Engine::CancelDelayedCalls(const Component& owner) {
+    for (DelayedCall& call : delayedCalls_) {
+        if (call.owner == &owner) {
+            call.done = true;
+        }
+    }
+}
+
+bool Engine::HasDelayedCall(const Component& owner, std::string_view method) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
+        return !call.done && call.owner == &owner && (method.empty() || call.method == method);
+    });
+}
+
+void Engine::RunDelayedCalls() {
+    const std::size_t count = delayedCalls_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        DelayedCall& call = delayedCalls_[i];
+        if (call.done || clock_.frameCount() <= call.startFrame ||
+            clock_.time() + kClockTolerance < call.dueTime) {
+            continue;
+        }
+        call.done = true;
+        Component* owner = call.owner;
+        if (owner->destroyed_) {
+            continue;
+        }
+        // Copy the name: the handler may add delayed calls and move the vector.
+        const std::string method = call.method;
+        if (!owner->Handlers().Call(*owner, method)) {
+            log_.Write("Delayed call of an unknown method " + method + " on " +
+                       owner->gameObject().name());
+        }
+    }
+    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return call.done; });
+}
+
+// ---- screens -------------------------------------------------------------------------------
+
+bool Engine::LoadScreen(std::string_view name) {
+    const ScreenManager::Entry* entry = screens_.Find(name);
+    if (entry == nullptr) {
+        log_.Write("Screen '" + std::string(name) + "' is not registered");
+        return false;
+    }
+    return ReplaceScreen(*entry);
+}
+
+bool Engine::LoadScreen(int buildIndex) {
+    const ScreenManager::Entry* entry = screens_.Find(buildIndex);
+    if (entry == nullptr) {
+        log_.Write("No screen has build number " + std::to_string(buildIndex));
+        return false;
+    }
+    return ReplaceScreen(*entry);
+}
+
+bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
+    std::vector<Object*> leaving;
+    for (const auto& root : roots_) {
+        if (!root->persistent_) {
+            leaving.push_back(root.get());
+        }
+    }
+    for (Object* object : leaving) {
+        DestroyImmediate(*object);
+    }
+    screens_.currentName_ = entry.name;
+    screens_.currentIndex_ = entry.buildIndex;
+    // Copy: the builder may register screens and move the entry.
+    const ScreenBuilder builder = entry.builder;
+    const std::string name = entry.name;
+    buildingScreen_ = true;
+    builder(*this);
+    buildingScreen_ = false;
+    const std::vector<Object*> staged = std::move(staged_);
+    staged_.clear();
+    for (Object* root : staged) {
+        if (!root->destroyed_) {
+            MakeLive(*root);
+        }
+    }
+    // Copy: a listener may add or remove listeners.
+    const auto listeners = screens_.listeners_;
+    for (const auto& [id, listener] : listeners) {
+        listener(name);
+    }
+    return true;
+}
+
+void Engine::FinishPendingLoad() {
+    if (screens_.pending_.empty()) {
+        return;
+    }
+    const auto pending = std::move(screens_.pending_);
+    screens_.pending_.clear();
+    for (const auto& load : pending) {
+        if (const ScreenManager::Entry* entry = screens_.Find(load->screenName())) {
+            ReplaceScreen(*entry);
+            load->done_ = true;
+        }
+    }
+}
+
+void Engine::RunDeferredDestruction() {
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        Component* c = componentDestroyQueue_[i];
+        if (c->destroyed_) {
+            continue;
+        }
+        RunDestroySteps(*c);
+        auto& owned = c->gameObject().components_;
+        const auto it =
+            std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != owned.end()) {
+            componentGraveyard_.push_back(std::move(*it));
+            owned.erase(it);
+        }
+    }
+    componentDestroyQueue_.clear();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        DestroyImmediate(*destroyQueue_[i]);
+    }
+    destroyQueue_.clear();
+
+    if (graveyard_.empty() && componentGraveyard_.empty()) {
+        return;
+    }
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(routines_, [](RunningRoutine& routine) {
+        if (routine.stopped) {
+            routine.handle.destroy();
+        }
+        return routine.stopped;
+    });
+    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return call.done; });
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+}  // namespace platform

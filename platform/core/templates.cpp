@@ -1,0 +1,20 @@
+#include "platform/core/templates.h"
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+void TemplateLibrary::Register(std::string assetPath, Template tmpl) {
+    templates_.insert_or_assign(std::move(assetPath), std::move(tmpl));
+}
+
+const Template* TemplateLibrary::Load(std::string_view assetPath) const {
+    const auto it = templates_.find(assetPath);
+    if (it == templates_.end()) {
+        Log::Write("No packaged template at " + std::string(assetPath));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,429 @@
+// The runtime core: lifecycle steps, lookup, routines, delayed calls, time and screens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace {
+
+using platform::Engine;
+using platform::Object;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+platform::EngineOptions QuietOptions() {
+    platform::EngineOptions options;
+    options.echoLogToStderr = false;
+    return options;
+}
+
+// Records every step it receives, in order, into a shared journal.
+class Recorder : public platform::Component {
+public:
+    explicit Recorder(std::vector<std::string>& journal, std::string label = "r")
+        : journal_(journal), label_(std::move(label)) {}
+
+    void Ping() { journal_.push_back(label_ + ".Ping"); }
+    void Count(int n) { journal_.push_back(label_ + ".Count" + std::to_string(n)); }
+
+    const platform::HandlerTable& Handlers() const override {
+        static const platform::HandlerTable table("Recorder",
+                                                  {platform::Handler("Ping", &Recorder::Ping),
+                                                   platform::Handler("Count", &Recorder::Count)});
+        return table;
+    }
+    void OnApplicationPause(bool paused) override {
+        journal_.push_back(label_ + (paused ? ".Pause" : ".Resume"));
+    }
+
+protected:
+    void Awake() override { journal_.push_back(label_ + ".Awake"); }
+    void OnEnable() override { journal_.push_back(label_ + ".OnEnable"); }
+    void Start() override { journal_.push_back(label_ + ".Start"); }
+    void Update() override { journal_.push_back(label_ + ".Update"); }
+    void LateUpdate() override { journal_.push_back(label_ + ".LateUpdate"); }
+    void OnDisable() override { journal_.push_back(label_ + ".OnDisable"); }
+    void OnDestroy() override { journal_.push_back(label_ + ".OnDestroy"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string label_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still records
+    Engine engine{QuietOptions()};
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Frame(kFrame);
+        }
+    }
+};
+
+TEST_F(EngineTest, StepsRunInFrameOrder) {
+    Object& object = engine.CreateObject("A");
+    object.AddComponent<Recorder>(journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(EngineTest, InactiveObjectWakesAtFirstActivation) {
+    Object& object = engine.CreateObject("A");
+    object.SetActive(false);
+    object.AddComponent<Recorder>(journal);
+    Frames(1);
+    EXPECT_TRUE(journal.empty());
+    object.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate"}));
+}
+
+TEST_F(EngineTest, DeactivationDisablesChildrenAndStopsRoutines) {
+    Object& parent = engine.CreateObject("Parent");
+    Object& child = parent.CreateChild("Child");
+    auto& recorder = child.AddComponent<Recorder>(journal, "c");
+    int resumed = 0;
+    recorder.StartCoroutine([](int& counter) -> platform::Routine {
+        for (;;) {
+            co_await platform::WaitForFrame();
+            ++counter;
+        }
+    }(resumed));
+    Frames(2);
+    EXPECT_EQ(resumed, 2);
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    Frames(3);
+    EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(engine.runningRoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    Object& object = engine.CreateObject("A");
+    object.AddComponent<Recorder>(journal);
+    Frames(1);
+    journal.clear();
+    engine.Destroy(object);
+    EXPECT_NE(engine.Find("A"), nullptr);
+    Frames(1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine.Find("A"), nullptr);
+}
+
+TEST_F(EngineTest, DestroyImmediateActsAtOnce) {
+    Object& object = engine.CreateObject("A");
+    object.AddComponent<Recorder>(journal);
+    journal.clear();
+    engine.DestroyImmediate(object);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    Frames(1);
+}
+
+TEST_F(EngineTest, LookupByTypeNameAndTag) {
+    Object& a = engine.CreateObject("A");
+    Object& hidden = a.CreateChild("Hidden");
+    hidden.SetTag("Enemy");
+    hidden.SetActive(false);
+    auto& hiddenRecorder = hidden.AddComponent<Recorder>(journal, "h");
+    Object& b = engine.CreateObject("B");
+    b.SetTag("Enemy");
+    auto& visible = b.AddComponent<Recorder>(journal, "v");
+
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &visible);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.Find("Hidden"), nullptr);
+    EXPECT_EQ(engine.FindIncludingInactive("Hidden"), &hidden);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Enemy"), std::vector<Object*>{&b});
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(true), &hiddenRecorder);
+    EXPECT_EQ(hidden.GetComponentInParent<Recorder>(), &hiddenRecorder);
+    EXPECT_EQ(a.FindChild("Hidden"), &hidden);
+}
+
+TEST_F(EngineTest, ApplicationPauseReachesActiveComponents) {
+    engine.CreateObject("A").AddComponent<Recorder>(journal, "a");
+    Object& off = engine.CreateObject("Off");
+    off.SetActive(false);
+    off.AddComponent<Recorder>(journal, "off");
+    journal.clear();
+    engine.NotifyApplicationPause(true);
+    engine.NotifyApplicationPause(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveScreenChanges) {
+    engine.screens().Register("One", 0, [](Engine& e) { e.CreateObject("OneRoot"); });
+    engine.screens().Register("Two", 1, [](Engine& e) { e.CreateObject("TwoRoot"); });
+    ASSERT_TRUE(engine.LoadScreen(0));
+    Object& keeper = engine.CreateObject("Keeper");
+    keeper.SetPersistent();
+    ASSERT_TRUE(engine.LoadScreen("Two"));
+    EXPECT_EQ(engine.Find("OneRoot"), nullptr);
+    EXPECT_NE(engine.Find("TwoRoot"), nullptr);
+    EXPECT_EQ(engine.Find("Keeper"), &keeper);
+    EXPECT_EQ(engine.screens().currentName(), "Two");
+    EXPECT_FALSE(engine.LoadScreen("Nowhere"));
+}
+
+TEST_F(EngineTest, ScreenObjectsWakeAfterTheWholeScreenIsBuilt) {
+    std::vector<std::string>* log = &journal;
+    engine.screens().Register("S", 0, [log](Engine& e) {
+        e.CreateObject("First").AddComponent<Recorder>(*log, "first");
+        log->push_back("built first");
+        e.CreateObject("Second").AddComponent<Recorder>(*log, "second");
+    });
+    engine.LoadScreen("S");
+    EXPECT_EQ(journal, (std::vector<std::string>{"built first", "first.Awake", "first.OnEnable",
+                                                 "second.Awake", "second.OnEnable"}));
+}
+
+TEST_F(EngineTest, AsyncLoadFinishesAtTheEndOfTheFrameAndTellsListeners) {
+    engine.screens().Register("A", 0, [](Engine& e) { e.CreateObject("InA"); });
+    engine.screens().Register("B", 1, [](Engine& e) { e.CreateObject("InB"); });
+    engine.LoadScreen("A");
+    std::vector<std::string> loaded;
+    engine.screens().AddLoadedListener([&](const std::string& name) { loaded.push_back(name); });
+    const auto load = engine.screens().LoadAsync("B");
+    EXPECT_FALSE(load->isDone());
+    EXPECT_NE(engine.Find("InA"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(engine.Find("InA"), nullptr);
+    EXPECT_NE(engine.Find("InB"), nullptr);
+    EXPECT_EQ(loaded, std::vector<std::string>{"B"});
+}
+
+TEST_F(EngineTest, TemplatesGiveFreshTreesAndKeepTheirActiveFlag) {
+    platform::Template tmpl{"Enemy", [this](Object& root) {
+                                root.CreateChild("Body");
+                                root.AddComponent<Recorder>(journal, "e");
+                            }};
+    engine.templates().Register("Prefabs/Enemy", tmpl);
+    const platform::Template* loaded = engine.templates().Load("Prefabs/Enemy");
+    ASSERT_NE(loaded, nullptr);
+    Object& first = engine.Instantiate(*loaded);
+    Object& second = engine.Instantiate(*loaded, &first);
+    EXPECT_NE(&first, &second);
+    EXPECT_NE(second.FindChild("Body"), nullptr);
+    EXPECT_EQ(second.parent(), &first);
+
+    platform::Template inactive = tmpl;
+    inactive.active = false;
+    journal.clear();
+    Object& copy = engine.Instantiate(inactive);
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine.templates().Load("Prefabs/Missing"), nullptr);
+}
+
+// ---- routines and time ---------------------------------------------------------------------
+
+class RoutineHost : public platform::Component {};
+
+class RoutineTest : public EngineTest {
+protected:
+    RoutineHost& host = engine.CreateObject("Host").AddComponent<RoutineHost>();
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
+    std::vector<int> frames;
+    host.StartCoroutine([](std::vector<int>& out) -> platform::Routine {
+        out.push_back(platform::Time::frameCount());
+        co_await platform::WaitForFrame();
+        out.push_back(platform::Time::frameCount());
+    }(frames));
+    EXPECT_EQ(frames, std::vector<int>{0});
+    Frames(1);
+    EXPECT_EQ(frames, (std::vector<int>{0, 1}));
+    EXPECT_EQ(engine.runningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, GameSecondsWaitsFollowTheTimeScaleAndRealSecondsDoNot) {
+    int gameDone = 0;
+    int realDone = 0;
+    auto waitGame = [](int& done) -> platform::Routine {
+        co_await platform::WaitForSeconds(0.5f);
+        done = platform::Time::frameCount();
+    };
+    auto waitReal = [](int& done) -> platform::Routine {
+        co_await platform::WaitForRealSeconds(0.5f);
+        done = platform::Time::frameCount();
+    };
+    platform::Time::SetTimeScale(0.0f);
+    host.StartCoroutine(waitGame(gameDone));
+    host.StartCoroutine(waitReal(realDone));
+    Frames(40);
+    EXPECT_EQ(gameDone, 0);
+    EXPECT_EQ(realDone, 30);
+    EXPECT_DOUBLE_EQ(engine.clock().time(), 0.0);
+    platform::Time::SetTimeScale(1.0f);
+    Frames(40);
+    EXPECT_EQ(gameDone, 70);
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitNeverResumesInTheSameFrame) {
+    int resumedAt = -1;
+    host.StartCoroutine([](int& at) -> platform::Routine {
+        co_await platform::WaitForSeconds(0.0f);
+        at = platform::Time::frameCount();
+    }(resumedAt));
+    EXPECT_EQ(resumedAt, -1);
+    Frames(1);
+    EXPECT_EQ(resumedAt, 1);
+}
+
+TEST_F(RoutineTest, WaitUntilTestsItsConditionEachFrame) {
+    bool open = false;
+    bool passed = false;
+    host.StartCoroutine([](const bool& gate, bool& out) -> platform::Routine {
+        co_await platform::WaitUntil([&gate] { return gate; });
+        out = true;
+    }(open, passed));
+    Frames(3);
+    EXPECT_FALSE(passed);
+    open = true;
+    Frames(1);
+    EXPECT_TRUE(passed);
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrderAndCanBeStopped) {
+    std::vector<std::string> order;
+    auto tick = [](std::vector<std::string>& out, std::string name) -> platform::Routine {
+        for (;;) {
+            co_await platform::WaitForFrame();
+            out.push_back(name);
+        }
+    };
+    host.StartCoroutine(tick(order, "a"));
+    const platform::RoutineId b = host.StartCoroutine(tick(order, "b"));
+    host.StartCoroutine(tick(order, "c"));
+    Frames(1);
+    host.StopCoroutine(b);
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "c"}));
+    host.StopAllCoroutines();
+    Frames(1);
+    EXPECT_EQ(order.size(), 5u);
+}
+
+TEST_F(RoutineTest, RoutineMayDestroyItsOwnObject) {
+    bool after = false;
+    host.StartCoroutine([](RoutineHost& self, bool& reached) -> platform::Routine {
+        co_await platform::WaitForFrame();
+        self.engine().DestroyImmediate(self.gameObject());
+        reached = true;  // the frame is kept until the routine suspends or ends
+    }(host, after));
+    Frames(2);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(engine.runningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartOnAnInactiveObjectIsRefusedWithALogLine) {
+    host.gameObject().SetActive(false);
+    const std::size_t before = engine.log().lines().size();
+    const platform::RoutineId id = host.StartCoroutine([]() -> platform::Routine { co_return; }());
+    EXPECT_FALSE(id);
+    EXPECT_EQ(engine.log().lines().size(), before + 1);
+}
+
+TEST_F(EngineTest, DelayedCallsByNameRunOnGameTime) {
+    auto& recorder = engine.CreateObject("A").AddComponent<Recorder>(journal);
+    Frames(1);
+    journal.clear();
+    recorder.Invoke("Ping", 0.25f);
+    EXPECT_TRUE(recorder.IsInvoking("Ping"));
+    Frames(14);
+    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "r.Ping") == journal.end());
+    Frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Ping"), 1);
+    EXPECT_FALSE(recorder.IsInvoking("Ping"));
+
+    recorder.Invoke("Ping", 0.0f);
+    recorder.CancelInvoke();
+    recorder.Invoke("Nope", 0.0f);
+    const std::size_t logBefore = engine.log().lines().size();
+    Frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Ping"), 1);
+    EXPECT_EQ(engine.log().lines().size(), logBefore + 1);
+}
+
+TEST_F(EngineTest, HandlerTableCallsByNameWithParsedArguments) {
+    auto& recorder = engine.CreateObject("A").AddComponent<Recorder>(journal);
+    journal.clear();
+    const platform::HandlerTable& table = recorder.Handlers();
+    const platform::HandlerEntry* count = table.Find("Count");
+    ASSERT_NE(count, nullptr);
+    const auto arg = platform::HandlerTable::ParseArg(count->argKind, "7");
+    ASSERT_TRUE(arg.has_value());
+    EXPECT_TRUE(table.Call(recorder, "Count", *arg));
+    EXPECT_FALSE(table.Call(recorder, "Count", platform::HandlerArg{std::string("x")}));
+    EXPECT_FALSE(table.Call(recorder, "Missing"));
+    EXPECT_FALSE(platform::HandlerTable::ParseArg(platform::HandlerArgKind::Int, "7x").has_value());
+    EXPECT_EQ(journal, std::vector<std::string>{"r.Count7"});
+    EXPECT_EQ(engine.FindHandlerComponent("Recorder"), &recorder);
+}
+
+TEST(ClockTest, DeltaTimeIsCappedAndScaled) {
+    platform::Clock clock;
+    clock.SetTimeScale(0.5f);
+    clock.Advance(1.0);
+    EXPECT_FLOAT_EQ(clock.deltaTime(), static_cast<float>(platform::Clock::kMaxDeltaTime * 0.5));
+    EXPECT_FLOAT_EQ(clock.unscaledDeltaTime(), 1.0f);
+    EXPECT_DOUBLE_EQ(clock.realtimeSinceStartup(), 1.0);
+    EXPECT_EQ(clock.frameCount(), 1);
+}
+
+TEST(RandomTest, FloatRangesIncludeBothEndsAndIntRangesExcludeTheTop) {
+    platform::RandomSource random(7);
+    bool sawTop = false;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = random.Range(0, 3);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 3);
+        const float f = random.Range(0.0f, 1.0f);
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 1.0f);
+        sawTop = sawTop || random.Range(2, 3) == 2;
+    }
+    EXPECT_TRUE(sawTop);
+    EXPECT_EQ(random.Range(5, 5), 5);
+    EXPECT_FLOAT_EQ(random.Range(4.0f, 4.0f), 4.0f);
+    platform::RandomSource a(42);
+    platform::RandomSource b(42);
+    EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+TEST(DeviceTest, OnlyWebAddressesAreOpened) {
+    platform::Device device;
+    std::vector<std::string> opened;
+    device.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {{"https://example.org/a", true},
+                          {"HTTP://example.org", true},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"https://", false},
+                          {"https://a.b/\n-x", false},
+                          {"market://details?id=x", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(device.OpenURL(c.url), c.opens) << c.url;
+    }
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(device.openedUrls(), opened);
+}
+
+}  // namespace
