@@ -23,8 +23,11 @@ public:
     const std::vector<Event>& events() const { return events_; }
 
 private:
+    void Append(std::string_view name, double realTime);
+
     std::filesystem::path file_;
     std::vector<Event> events_;
+    bool writeFailureLogged_ = false;  // one log line, not one per event
 };
 
 }  // namespace platform
