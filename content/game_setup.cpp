@@ -1,6 +1,7 @@
 #include "content/game_setup.h"
 
 #include "platform/core/engine.h"
+#include "state/shared_statics.h"
 
 namespace {
 
@@ -17,4 +18,5 @@ void RegisterGame(platform::Engine& engine) {
     screens.Register("Levels", 1, BuildPlaceholderScreen);
     screens.Register("Choose", 2, BuildPlaceholderScreen);
     screens.Register("Game", 3, BuildPlaceholderScreen);
+    RegisterSharedStatics(engine.variables());
 }

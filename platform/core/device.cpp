@@ -36,6 +36,11 @@ void Device::SetLanguage(std::string code) {
     language_ = code.empty() ? "en" : std::move(code);
 }
 
+void Device::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
 bool Device::OpenURL(const std::string& url) {
     if (!IsWebAddress(url) || HasControlCharacters(url)) {
         Log::Write("Refused to open an address that is not http or https: " + url);

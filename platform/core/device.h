@@ -30,6 +30,11 @@ public:
     void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+    // The drawable size in pixels; the UI canvas scales to it.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -41,6 +46,8 @@ private:
     bool networkReachable_ = true;
     bool backKeyPressed_ = false;
     bool quitRequested_ = false;
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
     UrlOpener urlOpener_;
     std::vector<std::string> openedUrls_;
 };

@@ -85,6 +85,8 @@ Engine::~Engine() {
     routines_.clear();
     componentGraveyard_.clear();
     graveyard_.clear();
+    hooks_.clear();
+    modules_.clear();
     gCurrent = previous_;
 }
 

@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/log.h"
 #include "platform/core/notices.h"
@@ -34,6 +37,12 @@ struct EngineOptions {
     bool echoLogToStderr = true;
 };
 
+// A runtime module (contacts, UI events, ...) that lives as long as its engine; see Engine::Module.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+};
+
 // Work that other runtime modules add to a fixed point of the frame.
 enum class FramePhase { Contacts, AfterLateUpdate };
 
@@ -53,6 +62,7 @@ public:
     Clock& clock() { return clock_; }
     RandomSource& random() { return random_; }
     Device& device() { return device_; }
+    Audio& audio() { return audio_; }
     Notices& notices() { return notices_; }
     Assets& assets() { return assets_; }
     SettingsStore& settings() { return *settings_; }
@@ -61,6 +71,19 @@ public:
     ScreenManager& screens() { return screens_; }
     TemplateLibrary& templates() { return templates_; }
     VariableRegistry& variables() { return variables_; }
+
+    // The engine's one instance of module T (constructed from Engine&), made on first use, so
+    // that a module installs its frame hooks only where it is used.
+    template <class T>
+    T& Module() {
+        static_assert(std::is_base_of_v<EngineModule, T>);
+        const std::type_index key(typeid(T));
+        auto it = modules_.find(key);
+        if (it == modules_.end()) {
+            it = modules_.emplace(key, std::make_unique<T>(*this)).first;
+        }
+        return static_cast<T&>(*it->second);
+    }
 
     // Steps 2 to 9 of a frame: time, start, update, routines and delayed calls, contacts,
     // late update, a finished screen load, deferred destruction. The host does input before
@@ -173,6 +196,7 @@ private:
     Clock clock_;
     RandomSource random_;
     Device device_;
+    Audio audio_;
     Notices notices_;
     Assets assets_;
     std::unique_ptr<SettingsStore> settings_;
@@ -195,6 +219,7 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,21 @@
+#include "platform/core/audio.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Audio::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (backend_ != nullptr) {
+        backend_->SetMasterVolume(masterVolume_);
+    }
+}
+
+void Audio::SetBackend(AudioBackend* backend) {
+    backend_ = backend;
+    if (backend_ != nullptr) {
+        backend_->SetMasterVolume(masterVolume_);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The app's audio: the master volume, the backend that makes sound, and a record of what played.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AudioSource;
+
+// Implemented by a host that produces real sound; the headless host has none.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(AudioSource& source) = 0;
+    virtual void Stop(AudioSource& source) = 0;
+    // Volume or pitch of a playing source changed.
+    virtual void Update(AudioSource& source) = 0;
+    virtual bool IsPlaying(const AudioSource& source) const = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    // The source goes away; forget it.
+    virtual void Release(AudioSource& source) = 0;
+};
+
+class Audio {
+public:
+    struct Played {
+        std::string clip;
+        float volume;
+        float pitch;
+        int frame;
+    };
+
+    float masterVolume() const { return masterVolume_; }
+    void SetMasterVolume(float volume);
+
+    AudioBackend* backend() const { return backend_; }
+    void SetBackend(AudioBackend* backend);
+
+    // Every start of a source, for automation and tests.
+    void RecordPlay(Played played) { played_.push_back(std::move(played)); }
+    const std::vector<Played>& played() const { return played_; }
+
+private:
+    float masterVolume_ = 1.0f;
+    AudioBackend* backend_ = nullptr;
+    std::vector<Played> played_;
+};
+
+}  // namespace platform
