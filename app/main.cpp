@@ -1,0 +1,153 @@
+// greyhide: parses the command line, finds the data dir, starts the engine and the game, then
+// lets a script (or a few seconds of plain running) drive the chosen host.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/game_setup.h"
+#include "platform/core/engine.h"
+#include "platform/headless/command_line.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/script_runner.h"
+#include "platform/services/app_settings.h"
+
+namespace {
+
+constexpr int kExitStartFailed = 1;  // also a game that stopped with an error
+constexpr int kExitBadInput = 2;
+
+// Without a script the game runs this long and prints its state, so `make play` shows life.
+constexpr std::string_view kDefaultScript = "wait 3\ndump\n";
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+// --data-dir, else GREYHIDE_DATA_DIR, else the per-user data folder of the XDG layout.
+std::optional<std::filesystem::path> ResolveDataDir(const platform::LaunchOptions& options) {
+    if (options.dataDir) {
+        return options.dataDir;
+    }
+    if (auto fromEnvironment = Environment("GREYHIDE_DATA_DIR")) {
+        return std::filesystem::path(*fromEnvironment);
+    }
+    if (auto xdg = Environment("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+        return std::filesystem::path(*xdg) / "greyhide";
+    }
+    if (auto home = Environment("HOME")) {
+        return std::filesystem::path(*home) / ".local" / "share" / "greyhide";
+    }
+    return std::nullopt;
+}
+
+std::uint32_t ClockSeed() {
+    return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void ApplySettings(platform::Engine& engine, const platform::LaunchOptions& options) {
+    for (const auto& setting : options.settings) {
+        engine.appSettings().Set(setting.key, setting.value);
+        if (setting.key == "network") {
+            engine.device().SetNetworkReachable(setting.value == "on");
+        }
+    }
+}
+
+bool LoadFirstScreen(platform::Engine& engine, const platform::LaunchOptions& options) {
+    return options.screen ? engine.LoadScreen(*options.screen) : engine.LoadScreen(0);
+}
+
+int Fail(int code, const std::string& message) {
+    std::cerr << "greyhide: " << message << '\n';
+    return code;
+}
+
+int Run(const platform::LaunchOptions& options) {
+    if (options.autoplay || options.levels) {
+        return Fail(kExitBadInput, "--autoplay and --levels are not in this build yet");
+    }
+    std::ifstream scriptFile;
+    if (options.script && *options.script != "-") {
+        scriptFile.open(*options.script);
+        if (!scriptFile) {
+            return Fail(kExitBadInput, "cannot read the script " + *options.script);
+        }
+    }
+    if (!options.headless) {
+        std::cerr << "No window yet: running headless\n";
+    }
+    const auto dataDir = ResolveDataDir(options);
+    if (!dataDir) {
+        return Fail(kExitStartFailed, "no data dir: set HOME, GREYHIDE_DATA_DIR or --data-dir");
+    }
+
+    platform::EngineOptions engineOptions;
+    engineOptions.dataDir = *dataDir;
+    engineOptions.seed = options.seed.value_or(ClockSeed());
+    std::optional<platform::Engine> engine;
+    try {
+        engine.emplace(engineOptions);
+    } catch (const std::runtime_error& error) {
+        return Fail(kExitStartFailed, error.what());
+    }
+    engine->device().SetLanguage(options.language.value_or(platform::Device::LanguageFromLocale()));
+    ApplySettings(*engine, options);
+
+    RegisterGame(*engine);
+    if (!LoadFirstScreen(*engine, options)) {
+        return options.screen ? Fail(kExitBadInput, "no screen named " + *options.screen)
+                              : Fail(kExitStartFailed, "no screen 0 is registered");
+    }
+
+    platform::HeadlessHost host(*engine);
+    platform::ScriptRunner runner(*engine, host, options.fps);
+    std::istringstream defaultScript{std::string(kDefaultScript)};
+    std::istream& script = !options.script          ? static_cast<std::istream&>(defaultScript)
+                           : *options.script == "-" ? std::cin
+                                                    : scriptFile;
+    const platform::ScriptRunner::Result result = runner.Run(script, std::cout);
+    if (!result.ok) {
+        std::cerr << result.message << '\n';
+        return kExitBadInput;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = platform::CommandLine::Parse(args, error);
+    if (!options) {
+        std::cerr << "greyhide: " << error << "\n\n" << platform::CommandLine::Usage();
+        return kExitBadInput;
+    }
+    if (options->help) {
+        std::cout << platform::CommandLine::Usage();
+        return EXIT_SUCCESS;
+    }
+    if (options->version) {
+        std::cout << "greyhide " << GREYHIDE_VERSION << '\n';
+        return EXIT_SUCCESS;
+    }
+    try {
+        return Run(*options);
+    } catch (const std::exception& error) {
+        return Fail(kExitStartFailed, error.what());
+    }
+}

@@ -1,0 +1,398 @@
+#include "platform/headless/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/headless/command_line.h"
+#include "platform/headless/frame_driver.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/settings_store.h"
+
+namespace platform {
+
+namespace {
+
+using Args = ScriptRunner::Args;
+using Error = ScriptRunner::Error;
+
+constexpr std::string_view kSpaces = " \t\r\n";
+
+bool IsSpace(char c) {
+    return kSpaces.find(c) != std::string_view::npos;
+}
+
+// A '#' at the start of the line or after a space starts a comment; one inside a word does not.
+std::string_view StripComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1]))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while ((pos = text.find_first_not_of(kSpaces, pos)) != std::string_view::npos) {
+        const auto end = std::min(text.find_first_of(kSpaces, pos), text.size());
+        words.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return words;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    const std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out) && out >= 0.0;
+}
+
+Error WantArgs(std::string_view usage, const Args& args, std::size_t count) {
+    if (args.size() != count) {
+        return "usage: " + std::string(usage);
+    }
+    return std::nullopt;
+}
+
+nlohmann::json DumpState(Engine& engine) {
+    const Clock& clock = engine.clock();
+    nlohmann::json state;
+    state["screen"] = engine.screens().currentName();
+    state["frame"] = clock.frameCount();
+    state["time"] = clock.time();
+    state["realTime"] = clock.realtimeSinceStartup();
+    state["timeScale"] = clock.timeScale();
+    state["lang"] = engine.device().language();
+    state["network"] = engine.device().networkReachable();
+    engine.variables().WriteJson(state["vars"]);
+    nlohmann::json& prefs = state["prefs"] = nlohmann::json::object();
+    for (const auto& [key, value] : engine.settings().All()) {
+        std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, value);
+    }
+    nlohmann::json& analytics = state["analytics"] = nlohmann::json::array();
+    for (const AnalyticsService::Event& event : engine.analytics().events()) {
+        analytics.push_back(event.name);
+    }
+    state["opened"] = engine.device().openedUrls();
+    nlohmann::json& toasts = state["toasts"] = nlohmann::json::array();
+    for (const Notices::Notice& notice : engine.notices().all()) {
+        toasts.push_back(notice.text);
+    }
+    state["log"] = engine.log().lines();
+    return state;
+}
+
+nlohmann::json InspectObject(const Object& object) {
+    nlohmann::json out;
+    out["name"] = object.name();
+    out["tag"] = object.tag();
+    out["activeSelf"] = object.activeSelf();
+    out["activeInHierarchy"] = object.activeInHierarchy();
+    nlohmann::json& classes = out["components"] = nlohmann::json::array();
+    for (const auto& component : object.components()) {
+        if (component->isDestroyed()) {
+            continue;
+        }
+        if (const std::string& name = component->Handlers().className(); !name.empty()) {
+            classes.push_back(name);
+        }
+        component->Inspect(out);
+    }
+    return out;
+}
+
+std::string_view KindName(HandlerArgKind kind) {
+    switch (kind) {
+        case HandlerArgKind::None:
+            return "no argument";
+        case HandlerArgKind::Int:
+            return "a whole number";
+        case HandlerArgKind::Bool:
+            return "true or false";
+        case HandlerArgKind::Float:
+            return "a number";
+        case HandlerArgKind::String:
+            return "a text";
+    }
+    return "an argument";
+}
+
+Error Frames(ScriptRunner& runner, const Args& args) {
+    int count = 0;
+    if (args.size() != 1 || !ParseInt(args[0], count) || count < 0) {
+        return "usage: frames N (N a whole number, 0 or more)";
+    }
+    runner.RunFrames(count);
+    return std::nullopt;
+}
+
+Error Wait(ScriptRunner& runner, const Args& args) {
+    double seconds = 0.0;
+    if (args.size() != 1 || !ParseSeconds(args[0], seconds)) {
+        return "usage: wait S (S seconds, 0 or more)";
+    }
+    // The small allowance keeps 0.1 s at 60 fps at 6 frames despite rounding.
+    const double frames = std::ceil(seconds / runner.frameSeconds() - 1e-6);
+    if (frames > std::numeric_limits<int>::max()) {
+        return "wait: " + Quoted(args[0]) + " seconds is too long";
+    }
+    runner.RunFrames(static_cast<int>(frames));
+    return std::nullopt;
+}
+
+Error Call(ScriptRunner& runner, const Args& args) {
+    if (args.size() < 1) {
+        return "usage: call Class.Method [ARG]";
+    }
+    const std::string_view target = args[0];
+    const auto dot = target.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+        return "call: " + Quoted(target) + " is not Class.Method";
+    }
+    const std::string_view className = target.substr(0, dot);
+    const std::string_view method = target.substr(dot + 1);
+    Component* component = runner.engine().FindHandlerComponent(className);
+    if (component == nullptr) {
+        return "call: no component " + std::string(className) + " in the running game";
+    }
+    const HandlerTable& table = component->Handlers();
+    const HandlerEntry* entry = table.Find(method);
+    if (entry == nullptr) {
+        return "call: " + std::string(className) + " has no handler " + std::string(method);
+    }
+    const std::string_view argText = args.RestFrom(1);
+    const auto arg = HandlerTable::ParseArg(entry->argKind, argText);
+    if (!arg) {
+        return "call: " + std::string(target) + " takes " + std::string(KindName(entry->argKind)) +
+               ", not " + Quoted(argText);
+    }
+    table.Call(*component, method, *arg);
+    return std::nullopt;
+}
+
+Error Key(ScriptRunner& runner, const Args& args) {
+    if (args.size() != 1 || args[0] != "back") {
+        return "usage: key back";
+    }
+    // The back key counts for the frame in which it was pressed.
+    runner.engine().device().PressBackKey();
+    runner.RunFrames(1);
+    return std::nullopt;
+}
+
+Error App(ScriptRunner& runner, const Args& args) {
+    if (args.size() != 1 || (args[0] != "pause" && args[0] != "resume")) {
+        return "usage: app pause | app resume";
+    }
+    runner.engine().NotifyApplicationPause(args[0] == "pause");
+    return std::nullopt;
+}
+
+Error SetNetwork(Engine& engine, const Args& args) {
+    if (args.size() != 2 || (args[1] != "on" && args[1] != "off")) {
+        return "usage: set network on|off";
+    }
+    engine.device().SetNetworkReachable(args[1] == "on");
+    return std::nullopt;
+}
+
+Error SetLang(Engine& engine, const Args& args) {
+    if (args.size() != 2 || !CommandLine::IsLanguageCode(args[1])) {
+        return "usage: set lang L (a language code such as en or ru)";
+    }
+    engine.device().SetLanguage(std::string(args[1]));
+    return std::nullopt;
+}
+
+Error SetVar(Engine& engine, const Args& args) {
+    if (args.size() < 3) {
+        return "usage: set var NAME V";
+    }
+    const std::string_view name = args[1];
+    const std::string_view value = args.RestFrom(2);
+    if (!engine.variables().Has(name)) {
+        return "set var: no variable " + std::string(name);
+    }
+    if (!engine.variables().Set(name, value)) {
+        return "set var: " + std::string(name) + " is read-only or does not take " + Quoted(value);
+    }
+    return std::nullopt;
+}
+
+Error SetPref(Engine& engine, const Args& args) {
+    if (args.size() < 3 || (args[2] != "int" && args[2] != "string")) {
+        return "usage: set pref KEY int|string V";
+    }
+    const std::string_view key = args[1];
+    if (args[2] == "string") {
+        engine.settings().SetString(key, args.RestFrom(3));
+        return std::nullopt;
+    }
+    int value = 0;
+    if (args.size() != 4 || !ParseInt(args[3], value)) {
+        return "set pref: " + std::string(key) + " int wants a whole number, not " +
+               Quoted(args.RestFrom(3));
+    }
+    engine.settings().SetInt(key, value);
+    return std::nullopt;
+}
+
+Error Set(ScriptRunner& runner, const Args& args) {
+    using SetHandler = Error (*)(Engine&, const Args&);
+    static constexpr std::pair<std::string_view, SetHandler> kSubjects[] = {
+        {"network", SetNetwork}, {"lang", SetLang}, {"var", SetVar}, {"pref", SetPref}};
+    if (args.size() > 0) {
+        for (const auto& [subject, handler] : kSubjects) {
+            if (args[0] == subject) {
+                return handler(runner.engine(), args);
+            }
+        }
+    }
+    return "usage: set network|lang|var|pref ...";
+}
+
+Error Load(ScriptRunner& runner, const Args& args) {
+    if (auto error = WantArgs("load NAME", args, 1)) {
+        return error;
+    }
+    if (!runner.engine().LoadScreen(args[0])) {
+        return "load: no screen named " + std::string(args[0]);
+    }
+    return std::nullopt;
+}
+
+Error Dump(ScriptRunner& runner, const Args& args) {
+    if (auto error = WantArgs("dump", args, 0)) {
+        return error;
+    }
+    runner.Reply(DumpState(runner.engine()).dump());
+    return std::nullopt;
+}
+
+Error Inspect(ScriptRunner& runner, const Args& args) {
+    if (auto error = WantArgs("inspect NAME", args, 1)) {
+        return error;
+    }
+    const Object* object = runner.engine().FindIncludingInactive(args[0]);
+    if (object == nullptr) {
+        return "inspect: no object named " + std::string(args[0]);
+    }
+    runner.Reply(InspectObject(*object).dump());
+    return std::nullopt;
+}
+
+// Stands in for a command whose module is not in this build.
+ScriptRunner::CommandHandler Missing(std::string reason) {
+    return [reason = std::move(reason)](ScriptRunner&, const Args&) -> Error { return reason; };
+}
+
+}  // namespace
+
+std::string_view ScriptRunner::Args::RestFrom(std::size_t index) const {
+    if (index >= words_.size()) {
+        return {};
+    }
+    return text_.substr(static_cast<std::size_t>(words_[index].data() - text_.data()));
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, FrameDriver& driver, double fps)
+    : engine_(engine), driver_(driver), frameSeconds_(1.0 / fps) {
+    AddBuiltInCommands();
+}
+
+void ScriptRunner::AddBuiltInCommands() {
+    AddCommand("frames", Frames);
+    AddCommand("wait", Wait);
+    AddCommand("call", Call);
+    AddCommand("key", Key);
+    AddCommand("app", App);
+    AddCommand("set", Set);
+    AddCommand("load", Load);
+    AddCommand("dump", Dump);
+    AddCommand("inspect", Inspect);
+    AddCommand("press", Missing("press: no UI toolkit in this build yet"));
+    AddCommand("drag", Missing("drag: no UI toolkit in this build yet"));
+    AddCommand("swipe", Missing("swipe: no UI toolkit in this build yet"));
+    AddCommand("ads", Missing("ads: no ad services in this build yet"));
+    AddCommand("screenshot", Missing("screenshot: nothing is drawn without the SDL host"));
+}
+
+void ScriptRunner::AddCommand(std::string name, CommandHandler handler) {
+    commands_[std::move(name)] = std::move(handler);
+}
+
+ScriptRunner::Result ScriptRunner::Run(std::istream& in, std::ostream& out) {
+    out_ = &out;
+    std::string line;
+    for (int number = 1; !engine_.device().quitRequested() && std::getline(in, line); ++number) {
+        if (auto error = RunLine(line)) {
+            out_ = nullptr;
+            return {false, number, "script line " + std::to_string(number) + ": " + *error};
+        }
+    }
+    out_ = nullptr;
+    return {};
+}
+
+ScriptRunner::Error ScriptRunner::RunLine(std::string_view line) {
+    const std::string_view text = Trim(StripComment(line));
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> words = SplitWords(text);
+    const auto command = commands_.find(words.front());
+    if (command == commands_.end()) {
+        return "unknown command " + Quoted(words.front());
+    }
+    words.erase(words.begin());
+    replied_ = false;
+    if (auto error = command->second(*this, Args(text, std::move(words)))) {
+        return error;
+    }
+    if (!replied_) {
+        Reply("ok");
+    }
+    return std::nullopt;
+}
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count && !engine_.device().quitRequested(); ++i) {
+        driver_.StepFrame(frameSeconds_);
+    }
+}
+
+void ScriptRunner::Reply(std::string_view line) {
+    replied_ = true;
+    if (out_ != nullptr) {
+        *out_ << line << '\n' << std::flush;
+    }
+}
+
+}  // namespace platform

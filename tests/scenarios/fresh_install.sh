@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A fresh data dir dumps the fresh-install state: nothing stored, the statics at their start.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {  # JSON, a Python expression over d, what it means
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+
+state=$(echo dump | "$bin" --headless --data-dir "$tmp/data" --script - 2>"$tmp/err")
+expect_json "$state" 'd["screen"] == "StartScreen" and d["frame"] == 0' "starts on screen 0"
+expect_json "$state" 'd["prefs"] == {}' "a fresh install has nothing stored"
+expect_json "$state" 'd["opened"] == [] and d["toasts"] == []' "nothing opened or shown"
+expect_json "$state" 'd["vars"] == {
+    "Variables.CurrentLevel": 0, "Variables.InfinityLvl": False,
+    "Variables.CurrentCharacter": 0, "Variables.BackScreenName": "",
+    "Variables.CharactersMax": 10, "Variables.LevelsMax": 12}' "the statics start at their initial values"
+for file in prefs.sqlite3 log.txt; do
+    [ -f "$tmp/data/$file" ] || fail "the data dir has no $file"
+done
+echo "fresh_install: ok"
