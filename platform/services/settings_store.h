@@ -10,6 +10,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -41,12 +42,34 @@ public:
     const std::map<std::string, Value, std::less<>>& All() const { return values_; }
 
 private:
-    SettingsStore(sqlite3* db, LogSink& log);
-    void Write(std::string_view key, const Value& value);
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    sqlite3* db_;
+    explicit SettingsStore(LogSink& log) : log_(log) {}
+    // Opens the file, checks it and loads every row; throws on a damaged or unusable file.
+    void Attach(const std::filesystem::path& file);
+    void CheckIntegrity() const;
+    // False when the table is not there yet; throws when it has other columns.
+    bool HasTable() const;
+    void LoadValues();
+    Statement Prepare(const char* sql) const;
+    void Write(std::string_view key, Value value);
+    // Runs a bound write statement, logging a failure instead of raising it.
+    void Commit(sqlite3_stmt* statement, std::string_view key);
+
     LogSink& log_;
+    std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
+    // Declared before the statements so that they are finalized before it closes.
+    Database db_;
+    Statement upsert_;
+    Statement erase_;
 };
 
 }  // namespace platform

@@ -1,0 +1,392 @@
+#include "platform/services/settings_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SettingsStore;
+using ::testing::HasSubstr;
+using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs statements on the file with a plain connection, as another program would.
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Reads every key back through the typed getters, with defaults that no stored value uses.
+void ExpectHolds(const SettingsStore& store, const Values& expected) {
+    EXPECT_EQ(store.All(), expected);
+    for (const auto& [key, value] : expected) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        if (const int* number = std::get_if<int>(&value)) {
+            EXPECT_EQ(store.GetInt(key, *number ^ 1), *number) << key;
+            EXPECT_EQ(store.GetString(key, "<default>"), "<default>") << key;
+        } else {
+            EXPECT_EQ(store.GetString(key, "<default>"), std::get<std::string>(value)) << key;
+            EXPECT_EQ(store.GetInt(key, 12345), 12345) << key;
+        }
+    }
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "greyhide-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        log_.SetEchoToStderr(false);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File() const { return dir_ / "prefs.sqlite3"; }
+    std::unique_ptr<SettingsStore> OpenStore() { return SettingsStore::Open(File(), log_); }
+
+    fs::path dir_;
+    platform::LogSink log_;
+};
+
+TEST_F(SettingsStoreTest, ValuesRoundTripAndSurviveReopen) {
+    const Values values = {
+        {"SoundSettings_SaveKey", 0},
+        {"RuneCount_SaveKey", INT_MAX},
+        {"LevelStars_SaveKey10", INT_MIN},
+        {"CurrentCharacter_SaveKey3VideoShowed_SaveKey", -1},
+        {"PersonolizedAdsCheck.NonPersonKey", std::string("1")},
+        {"Digits", std::string("42")},
+        {"EmptyText", std::string()},
+        {"Unicode", std::string("Привет, 世界")},
+        {"'; DROP TABLE prefs; --", std::string("it's \"quoted\"")},
+        {"", 7},
+        {"WithNul", std::string("a\0b", 3)},
+        {"Long", std::string(100000, 'x')},
+    };
+    {
+        const auto store = OpenStore();
+        EXPECT_TRUE(store->All().empty());
+        for (const auto& [key, value] : values) {
+            if (const int* number = std::get_if<int>(&value)) {
+                store->SetInt(key, *number);
+            } else {
+                store->SetString(key, std::get<std::string>(value));
+            }
+        }
+        ExpectHolds(*store, values);
+    }
+    ExpectHolds(*OpenStore(), values);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, KeysAreExactAndCaseSensitive) {
+    {
+        const auto store = OpenStore();
+        store->SetInt("Key", 1);
+        store->SetInt("key", 2);
+        store->SetInt("Key ", 3);
+        EXPECT_FALSE(store->HasKey("KEY"));
+        EXPECT_EQ(store->GetInt("KEY", -1), -1);
+    }
+    ExpectHolds(*OpenStore(), {{"Key", 1}, {"key", 2}, {"Key ", 3}});
+}
+
+TEST_F(SettingsStoreTest, WritingTheOtherTypeReplacesTheValue) {
+    {
+        const auto store = OpenStore();
+        store->SetInt("Flip", 1);
+        store->SetString("Flip", "one");
+        store->SetString("Flop", "two");
+        store->SetInt("Flop", 2);
+        ExpectHolds(*store, {{"Flip", std::string("one")}, {"Flop", 2}});
+    }
+    ExpectHolds(*OpenStore(), {{"Flip", std::string("one")}, {"Flop", 2}});
+}
+
+TEST_F(SettingsStoreTest, DeletedKeysReadAsDefaultAfterReopen) {
+    {
+        const auto store = OpenStore();
+        store->SetInt("PrivacyPolicyApplyWindow.Appear", 1);
+        store->SetString("Text", "kept");
+        store->SetString("Gone", "soon");
+        store->DeleteKey("PrivacyPolicyApplyWindow.Appear");
+        store->DeleteKey("Gone");
+        store->DeleteKey("NeverWritten");
+        EXPECT_FALSE(store->HasKey("PrivacyPolicyApplyWindow.Appear"));
+        EXPECT_EQ(store->GetInt("PrivacyPolicyApplyWindow.Appear", 0), 0);
+        EXPECT_EQ(store->GetString("Gone", "default"), "default");
+    }
+    ExpectHolds(*OpenStore(), {{"Text", std::string("kept")}});
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, EmptyPathKeepsValuesInMemoryOnly) {
+    {
+        const auto store = SettingsStore::Open({}, log_);
+        store->SetInt("RuneCount_SaveKey", 5);
+        store->SetString("Text", "t");
+        store->DeleteKey("Text");
+        ExpectHolds(*store, {{"RuneCount_SaveKey", 5}});
+    }
+    EXPECT_TRUE(SettingsStore::Open({}, log_)->All().empty());
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+// Runs the writes in a child process that is killed before it can close the store.
+void WriteThenGetKilled(const fs::path& file, const std::function<void(SettingsStore&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        try {
+            platform::LogSink childLog;
+            childLog.SetEchoToStderr(false);
+            const auto store = SettingsStore::Open(file, childLog);
+            writes(*store);
+            raise(SIGKILL);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+TEST_F(SettingsStoreTest, WritesSurviveAKilledProcess) {
+    constexpr int kKeys = 40;
+    WriteThenGetKilled(File(), [](SettingsStore& store) {
+        for (int i = 0; i < kKeys; ++i) {
+            store.SetInt("Int" + std::to_string(i), i * 1000);
+            store.SetString("Text" + std::to_string(i), std::to_string(i));
+        }
+        store.DeleteKey("Int0");
+    });
+
+    Values expected;
+    for (int i = 0; i < kKeys; ++i) {
+        if (i != 0) {
+            expected.emplace("Int" + std::to_string(i), i * 1000);
+        }
+        expected.emplace("Text" + std::to_string(i), std::to_string(i));
+    }
+    ExpectHolds(*OpenStore(), expected);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
+    const auto store = OpenStore();
+    store->SetInt("RuneCount_SaveKey", 1);
+
+    // Another connection holding the write lock makes the next write fail.
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("RuneCount_SaveKey", 2);
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_THAT(log_.lines()[0], HasSubstr("RuneCount_SaveKey"));
+    EXPECT_THAT(log_.lines()[0], HasSubstr(File().string()));
+    EXPECT_EQ(store->GetInt("RuneCount_SaveKey", 0), 2);
+
+    // The store goes on saving once the lock is gone.
+    store->SetString("After", "saved");
+    EXPECT_EQ(log_.lines().size(), 1u);
+    EXPECT_EQ(OpenStore()->GetString("After", ""), "saved");
+}
+
+// The damaged files moved aside, without the journals that went along with them.
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.sqlite3.damaged-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+struct DamageCase {
+    const char* name;
+    // Leaves a damaged file at the given path.
+    std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class SettingsStoreDamageTest : public SettingsStoreTest,
+                                public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SettingsStoreDamageTest, MovesTheFileAsideAndStartsFresh) {
+    GetParam().make(File());
+    const std::string original = ReadBytes(File());
+    // Compared with EXPECT_TRUE below: the bytes are not worth printing.
+    {
+        const auto store = OpenStore();
+        EXPECT_TRUE(store->All().empty());
+        store->SetInt("RuneCount_SaveKey", 9);
+    }
+
+    const std::vector<fs::path> aside = DamagedCopies(dir_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == original);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_THAT(log_.lines()[0], HasSubstr(File().string() + " "));
+    EXPECT_THAT(log_.lines()[0], HasSubstr(aside[0].string()));
+
+    ExpectHolds(*OpenStore(), {{"RuneCount_SaveKey", 9}});
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
+// A healthy store with enough keys to span several pages.
+void MakeStore(const fs::path& file) {
+    platform::LogSink log;
+    log.SetEchoToStderr(false);
+    const auto store = SettingsStore::Open(file, log);
+    for (int i = 0; i < 300; ++i) {
+        store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
+    }
+}
+
+const DamageCase kDamageCases[] = {
+    {"RandomBytes",
+     [](const fs::path& file) {
+         std::mt19937 random(7);
+         std::string bytes(8192, '\0');
+         for (char& byte : bytes) {
+             byte = static_cast<char>(random());
+         }
+         WriteBytes(file, bytes);
+     }},
+    {"TextFile", [](const fs::path& file) { WriteBytes(file, "SoundSettings_SaveKey=1\n"); }},
+    {"TruncatedDatabase",
+     [](const fs::path& file) {
+         MakeStore(file);
+         fs::resize_file(file, fs::file_size(file) / 2 + 100);
+     }},
+    {"HeaderOnlyDatabase",
+     [](const fs::path& file) {
+         MakeStore(file);
+         fs::resize_file(file, 100);
+     }},
+    {"WrongTableShape",
+     [](const fs::path& file) {
+         RunSql(file,
+                "CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs VALUES "
+                "('RuneCount_SaveKey', 3)");
+     }},
+    {"ValueOfAnotherType",
+     [](const fs::path& file) {
+         MakeStore(file);
+         RunSql(file, "INSERT INTO prefs VALUES ('Real', 1.5)");
+     }},
+    {"IntegerOutOfRange",
+     [](const fs::path& file) {
+         MakeStore(file);
+         RunSql(file, "INSERT INTO prefs VALUES ('Big', 4294967296)");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, DamagedFileTakesItsLeftoverJournalAlong) {
+    MakeStore(File());
+    WriteThenGetKilled(File(), [](SettingsStore& store) { store.SetInt("Late", 1); });
+    const fs::path journal = File().string() + "-wal";
+    ASSERT_TRUE(fs::exists(journal));
+    const std::string journalBytes = ReadBytes(journal);
+    // Garbage over every page but the first, which the journal alone cannot cover up.
+    std::string bytes = ReadBytes(File());
+    std::fill(bytes.begin() + 4096, bytes.end(), 'g');
+    WriteBytes(File(), bytes);
+
+    EXPECT_TRUE(OpenStore()->All().empty());
+    ASSERT_EQ(log_.lines().size(), 1u);
+    const std::vector<fs::path> aside = DamagedCopies(dir_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes);
+    EXPECT_TRUE(ReadBytes(aside[0].string() + "-wal") == journalBytes);
+}
+
+struct UnusableCase {
+    const char* name;
+    // Prepares the directory and returns a store path that cannot be created or written.
+    std::function<fs::path(const fs::path&)> make;
+};
+
+void PrintTo(const UnusableCase& unusable, std::ostream* out) {
+    *out << unusable.name;
+}
+
+class SettingsStoreUnusableTest : public SettingsStoreTest,
+                                  public ::testing::WithParamInterface<UnusableCase> {};
+
+std::set<fs::path> Listing(const fs::path& dir) {
+    return {fs::directory_iterator(dir), fs::directory_iterator()};
+}
+
+TEST_P(SettingsStoreUnusableTest, ThrowsNamingThePath) {
+    const fs::path file = GetParam().make(dir_);
+    const std::set<fs::path> before = Listing(dir_);
+    try {
+        SettingsStore::Open(file, log_);
+        ADD_FAILURE() << "opened " << file;
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file.string()));
+    }
+    // Nothing that is in the way is taken for a damaged store and moved.
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(Listing(dir_), before);
+}
+
+const UnusableCase kUnusableCases[] = {
+    {"ParentIsAFile",
+     [](const fs::path& dir) {
+         WriteBytes(dir / "plain", "not a directory");
+         return dir / "plain" / "prefs.sqlite3";
+     }},
+    {"PathIsADirectory",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "prefs.sqlite3");
+         return dir / "prefs.sqlite3";
+     }},
+    {"ParentIsMissing", [](const fs::path& dir) { return dir / "missing" / "prefs.sqlite3"; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SettingsStoreUnusableTest, ::testing::ValuesIn(kUnusableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
