@@ -59,12 +59,12 @@ std::string Device::LanguageFromLocale() {
         if (value == nullptr || *value == '\0') {
             continue;
         }
-        std::string locale(value);
-        if (locale == "C" || locale == "POSIX") {
-            return "en";
-        }
+        const std::string locale(value);
         const auto end = locale.find_first_of("_.@");
         std::string code = locale.substr(0, end);
+        if (code == "C" || code == "POSIX") {
+            return "en";
+        }
         std::transform(code.begin(), code.end(), code.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return code.empty() ? "en" : code;

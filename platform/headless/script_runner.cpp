@@ -59,7 +59,11 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely on "'" + std::string(text).
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 bool ParseInt(std::string_view text, int& out) {
