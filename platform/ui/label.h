@@ -1,0 +1,77 @@
+#pragma once
+// A text in a rectangle: size, style, one of nine alignments, wrapping and <b>/<i> rich text;
+// its preferred height lets resizers fit scroll contents to it.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_layout.h"
+
+namespace platform {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Label final : public Graphic {
+public:
+    Label() = default;
+    explicit Label(std::string text) : text_(std::move(text)) {}
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    bool bold() const { return bold_; }
+    void SetBold(bool bold) { bold_ = bold; }
+    bool italic() const { return italic_; }
+    void SetItalic(bool italic) { italic_ = italic; }
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    bool richText() const { return richText_; }
+    void SetRichText(bool rich) { richText_ = rich; }
+
+    // The text split into styled runs (tags parsed when rich text is on).
+    std::vector<TextRun> Runs() const;
+    // Lines laid out in a box `width` wide, with the engine's text metrics.
+    TextLayout Layout(float width) const;
+    // Lines laid out in the label's own rectangle.
+    TextLayout Layout() const;
+    // The height the text needs at the label's own width, or at `width`.
+    float preferredHeight() const;
+    float preferredHeight(float width) const;
+    // The width of the widest line, unwrapped.
+    float preferredWidth() const;
+    // Where line `index` of `layout` starts in canvas units (its top-left corner), following
+    // the alignment inside `box`.
+    Vector2 LineOrigin(const TextLayout& layout, std::size_t index, const Rect& box) const;
+
+    void Inspect(nlohmann::json& out) const override;
+
+private:
+    TextLayoutOptions Options(float width) const;
+
+    std::string text_;
+    float fontSize_ = 14.0f;
+    bool bold_ = false;
+    bool italic_ = false;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool wrap_ = true;
+    float lineSpacing_ = 1.0f;
+    bool richText_ = true;
+};
+
+}  // namespace platform

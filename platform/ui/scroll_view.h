@@ -1,0 +1,63 @@
+#pragma once
+// A content rectangle moved inside a viewport by dragging, kept within its bounds; its
+// position reads as 0..1 fractions (vertical 1 = top, horizontal 0 = left).
+
+#include "platform/core/component.h"
+#include "platform/ui/control_event.h"
+#include "platform/ui/pointer_handler.h"
+
+namespace platform {
+
+class RectTransform;
+
+class ScrollView final : public Component, public PointerHandler {
+public:
+    RectTransform* content() const { return content_; }
+    void SetContent(RectTransform* content) { content_ = content; }
+    // The visible window; the scroll view's own rectangle unless set.
+    RectTransform& viewport() const;
+    void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+    bool horizontal() const { return horizontal_; }
+    void SetHorizontal(bool on) { horizontal_ = on; }
+    bool vertical() const { return vertical_; }
+    void SetVertical(bool on) { vertical_ = on; }
+
+    // How far the content is scrolled: 0 shows its left (bottom) edge, 1 its right (top)
+    // edge. Content no larger than the viewport reads 0. Setting clamps to 0..1.
+    float horizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float position);
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float position);
+    Vector2 normalizedPosition() const;
+
+    // Reports the normalized position whenever the content moves.
+    ControlEvent<Vector2>& onValueChanged() { return onValueChanged_; }
+
+    bool TakesDrag() const override { return true; }
+    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
+    void OnEndDrag(const PointerEvent& event) override;
+
+    void Inspect(nlohmann::json& out) const override;
+
+protected:
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    float NormalizedPosition(int axis) const;
+    void SetNormalizedPosition(int axis, float position);
+    // Moves the content by `canvasDelta` along the axes that scroll, kept inside its bounds.
+    void MoveContentTo(Vector2 anchoredPosition);
+    void ClampContent();
+
+    RectTransform* content_ = nullptr;
+    RectTransform* viewport_ = nullptr;
+    bool horizontal_ = true;
+    bool vertical_ = true;
+    bool dragging_ = false;
+    Vector2 contentStart_;
+    ControlEvent<Vector2> onValueChanged_;
+};
+
+}  // namespace platform

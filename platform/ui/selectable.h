@@ -1,0 +1,58 @@
+#pragma once
+// The base of every control: the pressable flag, the state (normal, pressed, disabled) and
+// the state's tint on the target graphic.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/pointer_handler.h"
+
+namespace platform {
+
+class Graphic;
+
+class Selectable : public Component, public PointerHandler {
+public:
+    enum class State { Normal, Pressed, Disabled };
+
+    struct ColorBlock {
+        Color normal = Color::White();
+        Color pressed{0.784f, 0.784f, 0.784f, 1.0f};
+        Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
+    };
+
+    // A control that is not interactable takes no input (its press and drag events stop at
+    // it and do nothing) and shows the disabled tint.
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
+    // Interactable, and its object active and the component enabled.
+    bool IsInteractable() const;
+
+    // The graphic that shows the state; the one on the same object unless set.
+    Graphic* targetGraphic() const;
+    void SetTargetGraphic(Graphic* graphic);
+    const ColorBlock& colors() const { return colors_; }
+    void SetColors(const ColorBlock& colors);
+
+    State state() const;
+
+    bool TakesPress() const override { return true; }
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+
+    void Inspect(nlohmann::json& out) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // The state tint on the target graphic.
+    void ApplyTint() const;
+
+private:
+    bool interactable_ = true;
+    bool pointerDown_ = false;
+    Graphic* targetGraphic_ = nullptr;
+    ColorBlock colors_;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// An on/off control: a click flips it and reports the new state; its graphic shows when on.
+
+#include "platform/ui/control_event.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+class Toggle final : public Selectable {
+public:
+    bool isOn() const { return isOn_; }
+    // Reports a change.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+
+    // Enabled while the toggle is on (the check mark).
+    Graphic* graphic() const { return graphic_; }
+    void SetGraphic(Graphic* graphic);
+
+    // The reported changes; a binding's handler gets the new state or no argument.
+    ControlEvent<bool>& onValueChanged() { return onValueChanged_; }
+
+    void OnPointerClick(const PointerEvent& event) override;
+
+    void Inspect(nlohmann::json& out) const override;
+
+private:
+    void Set(bool on, bool notify);
+    void ShowGraphic() const;
+
+    bool isOn_ = false;
+    Graphic* graphic_ = nullptr;
+    ControlEvent<bool> onValueChanged_;
+};
+
+}  // namespace platform

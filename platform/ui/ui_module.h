@@ -1,0 +1,51 @@
+#pragma once
+// The UI toolkit's shared state in an engine: the active canvases in draw order, the text
+// metrics labels measure with, and the walk over what a canvas draws.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/ui/text_metrics.h"
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+
+class UiModule final : public EngineModule {
+public:
+    // One graphic to draw (or hit), with the rectangle its masks clip it to.
+    struct DrawItem {
+        Graphic* graphic = nullptr;
+        bool clipped = false;
+        Rect clip;  // canvas units; meaningful when `clipped`
+    };
+
+    explicit UiModule(Engine& engine);
+
+    const TextMetrics& textMetrics() const { return *metrics_; }
+    // The SDL host installs font-backed metrics; nullptr restores the approximation.
+    void SetTextMetrics(std::unique_ptr<TextMetrics> metrics);
+
+    // Active, enabled canvases by sorting order, then hierarchy order (last drawn on top).
+    const std::vector<Canvas*>& Canvases();
+    // The canvas drawn last, or nullptr.
+    Canvas* TopCanvas();
+    // The active, enabled graphics of `canvas` in drawing order (later ones on top); a nested
+    // canvas is left out, it is drawn as a canvas of its own.
+    void CollectGraphics(const Canvas& canvas, std::vector<DrawItem>& out) const;
+
+    // Canvas lifecycle.
+    void Register(Canvas& canvas);
+    void Unregister(const Canvas& canvas);
+
+private:
+    Engine& engine_;
+    std::unique_ptr<TextMetrics> metrics_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> ordered_;
+};
+
+}  // namespace platform
