@@ -19,6 +19,14 @@ public:
     Vector2 position() const;
     void SetPosition(Vector2 position);
     Vector2 lossyScale() const;
+    // Degrees, the sum of the local rotations up the chain.
+    float rotation() const;
+
+    // A point given in `object`'s own space (its transform included), in world space.
+    static Vector2 PointToWorld(const Object& object, Vector2 localPoint);
+    // Product of the local scales of `object` and its ancestors; rotation is not considered.
+    static Vector2 LossyScaleOf(const Object& object);
+    static float RotationOf(const Object& object);
 
     // The transform of `object`, added when it has none.
     static Transform& Of(Object& object);

@@ -1,0 +1,72 @@
+#pragma once
+// An animation controller: plays one state at a time, writes its tracks each frame and moves
+// between states on triggers, boolean parameters or the end of a state.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/world/animation_state.h"
+
+namespace platform {
+
+class Object;
+
+class Animator : public Component {
+public:
+    // The first state added is the default one, unless SetDefaultState names another.
+    void AddState(AnimationState state);
+    void AddTransition(AnimatorTransition transition);
+    void SetDefaultState(std::string_view name);
+
+    // Switches at once to the state's start; the next per-frame step writes it.
+    void Play(std::string_view stateName);
+    // "" while there is no state.
+    const std::string& currentStateName() const;
+    // Time in the current state over its length; keeps growing past 1 while a state loops.
+    float normalizedTime() const;
+
+    // A trigger stays set until a transition consumes it or ResetTrigger clears it.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;  // false for a parameter never set
+
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+    // Advance by real frame time, so that the animation runs while game time is frozen.
+    bool useUnscaledTime() const { return useUnscaledTime_; }
+    void SetUseUnscaledTime(bool unscaled) { useUnscaledTime_ = unscaled; }
+
+    void Inspect(nlohmann::json& out) const override;
+
+protected:
+    // Coming back after being switched off restarts the default state.
+    void OnEnable() override;
+    void OnDisable() override { rewindOnEnable_ = true; }
+    void Update() override;
+
+private:
+    int FindState(std::string_view name) const;
+    void Enter(int state);
+    bool TryTransition();
+    bool TryTransition(const AnimatorTransition& transition, bool fromAnyState);
+    void Write(const AnimationState& state) const;
+    void WriteTrack(const AnimationTrack& track, float time) const;
+
+    std::vector<AnimationState> states_;
+    std::vector<AnimatorTransition> transitions_;
+    std::vector<std::string> triggers_;
+    std::vector<std::pair<std::string, bool>> bools_;
+    int defaultState_ = 0;
+    int current_ = -1;
+    double time_ = 0.0;  // double: a looping state may play for the life of the app
+    float speed_ = 1.0f;
+    bool useUnscaledTime_ = false;
+    bool rewindOnEnable_ = false;
+};
+
+}  // namespace platform
