@@ -84,15 +84,16 @@ private:
     };
 
     // The notification's value as a handler argument, when it is one a handler can take.
-    static HandlerArg ValueArg(const Args&... args) {
-        if constexpr (sizeof...(Args) == 1) {
-            using Value = std::decay_t<Args...>;
-            if constexpr (std::is_same_v<Value, float> || std::is_same_v<Value, int> ||
-                          std::is_same_v<Value, bool> || std::is_same_v<Value, std::string>) {
-                return HandlerArg{args...};
-            }
+    static HandlerArg ValueArg() { return {}; }
+    template <class T>
+    static HandlerArg ValueArg(const T& value) {
+        using Value = std::decay_t<T>;
+        if constexpr (std::is_same_v<Value, float> || std::is_same_v<Value, int> ||
+                      std::is_same_v<Value, bool> || std::is_same_v<Value, std::string>) {
+            return HandlerArg{value};
+        } else {
+            return HandlerArg{};
         }
-        return HandlerArg{};
     }
 
     static void CallBinding(const Binding& binding, const Args&... args) {

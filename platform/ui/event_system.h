@@ -60,12 +60,13 @@ public:
     void Forget(const Component& component);
 
     // Canvas ↔ window conversion through the top canvas (the reference scale without one).
-    Vector2 ScreenToCanvas(ScreenPoint pixel);
-    ScreenPoint CanvasToScreen(Vector2 point);
+    Vector2 ScreenToCanvas(ScreenPoint pixel) const;
+    ScreenPoint CanvasToScreen(Vector2 point) const;
 
 private:
     static Component* HandlerAbove(const Graphic* hit, bool (PointerHandler::*takes)() const);
     PointerEvent Event(Vector2 position) const;
+    Vector2 ScreenSize() const;
     void BeginDragIfDue(const PointerEvent& event);
 
     Engine& engine_;

@@ -23,7 +23,8 @@ public:
     void SetVertical(bool on) { vertical_ = on; }
 
     // How far the content is scrolled: 0 shows its left (bottom) edge, 1 its right (top)
-    // edge. Content no larger than the viewport reads 0. Setting clamps to 0..1.
+    // edge. Content no larger than the viewport reads 1 when it starts past the viewport's
+    // start, else 0, and does not move. Setting clamps to 0..1.
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float position);
     float verticalNormalizedPosition() const;
@@ -47,9 +48,12 @@ protected:
 private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float position);
-    // Moves the content by `canvasDelta` along the axes that scroll, kept inside its bounds.
+    // Puts the content at `anchoredPosition` along the axes that scroll, kept in bounds,
+    // and reports a change of the normalized position.
     void MoveContentTo(Vector2 anchoredPosition);
     void ClampContent();
+    // Canvas units per unit of the content's anchored position.
+    Vector2 ContentParentScale() const;
 
     RectTransform* content_ = nullptr;
     RectTransform* viewport_ = nullptr;
@@ -57,6 +61,7 @@ private:
     bool vertical_ = true;
     bool dragging_ = false;
     Vector2 contentStart_;
+    Vector2 pointerStart_;
     ControlEvent<Vector2> onValueChanged_;
 };
 

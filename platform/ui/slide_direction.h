@@ -1,5 +1,8 @@
 #pragma once
-// Which way a slider's or scrollbar's value grows along its track.
+// Which way a slider's or scrollbar's value grows along its track, and per-axis access to
+// points and rectangles (axis 0 = x, 1 = y) for the controls that move along one.
+
+#include "platform/core/math.h"
 
 namespace platform {
 
@@ -12,6 +15,19 @@ constexpr int SlideAxis(SlideDirection direction) {
 }
 constexpr bool SlideReversed(SlideDirection direction) {
     return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
+}
+
+constexpr float& Along(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+constexpr float Along(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+constexpr float StartAlong(const Rect& rect, int axis) {
+    return axis == 0 ? rect.x : rect.y;
+}
+constexpr float ExtentAlong(const Rect& rect, int axis) {
+    return axis == 0 ? rect.width : rect.height;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/notices.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/text_metrics.h"
 
 namespace platform {
@@ -20,8 +21,9 @@ public:
 
     struct Layout {
         std::string text;
-        Rect box;        // canvas units
-        Vector2 textAt;  // top-left of the text, canvas units
+        TextLayout lines;  // the text broken to fit at most 80% of the canvas width
+        Rect box;          // canvas units
+        Vector2 textAt;    // top-left of the first line, canvas units; lines are centred
         float fontSize = kFontSize;
         Color background{0.1f, 0.1f, 0.1f, 0.85f};
         Color textColor = Color::White();

@@ -1,0 +1,198 @@
+#include "platform/ui/text_layout.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+struct Tag {
+    std::string_view text;
+    bool bold;  // false = italic
+    bool opens;
+};
+
+constexpr Tag kTags[] = {
+    {"<b>", true, true}, {"</b>", true, false}, {"<i>", false, true}, {"</i>", false, false}};
+
+// One character (a UTF-8 sequence) with its style.
+struct StyledChar {
+    std::string_view bytes;
+    bool bold;
+    bool italic;
+};
+
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
+        ++end;
+    }
+    return end - at;
+}
+
+void AppendToRuns(std::vector<TextRun>& runs, std::string_view text, bool bold, bool italic) {
+    if (text.empty()) {
+        return;
+    }
+    if (!runs.empty() && runs.back().bold == bold && runs.back().italic == italic) {
+        runs.back().text += text;
+    } else {
+        runs.push_back({std::string(text), bold, italic});
+    }
+}
+
+std::vector<StyledChar> SplitChars(const std::vector<TextRun>& runs) {
+    std::vector<StyledChar> chars;
+    for (const TextRun& run : runs) {
+        const std::string_view text = run.text;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = SequenceLength(text, at);
+            chars.push_back({text.substr(at, length), run.bold, run.italic});
+            at += length;
+        }
+    }
+    return chars;
+}
+
+// Lays out styled characters [first, last) as runs of one line.
+class LineBuilder {
+public:
+    LineBuilder(const TextLayoutOptions& options, const TextMetrics& metrics)
+        : options_(options), metrics_(metrics) {}
+
+    float Measure(const std::vector<StyledChar>& chars, std::size_t first, std::size_t last) const {
+        float width = 0.0f;
+        ForEachRun(chars, first, last, [&](const TextRun& run) { width += Width(run); });
+        return width;
+    }
+
+    TextLine Build(const std::vector<StyledChar>& chars, std::size_t first,
+                   std::size_t last) const {
+        TextLine line;
+        ForEachRun(chars, first, last, [&](const TextRun& run) {
+            const float width = Width(run);
+            line.runs.push_back({run, line.width, width});
+            line.width += width;
+        });
+        return line;
+    }
+
+private:
+    float Width(const TextRun& run) const {
+        return metrics_.RunWidth(run.text, {options_.style.size, run.bold, run.italic});
+    }
+
+    template <class Visit>
+    static void ForEachRun(const std::vector<StyledChar>& chars, std::size_t first,
+                           std::size_t last, Visit visit) {
+        std::size_t start = first;
+        for (std::size_t i = first; i <= last; ++i) {
+            const bool ends = i == last || chars[i].bold != chars[start].bold ||
+                              chars[i].italic != chars[start].italic;
+            if (!ends || i == start) {
+                continue;
+            }
+            TextRun run{"", chars[start].bold, chars[start].italic};
+            for (std::size_t k = start; k < i; ++k) {
+                run.text += chars[k].bytes;
+            }
+            visit(run);
+            start = i;
+        }
+    }
+
+    const TextLayoutOptions& options_;
+    const TextMetrics& metrics_;
+};
+
+bool IsSpace(const StyledChar& c) {
+    return c.bytes == " " || c.bytes == "\t";
+}
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic) {
+    std::vector<TextRun> runs;
+    int boldDepth = 0;
+    int italicDepth = 0;
+    std::size_t plainStart = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '<') {
+            continue;
+        }
+        const auto tag = std::find_if(std::begin(kTags), std::end(kTags), [&](const Tag& t) {
+            return text.substr(at, t.text.size()) == t.text;
+        });
+        if (tag == std::end(kTags)) {
+            continue;
+        }
+        int& depth = tag->bold ? boldDepth : italicDepth;
+        if (!tag->opens && depth == 0) {
+            continue;  // a closing tag with nothing open stays text
+        }
+        AppendToRuns(runs, text.substr(plainStart, at - plainStart), bold || boldDepth > 0,
+                     italic || italicDepth > 0);
+        depth += tag->opens ? 1 : -1;
+        at += tag->text.size() - 1;
+        plainStart = at + 1;
+    }
+    AppendToRuns(runs, text.substr(plainStart), bold || boldDepth > 0, italic || italicDepth > 0);
+    return runs;
+}
+
+TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
+                      const TextMetrics& metrics) {
+    TextLayout layout;
+    layout.lineHeight = metrics.LineHeight(options.style.size);
+    layout.lineAdvance = layout.lineHeight * options.lineSpacing;
+    if (text.empty()) {
+        return layout;
+    }
+    const std::vector<TextRun> runs =
+        options.richText
+            ? ParseRichText(text, options.style.bold, options.style.italic)
+            : std::vector<TextRun>{{std::string(text), options.style.bold, options.style.italic}};
+    const std::vector<StyledChar> chars = SplitChars(runs);
+    const LineBuilder builder(options, metrics);
+
+    // Greedy breaking: a line takes words while they fit; spaces at a break are dropped.
+    std::size_t lineStart = 0;
+    std::size_t lineEnd = 0;  // past the last word placed on the line
+    auto finishLine = [&](std::size_t next) {
+        layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
+        lineStart = lineEnd = next;
+    };
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        if (chars[i].bytes == "\n") {
+            finishLine(i + 1);
+            ++i;
+            continue;
+        }
+        std::size_t wordStart = i;
+        while (wordStart < chars.size() && IsSpace(chars[wordStart])) {
+            ++wordStart;
+        }
+        std::size_t wordEnd = wordStart;
+        while (wordEnd < chars.size() && !IsSpace(chars[wordEnd]) && chars[wordEnd].bytes != "\n") {
+            ++wordEnd;
+        }
+        const bool lineEmpty = lineEnd == lineStart;
+        if (options.wrap && !lineEmpty && wordEnd > wordStart &&
+            builder.Measure(chars, lineStart, wordEnd) > options.width) {
+            finishLine(wordStart);
+        }
+        lineEnd = wordEnd;
+        i = wordEnd;
+    }
+    finishLine(chars.size());
+
+    for (const TextLine& line : layout.lines) {
+        layout.width = std::max(layout.width, line.width);
+    }
+    const auto count = static_cast<float>(layout.lines.size());
+    layout.height = layout.lineHeight + (count - 1.0f) * layout.lineAdvance;
+    return layout;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/ui/toggle.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
+
+void Toggle::Set(bool on, bool notify) {
+    const bool changed = on != isOn_;
+    isOn_ = on;
+    ShowGraphic();
+    if (changed && notify) {
+        onValueChanged_.Invoke(isOn_);
+    }
+}
+
+void Toggle::SetGraphic(Graphic* graphic) {
+    graphic_ = graphic;
+    ShowGraphic();
+}
+
+void Toggle::ShowGraphic() const {
+    if (graphic_ != nullptr) {
+        graphic_->SetEnabled(isOn_);
+    }
+}
+
+void Toggle::OnPointerClick(const PointerEvent& /*event*/) {
+    if (IsInteractable()) {
+        SetIsOn(!isOn_);
+    }
+}
+
+void Toggle::Inspect(nlohmann::json& out) const {
+    Selectable::Inspect(out);
+    out["isOn"] = isOn_;
+}
+
+}  // namespace platform

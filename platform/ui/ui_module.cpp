@@ -1,0 +1,103 @@
+#include "platform/ui/ui_module.h"
+
+#include <algorithm>
+
+#include "platform/ui/approximate_text_metrics.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+// Sibling indices from the root down: comparing them gives hierarchy order.
+std::vector<int> HierarchyPath(const Object& object) {
+    std::vector<int> path;
+    for (const Object* o = &object; o != nullptr; o = o->parent()) {
+        path.push_back(o->SiblingIndex());
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+void CollectFrom(const Object& object, UiModule::DrawItem clip,
+                 std::vector<UiModule::DrawItem>& out) {
+    for (const auto& component : object.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic != nullptr && graphic->enabled() && !graphic->isDestroyed()) {
+            out.push_back({graphic, clip.clipped, clip.clip});
+        }
+    }
+    if (const RectMask* mask = object.GetComponent<RectMask>();
+        mask != nullptr && mask->enabled()) {
+        if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+            const Rect own = rect->WorldRect();
+            clip.clip = clip.clipped ? Intersect(clip.clip, own) : own;
+            clip.clipped = true;
+        }
+    }
+    for (const auto& child : object.children()) {
+        if (child->activeSelf() && !child->isDestroyed() &&
+            child->GetComponent<Canvas>() == nullptr) {
+            CollectFrom(*child, clip, out);
+        }
+    }
+}
+
+}  // namespace
+
+UiModule::UiModule(Engine& engine)
+    : engine_(engine), metrics_(std::make_unique<ApproximateTextMetrics>()) {}
+
+void UiModule::SetTextMetrics(std::unique_ptr<TextMetrics> metrics) {
+    metrics_ = metrics != nullptr ? std::move(metrics) : std::make_unique<ApproximateTextMetrics>();
+}
+
+const std::vector<Canvas*>& UiModule::Canvases() {
+    ordered_.clear();
+    for (Canvas* canvas : canvases_) {
+        if (canvas->isActiveAndEnabled()) {
+            ordered_.push_back(canvas);
+        }
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder() != b->sortingOrder()) {
+            return a->sortingOrder() < b->sortingOrder();
+        }
+        return HierarchyPath(a->gameObject()) < HierarchyPath(b->gameObject());
+    });
+    return ordered_;
+}
+
+Canvas* UiModule::TopCanvas() {
+    const std::vector<Canvas*>& canvases = Canvases();
+    return canvases.empty() ? nullptr : canvases.back();
+}
+
+void UiModule::CollectGraphics(const Canvas& canvas, std::vector<DrawItem>& out) const {
+    if (canvas.gameObject().activeInHierarchy()) {
+        CollectFrom(canvas.gameObject(), {}, out);
+    }
+}
+
+void UiModule::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void UiModule::Unregister(const Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+}  // namespace platform
