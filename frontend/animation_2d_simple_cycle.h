@@ -1,0 +1,42 @@
+#pragma once
+// A looping frame-by-frame picture animation on a UI image or a world sprite, each frame held
+// for a delay in game or real time.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/world/sprite.h"
+
+namespace platform {
+class Image;
+class SpriteRenderer;
+class Visual;
+}  // namespace platform
+
+class Animation2D_SimpleCycle : public platform::Component {
+public:
+    bool unsclaedTime = false;
+    bool useImageComponent = true;
+    platform::Image* _Image = nullptr;
+    platform::SpriteRenderer* _WorldSprite = nullptr;
+    std::vector<platform::Sprite> Sprites;
+    float delayTime = 0.0f;
+    bool isPause = false;
+    int i = 0;
+
+    // Back to the first frame; addresses the image target only.
+    void ResetFrames();
+
+    const platform::HandlerTable& Handlers() const override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    platform::Routine SpriteAnimPauseSecFrame_Image();
+    platform::Routine SpriteAnimPauseSecFrame_Image_Unsclaed();
+    platform::Routine SpriteAnimPauseSecFrame_WorldSprite();
+    platform::Routine SpriteAnimPauseSecFrame_WorldSprite_Unsclaed();
+    // The one loop behind the four routines: they differ only in target and clock.
+    platform::Routine Cycle(platform::Visual* target, bool realTime);
+};

@@ -1,0 +1,20 @@
+#include "play/sound_slider.h"
+
+#include "platform/core/engine.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/slider.h"
+#include "state/variables.h"
+
+const platform::HandlerTable& SoundSlider::Handlers() const {
+    static const platform::HandlerTable table("SoundSlider", {});
+    return table;
+}
+
+void SoundSlider::OnEnable() {
+    if (Slide == nullptr) {
+        return;
+    }
+    const int stored = engine().settings().GetInt(Variables::SoundSettings_SaveKey, 1);
+    // Reported as a change, as a player's move would be: the screen's handler mutes or unmutes.
+    Slide->SetValue(stored == 1 ? 1.0f : 0.0f);
+}
