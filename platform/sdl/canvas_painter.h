@@ -1,0 +1,86 @@
+#pragma once
+// Draws the UI: every active canvas in drawing order with its images, labels and particle
+// effects, then the current notice over everything. Label textures are kept until the
+// label's text, size, style, alignment or box changes; colour is applied as a tint.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/sdl/text_rasterizer.h"
+#include "platform/ui/ui_module.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class ArtCache;
+class Canvas;
+class Engine;
+class FontTextMetrics;
+class Image;
+class Label;
+class ParticleEffect;
+
+class CanvasPainter {
+public:
+    CanvasPainter(SDL_Renderer* renderer, ArtCache& art, FontLibrary& fonts,
+                  FontTextMetrics& metrics);
+    ~CanvasPainter();
+    CanvasPainter(const CanvasPainter&) = delete;
+    CanvasPainter& operator=(const CanvasPainter&) = delete;
+
+    void Draw(Engine& engine);
+
+    // Label textures built since the start, for tests of the cache.
+    int labelRenders() const { return labelRenders_; }
+
+private:
+    struct TextKey {
+        std::string text;
+        int pixels = 0;
+        int boxWidth = 0;
+        int boxHeight = 0;
+        int alignment = 0;
+        bool bold = false;
+        bool italic = false;
+        bool wrap = true;
+        bool richText = true;
+        float lineSpacing = 1.0f;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextEntry {
+        TextKey key;
+        TextRasterizer::Result image;
+        bool built = false;
+        std::int64_t lastUsed = 0;
+    };
+
+    void DrawCanvas(Engine& engine, const Canvas& canvas);
+    void DrawImage(const Canvas& canvas, const Image& image);
+    void DrawLabel(const Canvas& canvas, const Label& label);
+    void DrawParticles(const Canvas& canvas);
+    void DrawToast(Engine& engine);
+    void DrawRect(const Canvas& canvas, const Rect& rect, Color color);
+    void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color);
+    // The texture for `key`, rebuilt through `build` when the entry's key differs.
+    template <class Build>
+    TextEntry& TextFor(const void* owner, TextKey key, Build build);
+    void ForgetIdleText();
+
+    SDL_Renderer* renderer_;
+    ArtCache& art_;
+    FontTextMetrics& metrics_;
+    TextRasterizer rasterizer_;
+    std::vector<UiModule::DrawItem> items_;
+    std::vector<Vector2> lineTops_;
+    std::vector<ParticleEffect*> effects_;
+    std::unordered_map<const void*, TextEntry> texts_;
+    std::int64_t frame_ = 0;
+    int labelRenders_ = 0;
+};
+
+}  // namespace platform

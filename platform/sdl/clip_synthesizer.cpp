@@ -1,0 +1,338 @@
+#include "platform/sdl/clip_synthesizer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+// Five minutes: far past any loop, short of a runaway description.
+constexpr double kMaxSeconds = 300.0;
+
+enum class Wave { Square, Triangle, Sine, Noise };
+
+struct Envelope {
+    double attack = 0.005;
+    double decay = 0.05;
+    double sustain = 0.7;
+    double release = 0.05;
+
+    // Level `t` seconds into a note held for `gate` seconds.
+    double Level(double t, double gate) const {
+        const double held = HeldLevel(std::min(t, gate));
+        if (t <= gate) {
+            return held;
+        }
+        return release <= 0.0 ? 0.0 : held * std::max(0.0, 1.0 - (t - gate) / release);
+    }
+
+private:
+    double HeldLevel(double t) const {
+        if (t < attack) {
+            return t / attack;
+        }
+        if (t < attack + decay) {
+            return 1.0 - (1.0 - sustain) * (t - attack) / decay;
+        }
+        return sustain;
+    }
+};
+
+struct Note {
+    double from = 0.0;  // hertz; 0 for a rest
+    double to = 0.0;
+    double beats = 0.0;
+};
+
+struct Voice {
+    Wave wave = Wave::Square;
+    double duty = 0.5;
+    double volume = 0.5;
+    Envelope envelope;
+    std::vector<Note> notes;
+};
+
+// A noise source that holds each random value for one period of the note, like the noise
+// channel of old sound chips: the pitch sets how bright it sounds.
+class Noise {
+public:
+    double Next(double phaseStep) {
+        phase_ += phaseStep;
+        while (phase_ >= 1.0) {
+            phase_ -= 1.0;
+            state_ ^= state_ << 13;
+            state_ ^= state_ >> 17;
+            state_ ^= state_ << 5;
+            value_ = static_cast<double>(state_ & 0xFFFF) / 32767.5 - 1.0;
+        }
+        return value_;
+    }
+
+private:
+    std::uint32_t state_ = 0x9E3779B9u;
+    double phase_ = 0.0;
+    double value_ = 0.0;
+};
+
+double Oscillate(Wave wave, double phase, double duty) {
+    switch (wave) {
+        case Wave::Square:
+            return phase < duty ? 1.0 : -1.0;
+        case Wave::Triangle:
+            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+        case Wave::Sine:
+            return std::sin(2.0 * std::numbers::pi * phase);
+        case Wave::Noise:
+            break;
+    }
+    return 0.0;
+}
+
+std::optional<Wave> ParseWave(std::string_view name) {
+    if (name == "square") {
+        return Wave::Square;
+    }
+    if (name == "triangle") {
+        return Wave::Triangle;
+    }
+    if (name == "sine") {
+        return Wave::Sine;
+    }
+    if (name == "noise") {
+        return Wave::Noise;
+    }
+    return std::nullopt;
+}
+
+bool ParseNote(std::string_view token, Note& note, std::string& error) {
+    const auto slash = token.find('/');
+    if (slash == std::string_view::npos) {
+        error = "note without a length: " + std::string(token);
+        return false;
+    }
+    const std::string_view pitch = token.substr(0, slash);
+    const std::string_view length = token.substr(slash + 1);
+    const auto [end, parseError] =
+        std::from_chars(length.data(), length.data() + length.size(), note.beats);
+    if (parseError != std::errc() || end != length.data() + length.size() || note.beats <= 0.0) {
+        error = "bad note length: " + std::string(token);
+        return false;
+    }
+    if (pitch == "-") {
+        return true;
+    }
+    const auto arrow = pitch.find('>');
+    const auto from = ClipSynthesizer::NoteFrequency(pitch.substr(0, arrow));
+    const auto to = arrow == std::string_view::npos
+                        ? from
+                        : ClipSynthesizer::NoteFrequency(pitch.substr(arrow + 1));
+    if (!from || !to) {
+        error = "bad pitch: " + std::string(token);
+        return false;
+    }
+    note.from = *from;
+    note.to = *to;
+    return true;
+}
+
+bool ParseNotes(std::string_view text, std::vector<Note>& notes, std::string& error) {
+    std::size_t pos = 0;
+    while ((pos = text.find_first_not_of(" \t\n|", pos)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find_first_of(" \t\n|", pos), text.size());
+        Note note;
+        if (!ParseNote(text.substr(pos, end - pos), note, error)) {
+            return false;
+        }
+        notes.push_back(note);
+        pos = end;
+    }
+    return true;
+}
+
+bool ParseVoice(const json& in, Voice& voice, std::string& error) {
+    const auto wave = ParseWave(in.value("wave", "square"));
+    if (!wave) {
+        error = "unknown wave " + in.value("wave", std::string());
+        return false;
+    }
+    voice.wave = *wave;
+    voice.duty = std::clamp(in.value("duty", 0.5), 0.05, 0.95);
+    voice.volume = std::clamp(in.value("volume", 0.5), 0.0, 1.0);
+    if (const auto it = in.find("envelope"); it != in.end()) {
+        voice.envelope.attack = std::max(0.0, it->value("attack", voice.envelope.attack));
+        voice.envelope.decay = std::max(0.0, it->value("decay", voice.envelope.decay));
+        voice.envelope.sustain = std::clamp(it->value("sustain", voice.envelope.sustain), 0.0, 1.0);
+        voice.envelope.release = std::max(0.0, it->value("release", voice.envelope.release));
+    }
+    return ParseNotes(in.value("notes", std::string()), voice.notes, error);
+}
+
+// Adds one note into `out` from `start`; samples past the end wrap round when looping and
+// are dropped otherwise.
+void RenderNote(const Voice& voice, const Note& note, std::size_t start, double gate, bool loop,
+                std::vector<float>& out) {
+    const double rate = ClipSynthesizer::kSampleRate;
+    const auto count = static_cast<std::size_t>((gate + voice.envelope.release) * rate);
+    Noise noise;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double along = std::min(1.0, t / gate);
+        // Glides move evenly in pitch, not in hertz.
+        const double frequency = note.from * std::pow(note.to / note.from, along);
+        const double step = frequency / rate;
+        const double sample =
+            voice.wave == Wave::Noise ? noise.Next(step) : Oscillate(voice.wave, phase, voice.duty);
+        phase = std::fmod(phase + step, 1.0);
+        std::size_t at = start + i;
+        if (at >= out.size()) {
+            if (!loop) {
+                return;
+            }
+            at %= out.size();
+        }
+        out[at] += static_cast<float>(sample * voice.envelope.Level(t, gate) * voice.volume);
+    }
+}
+
+}  // namespace
+
+std::optional<double> ClipSynthesizer::NoteFrequency(std::string_view name) {
+    static constexpr int kSemitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
+        return std::nullopt;
+    }
+    int semitone = kSemitones[name[0] - 'A'];
+    std::size_t pos = 1;
+    if (name[pos] == '#') {
+        ++semitone;
+        ++pos;
+    } else if (name[pos] == 'b') {
+        --semitone;
+        ++pos;
+    }
+    int octave = 0;
+    const auto [end, error] = std::from_chars(name.data() + pos, name.data() + name.size(), octave);
+    if (error != std::errc() || end != name.data() + name.size() || octave < 0 || octave > 9) {
+        return std::nullopt;
+    }
+    const int fromA4 = (octave - 4) * 12 + semitone - 9;
+    return 440.0 * std::pow(2.0, fromA4 / 12.0);
+}
+
+std::optional<std::vector<float>> ClipSynthesizer::Render(const json& description,
+                                                          std::string& error) {
+    if (!description.is_object()) {
+        error = "a sound description is a JSON object";
+        return std::nullopt;
+    }
+    try {
+        const double tempo = description.value("tempo", 120.0);
+        if (tempo <= 0.0) {
+            error = "tempo must be above 0";
+            return std::nullopt;
+        }
+        const double beatSeconds = 60.0 / tempo;
+        const bool loop = description.value("loop", false);
+        std::vector<Voice> voices;
+        double endSeconds = 0.0;
+        for (const json& in : description.value("voices", json::array())) {
+            Voice& voice = voices.emplace_back();
+            if (!ParseVoice(in, voice, error)) {
+                return std::nullopt;
+            }
+            double beats = 0.0;
+            for (const Note& note : voice.notes) {
+                beats += note.beats;
+            }
+            endSeconds = std::max(endSeconds, beats * beatSeconds + voice.envelope.release);
+        }
+        if (const auto length = description.find("length"); length != description.end()) {
+            endSeconds = length->get<double>() * beatSeconds;
+        }
+        if (endSeconds <= 0.0 || endSeconds > kMaxSeconds) {
+            error = "the sound must last between 0 and 300 seconds";
+            return std::nullopt;
+        }
+        std::vector<float> out(static_cast<std::size_t>(endSeconds * kSampleRate), 0.0f);
+        if (out.empty()) {
+            error = "the sound is shorter than one sample";
+            return std::nullopt;
+        }
+        for (const Voice& voice : voices) {
+            double beat = 0.0;
+            for (const Note& note : voice.notes) {
+                if (note.from > 0.0) {
+                    const auto start = static_cast<std::size_t>(beat * beatSeconds * kSampleRate);
+                    if (start < out.size()) {
+                        RenderNote(voice, note, start, note.beats * beatSeconds, loop, out);
+                    }
+                }
+                beat += note.beats;
+            }
+        }
+        const auto volume =
+            static_cast<float>(std::clamp(description.value("volume", 1.0), 0.0, 1.0));
+        for (float& sample : out) {
+            sample = std::clamp(sample * volume, -1.0f, 1.0f);
+        }
+        return out;
+    } catch (const json::exception& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+}
+
+std::vector<float> ClipSynthesizer::Resample(const std::vector<float>& samples, float pitch) {
+    if (pitch <= 0.0f || samples.empty()) {
+        return {};
+    }
+    const auto count = static_cast<std::size_t>(static_cast<double>(samples.size()) / pitch);
+    std::vector<float> out(std::max<std::size_t>(count, 1));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double at = static_cast<double>(i) * pitch;
+        const auto index = std::min(static_cast<std::size_t>(at), samples.size() - 1);
+        const std::size_t next = std::min(index + 1, samples.size() - 1);
+        const auto fraction = static_cast<float>(at - static_cast<double>(index));
+        out[i] = samples[index] + (samples[next] - samples[index]) * fraction;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> ClipSynthesizer::ToWav(const std::vector<float>& samples) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> wav;
+    wav.reserve(44 + dataBytes);
+    const auto text = [&wav](std::string_view s) { wav.insert(wav.end(), s.begin(), s.end()); };
+    const auto number = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    text("RIFF");
+    number(36 + dataBytes, 4);
+    text("WAVEfmt ");
+    number(16, 4);
+    number(1, 2);  // PCM
+    number(1, 2);  // mono
+    number(kSampleRate, 4);
+    number(kSampleRate * 2, 4);
+    number(2, 2);
+    number(16, 2);
+    text("data");
+    number(dataBytes, 4);
+    for (const float sample : samples) {
+        const auto value = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
+        number(static_cast<std::uint16_t>(value), 2);
+    }
+    return wav;
+}
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/sdl/sdl_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/sdl/clip_synthesizer.h"
+#include "platform/world/audio_source.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kChannelBlock = 16;
+constexpr int kBufferSamples = 1024;
+// Pitches below this would make minutes-long chunks of a short clip.
+constexpr float kMinPitch = 0.1f;
+constexpr float kMaxPitch = 4.0f;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+int SourceVolume(const AudioSource& source) {
+    return source.mute() ? 0 : MixerVolume(source.volume());
+}
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend(const Assets& assets) : assets_(assets) {
+    open_ = OpenDevice();
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+    }
+    for (auto& [name, clip] : clips_) {
+        for (auto& [pitch, chunk] : clip.byPitch) {
+            Mix_FreeChunk(chunk);
+        }
+    }
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudioBackend::OpenDevice() {
+    std::string reason;
+    if (TryOpen(reason)) {
+        return true;
+    }
+    // No sound card (a server, CI): play into the dummy driver so that timing still holds.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::string dummyReason;
+    if (TryOpen(dummyReason)) {
+        Log::Write("No audio device (" + reason + "): sound goes to the dummy driver");
+        return true;
+    }
+    Log::Write("Sound off: " + reason);
+    return false;
+}
+
+bool SdlAudioBackend::TryOpen(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(ClipSynthesizer::kSampleRate, AUDIO_S16SYS, 2, kBufferSamples) == 0) {
+        return true;
+    }
+    reason = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
+    const std::string key(name);
+    if (auto it = clips_.find(key); it != clips_.end()) {
+        return it->second;
+    }
+    Clip& clip = clips_[key];
+    const std::string path = "audio/" + key + ".json";
+    const auto text = assets_.ReadText(path);
+    if (!text) {
+        Log::Write("Missing sound: " + path);
+        return clip;
+    }
+    std::string error;
+    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    if (auto samples = ClipSynthesizer::Render(description, error)) {
+        clip.samples = std::move(*samples);
+    } else {
+        Log::Write("Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error));
+    }
+    return clip;
+}
+
+Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
+    Clip& clip = LoadClip(name);
+    if (clip.samples.empty() || !open_) {
+        return nullptr;
+    }
+    const int hundredths =
+        static_cast<int>(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * 100));
+    if (auto it = clip.byPitch.find(hundredths); it != clip.byPitch.end()) {
+        return it->second;
+    }
+    const std::vector<float> samples =
+        hundredths == 100
+            ? clip.samples
+            : ClipSynthesizer::Resample(clip.samples, static_cast<float>(hundredths) / 100.0f);
+    const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk == nullptr) {
+        Log::Write("Sound " + std::string(name) + " not loaded: " + Mix_GetError());
+    }
+    clip.byPitch.emplace(hundredths, chunk);
+    return chunk;
+}
+
+int SdlAudioBackend::ChannelOf(const AudioSource& source) {
+    Channel& channel = channels_[&source];
+    if (channel.index >= 0) {
+        return channel.index;
+    }
+    if (freeChannels_.empty()) {
+        allocated_ = Mix_AllocateChannels(allocated_ + kChannelBlock);
+        for (int i = allocated_ - 1; i >= allocated_ - kChannelBlock && i >= 0; --i) {
+            freeChannels_.push_back(i);
+        }
+    }
+    channel.index = freeChannels_.back();
+    freeChannels_.pop_back();
+    return channel.index;
+}
+
+void SdlAudioBackend::Play(AudioSource& source) {
+    if (!open_) {
+        return;
+    }
+    const int channel = ChannelOf(source);
+    Mix_HaltChannel(channel);
+    Mix_Chunk* chunk = Chunk(source.clip(), source.pitch());
+    channels_[&source].chunk = chunk;
+    if (chunk == nullptr) {
+        return;
+    }
+    Mix_Volume(channel, SourceVolume(source));
+    Mix_PlayChannel(channel, chunk, source.loop() ? -1 : 0);
+}
+
+void SdlAudioBackend::Stop(AudioSource& source) {
+    if (auto it = channels_.find(&source);
+        open_ && it != channels_.end() && it->second.index >= 0) {
+        Mix_HaltChannel(it->second.index);
+        it->second.chunk = nullptr;
+    }
+}
+
+void SdlAudioBackend::Update(AudioSource& source) {
+    // Pitch takes effect at the next start: a chunk cannot change speed while it plays.
+    if (auto it = channels_.find(&source);
+        open_ && it != channels_.end() && it->second.index >= 0) {
+        Mix_Volume(it->second.index, SourceVolume(source));
+    }
+}
+
+bool SdlAudioBackend::IsPlaying(const AudioSource& source) const {
+    const auto it = channels_.find(&source);
+    if (!open_ || it == channels_.end() || it->second.index < 0 || it->second.chunk == nullptr) {
+        return false;
+    }
+    return Mix_Playing(it->second.index) != 0 && Mix_GetChunk(it->second.index) == it->second.chunk;
+}
+
+void SdlAudioBackend::SetMasterVolume(float volume) {
+    if (open_) {
+        Mix_MasterVolume(MixerVolume(volume));
+    }
+}
+
+void SdlAudioBackend::Release(AudioSource& source) {
+    const auto it = channels_.find(&source);
+    if (it == channels_.end()) {
+        return;
+    }
+    if (open_ && it->second.index >= 0) {
+        Mix_HaltChannel(it->second.index);
+        freeChannels_.push_back(it->second.index);
+    }
+    channels_.erase(it);
+}
+
+}  // namespace platform

@@ -1,0 +1,327 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/art_cache.h"
+#include "platform/sdl/canvas_painter.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/world_painter.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_module.h"
+
+namespace platform {
+
+namespace {
+
+enum PointerPhase { kDown, kMove, kUp };
+
+std::runtime_error SdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+bool OffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw SdlFailure("SDL video");
+    }
+    if (TTF_Init() != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw SdlFailure("SDL_ttf");
+    }
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        const auto failure = SdlFailure("SDL window");
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw failure;
+    }
+    // Offscreen drawing goes through the software renderer, so screenshots do not depend on
+    // whichever GL the machine offers.
+    if (!options.softwareRenderer && !OffscreenDriver()) {
+        const Uint32 flags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    }
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        const auto failure = SdlFailure("SDL renderer");
+        SDL_DestroyWindow(window_);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw failure;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    fonts_ = std::make_unique<FontLibrary>();
+    auto metrics = std::make_unique<FontTextMetrics>(*fonts_);
+    metrics_ = metrics.get();
+    engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
+    art_ = std::make_unique<ArtCache>(renderer_, engine_.assets().contentDir() / "art");
+    worldPainter_ = std::make_unique<WorldPainter>(renderer_, *art_);
+    canvasPainter_ = std::make_unique<CanvasPainter>(renderer_, *art_, *fonts_, *metrics_);
+    if (options.audio) {
+        audio_ = std::make_unique<SdlAudioBackend>(engine_.assets());
+        if (audio_->ok()) {
+            engine_.audio().SetBackend(audio_.get());
+        } else {
+            audio_.reset();
+        }
+    }
+    UpdateOutputSize();
+}
+
+SdlHost::~SdlHost() {
+    if (audio_ != nullptr) {
+        engine_.audio().SetBackend(nullptr);
+        audio_.reset();
+    }
+    engine_.Module<UiModule>().SetTextMetrics(nullptr);
+    canvasPainter_.reset();
+    worldPainter_.reset();
+    art_.reset();
+    fonts_.reset();
+    if (textInput_) {
+        SDL_StopTextInput();
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::UpdateOutputSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 && width > 0 && height > 0) {
+        outputWidth_ = width;
+        outputHeight_ = height;
+    }
+    engine_.device().SetScreenSize(outputWidth_, outputHeight_);
+}
+
+void SdlHost::StepFrame(double realDeltaSeconds) {
+    UpdateOutputSize();
+    PumpEvents();
+    engine_.Frame(realDeltaSeconds);
+    Draw();
+    Present();
+}
+
+void SdlHost::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+    // The on-screen keyboard and IME follow the focused text field.
+    const bool wantText = engine_.Module<EventSystem>().focused() != nullptr;
+    if (wantText != textInput_) {
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+        textInput_ = wantText;
+    }
+}
+
+void SdlHost::PointerAt(float windowX, float windowY, int phase) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float scaleX = windowWidth > 0 ? static_cast<float>(outputWidth_) / windowWidth : 1.0f;
+    const float scaleY = windowHeight > 0 ? static_cast<float>(outputHeight_) / windowHeight : 1.0f;
+    const ScreenPoint pixel{windowX * scaleX, windowY * scaleY};
+    EventSystem& events = engine_.Module<EventSystem>();
+    switch (phase) {
+        case kDown:
+            events.PointerDown(pixel);
+            break;
+        case kMove:
+            events.PointerMove(pixel);
+            break;
+        default:
+            events.PointerUp(pixel);
+            break;
+    }
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            engine_.device().Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event);
+            break;
+        case SDL_TEXTINPUT:
+            engine_.Module<EventSystem>().TextInput(event.text.text);
+            break;
+        // Touch arrives twice, as fingers and as a mouse; the fingers are taken.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                PointerAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+                          event.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                PointerAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                          kMove);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int windowWidth = 0;
+            int windowHeight = 0;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            const int phase = event.type == SDL_FINGERDOWN ? kDown
+                              : event.type == SDL_FINGERUP ? kUp
+                                                           : kMove;
+            PointerAt(event.tfinger.x * static_cast<float>(windowWidth),
+                      event.tfinger.y * static_cast<float>(windowHeight), phase);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlHost::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateOutputSize();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::HandleKey(const SDL_Event& event) {
+    switch (event.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            engine_.device().PressBackKey();
+            break;
+        case SDLK_F11:
+            ToggleFullscreen();
+            break;
+        case SDLK_BACKSPACE:
+            engine_.Module<EventSystem>().Backspace();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::SetPaused(bool paused) {
+    // Focus and minimise events come in pairs; the game hears each change once.
+    if (paused != paused_) {
+        paused_ = paused;
+        engine_.NotifyApplicationPause(paused);
+    }
+}
+
+void SdlHost::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateOutputSize();
+}
+
+void SdlHost::Draw() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    worldPainter_->Draw(engine_, outputWidth_, outputHeight_);
+    canvasPainter_->Draw(engine_);
+    art_->EndFrame();
+}
+
+void SdlHost::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    UpdateOutputSize();
+    Draw();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                      surface->pitch) == 0;
+    // The frame is opaque; what the renderer keeps in the alpha bytes is not part of it.
+    if (saved) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        auto* pixels = static_cast<Uint32*>(surface->pixels);
+        const int stride = surface->pitch / 4;
+        for (int y = 0; y < outputHeight_; ++y) {
+            for (int x = 0; x < outputWidth_; ++x) {
+                pixels[y * stride + x] |= 0xFF000000u;
+            }
+        }
+        saved = IMG_SavePNG(surface, file.c_str()) == 0;
+    }
+    if (!saved) {
+        error = SDL_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+void SdlHost::RunInteractive(double fps) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = fps > 0.0 ? 1.0 / fps : 0.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double delta = target;
+    while (!engine_.device().quitRequested()) {
+        StepFrame(delta);
+        if (!vsync_) {
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            if (spent < target) {
+                SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        delta = static_cast<double>(now - last) / frequency;
+        last = now;
+    }
+}
+
+}  // namespace platform

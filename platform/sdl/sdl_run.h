@@ -1,0 +1,30 @@
+#pragma once
+// The app's ways into the SDL host: play in a window, or run an automation script with the
+// real drawing (fixed frame time, every frame drawn, screenshots possible).
+
+#include <functional>
+#include <iosfwd>
+
+#include "platform/sdl/sdl_host.h"
+
+namespace platform {
+
+class Engine;
+class ScriptRunner;
+
+struct SdlRunOptions {
+    double fps = 60.0;
+    // The automation script; nullptr plays interactively until the player quits.
+    std::istream* script = nullptr;
+    // Where the script's replies go; std::cout when nullptr.
+    std::ostream* out = nullptr;
+    // Adds the commands of the other modules (press, drag, swipe, ads, ...) to the runner.
+    std::function<void(ScriptRunner&)> addCommands;
+    SdlHostOptions host;
+};
+
+// Exit codes: 0 done, 1 the window could not be opened, 2 a script command failed. Failures
+// are written to stderr.
+int RunSdl(Engine& engine, const SdlRunOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Turns laid-out lines of styled runs into one white texture (tinted when drawn), each stretch
+// in the font of the fallback chain that has its characters.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/sdl/font_library.h"
+#include "platform/ui/text_layout.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace platform {
+
+class FontTextMetrics;
+
+class TextRasterizer {
+public:
+    // A texture and where its top-left corner lies from the anchor the lines were given from.
+    struct Result {
+        SDL_Texture* texture = nullptr;  // owned by the caller; nullptr for no visible text
+        Vector2 offset;                  // pixels, y down
+        int width = 0;
+        int height = 0;
+    };
+
+    TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
+        : fonts_(fonts), metrics_(metrics) {}
+
+    // `lineTops` holds each line's top-left corner in pixels from the anchor, y down.
+    Result Render(SDL_Renderer* renderer, const TextLayout& layout,
+                  const std::vector<Vector2>& lineTops, float fontSize);
+
+    // The pixels of UTF-8 `text` in one line, for tests and tools; nullptr for empty text.
+    SDL_Surface* RenderLine(const std::string& text, bool bold, bool italic, int pixels);
+
+private:
+    // Draws one run at `x` on the line whose top is `top`; returns the pixels it advanced.
+    int DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top);
+
+    FontLibrary& fonts_;
+    const FontTextMetrics& metrics_;
+    std::vector<FontLibrary::Segment> segments_;
+    std::string piece_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the play field: every active sprite renderer and world particle effect by sorting
+// order (hierarchy order among equals) through an orthographic camera 10 units high at (0, 0).
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/world/sprite_renderer.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class ArtCache;
+class Engine;
+class Object;
+class ParticleEffect;
+
+class WorldPainter {
+public:
+    static constexpr float kViewHeight = 10.0f;  // world units from the bottom to the top
+
+    WorldPainter(SDL_Renderer* renderer, ArtCache& art) : renderer_(renderer), art_(art) {}
+
+    void Draw(const Engine& engine, int outputWidth, int outputHeight);
+
+    // Window pixels (y down) of a world point for an output of the given size.
+    static Vector2 WorldToPixels(Vector2 world, int outputWidth, int outputHeight);
+
+private:
+    struct Item {
+        int sortingOrder = 0;
+        const SpriteRenderer* sprite = nullptr;
+        const ParticleEffect* particles = nullptr;
+    };
+
+    void Collect(const Object& object);
+    void DrawSprite(const SpriteRenderer& sprite);
+    void DrawParticles(const ParticleEffect& effect);
+
+    SDL_Renderer* renderer_;
+    ArtCache& art_;
+    int width_ = 0;
+    int height_ = 0;
+    float pixelsPerUnit_ = 1.0f;
+    std::vector<Item> items_;
+    std::vector<SpriteRenderer::Tile> tiles_;
+};
+
+}  // namespace platform

@@ -1,0 +1,386 @@
+// The SDL host's drawing, text, screenshots and input, drawn offscreen with the software
+// renderer into a small window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/headless/script_runner.h"
+#include "platform/sdl/canvas_painter.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/sdl_commands.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/text_rasterizer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/world/sprite_renderer.h"
+#include "platform/world/transform.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 200;  // 20 pixels per world unit
+constexpr int kTolerance = 3;
+
+const char* const kWhiteSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+    R"(<rect width="100" height="100" fill="#ffffff"/></svg>)";
+// White on the left half, black on the right, so a repeat and a stretch look different.
+const char* const kHalvesSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+    R"(<rect width="50" height="100" fill="#ffffff"/>)"
+    R"(<rect x="50" width="50" height="100" fill="#000000"/></svg>)";
+
+struct Pixel {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+class SdlRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    SdlRenderTest() : content_(MakeContent()), engine_(Options(content_)) {
+        SdlHostOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.softwareRenderer = true;
+        options.audio = false;
+        host_.emplace(engine_, options);
+    }
+    ~SdlRenderTest() override {
+        host_.reset();
+        std::filesystem::remove_all(content_);
+    }
+
+    static std::filesystem::path MakeContent() {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("greyhide_sdl_" + std::to_string(::getpid()) + "_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "art");
+        std::ofstream(dir / "art" / "white.svg") << kWhiteSvg;
+        std::ofstream(dir / "art" / "halves.svg") << kHalvesSvg;
+        return dir;
+    }
+    static EngineOptions Options(const std::filesystem::path& content) {
+        EngineOptions options;
+        options.echoLogToStderr = false;
+        options.contentDir = content;
+        return options;
+    }
+
+    SpriteRenderer& AddSprite(const std::string& art, Vector2 size) {
+        Object& object = engine_.CreateObject("Sprite");
+        Transform::Of(object);
+        return object.AddComponent<SpriteRenderer>(Sprite{art, size});
+    }
+    Canvas& AddCanvas() {
+        Object& object = engine_.CreateObject("Canvas");
+        return object.AddComponent<Canvas>();
+    }
+    // A rectangle of the canvas given in fractions of it.
+    static Object& Place(Canvas& canvas, const std::string& name, Vector2 min, Vector2 max) {
+        Object& object = canvas.gameObject().CreateChild(name);
+        RectTransform& rect = RectTransform::Of(object);
+        rect.SetAnchors(min, max);
+        rect.SetSizeDelta({0.0f, 0.0f});
+        return object;
+    }
+
+    // Draws the current state and reads it back.
+    std::vector<Uint32> Frame() {
+        host_->Draw();
+        std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth * kHeight));
+        SDL_RenderReadPixels(host_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             kWidth * 4);
+        return pixels;
+    }
+    static Pixel At(const std::vector<Uint32>& pixels, int x, int y) {
+        const Uint32 p = pixels[static_cast<std::size_t>(y * kWidth + x)];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+    static int LitPixels(const std::vector<Uint32>& pixels) {
+        int lit = 0;
+        for (const Uint32 p : pixels) {
+            lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+        return lit;
+    }
+    static void ExpectGrey(Pixel pixel, int grey) {
+        EXPECT_NEAR(pixel.r, grey, kTolerance);
+        EXPECT_NEAR(pixel.g, grey, kTolerance);
+        EXPECT_NEAR(pixel.b, grey, kTolerance);
+    }
+
+    std::filesystem::path content_;
+    Engine engine_;
+    std::optional<SdlHost> host_;
+};
+
+TEST_F(SdlRenderTest, OutputSizeReachesTheDevice) {
+    host_->StepFrame(1.0 / 60.0);
+    EXPECT_EQ(engine_.device().screenWidth(), kWidth);
+    EXPECT_EQ(engine_.device().screenHeight(), kHeight);
+}
+
+TEST_F(SdlRenderTest, SpriteOpacityBlendsOverBlack) {
+    struct Case {
+        float opacity;
+        int grey;
+    };
+    SpriteRenderer& sprite = AddSprite("white.svg", {2.0f, 2.0f});
+    for (const Case c : {Case{0.0f, 0}, Case{1.0f, 255}, Case{0.5f, 128}}) {
+        SCOPED_TRACE(c.opacity);
+        sprite.SetColor(Color::White().WithAlpha(c.opacity));
+        const auto pixels = Frame();
+        ExpectGrey(At(pixels, kWidth / 2, kHeight / 2), c.grey);
+        ExpectGrey(At(pixels, 5, 5), 0);  // outside the sprite
+    }
+}
+
+TEST_F(SdlRenderTest, SpritesDrawBySortingOrderThenHierarchy) {
+    SpriteRenderer& first = AddSprite("white.svg", {2.0f, 2.0f});
+    SpriteRenderer& second = AddSprite("white.svg", {2.0f, 2.0f});
+    first.SetColor(Color::Grey(0.2f));
+    second.SetColor(Color::Grey(0.6f));
+    ExpectGrey(At(Frame(), kWidth / 2, kHeight / 2), 153);  // the later one on top
+    first.SetSortingOrder(1);
+    ExpectGrey(At(Frame(), kWidth / 2, kHeight / 2), 51);
+    first.gameObject().SetActive(false);
+    ExpectGrey(At(Frame(), kWidth / 2, kHeight / 2), 153);
+}
+
+TEST_F(SdlRenderTest, TiledLayerRepeatsThePictureAtItsNaturalSize) {
+    SpriteRenderer& layer = AddSprite("halves.svg", {2.0f, 2.0f});  // 40 pixels a repeat
+    layer.SetDrawMode(SpriteDrawMode::Tiled);
+    layer.SetSize({4.0f, 2.0f});  // x from 160 to 240
+    auto pixels = Frame();
+    const int y = kHeight / 2;
+    ExpectGrey(At(pixels, 170, y), 255);
+    ExpectGrey(At(pixels, 190, y), 0);
+    ExpectGrey(At(pixels, 210, y), 255);  // a stretched picture would be black here
+    ExpectGrey(At(pixels, 230, y), 0);
+    for (int x = 162; x < 198; ++x) {
+        for (int row = 82; row < 118; row += 6) {
+            ASSERT_EQ(At(pixels, x, row), At(pixels, x + 40, row)) << "column " << x;
+        }
+    }
+    // Three units: the last repeat is cut, not squeezed (x from 170 to 230).
+    layer.SetSize({3.0f, 2.0f});
+    pixels = Frame();
+    ExpectGrey(At(pixels, 215, y), 255);
+    ExpectGrey(At(pixels, 225, y), 255);
+    ExpectGrey(At(pixels, 235, y), 0);
+}
+
+TEST_F(SdlRenderTest, MissingArtDrawsNothingAndIsLoggedOnce) {
+    AddSprite("nowhere.svg", {2.0f, 2.0f});
+    EXPECT_EQ(LitPixels(Frame()), 0);
+    EXPECT_EQ(LitPixels(Frame()), 0);
+    int mentions = 0;
+    for (const std::string& line : engine_.log().lines()) {
+        mentions += line.find("nowhere.svg") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(SdlRenderTest, ImagesDrawPlainAndFilled) {
+    Canvas& canvas = AddCanvas();
+    Image& plain = Place(canvas, "Plain", {0.0f, 0.5f}, {1.0f, 1.0f}).AddComponent<Image>();
+    plain.SetColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+    Image& bar = Place(canvas, "Bar", {0.0f, 0.0f}, {1.0f, 0.5f})
+                     .AddComponent<Image>(Sprite{"white.svg", {100.0f, 100.0f}});
+    bar.SetType(Image::Type::Filled);
+    bar.SetFillAmount(0.5f);
+    const auto pixels = Frame();
+    EXPECT_EQ(At(pixels, 300, 50), (Pixel{255, 0, 0}));
+    ExpectGrey(At(pixels, 100, 150), 255);
+    ExpectGrey(At(pixels, 300, 150), 0);  // past the fill
+}
+
+TEST_F(SdlRenderTest, LabelsDrawLatinAndCyrillicGlyphs) {
+    Canvas& canvas = AddCanvas();
+    Label& label = Place(canvas, "Title", {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<Label>();
+    label.SetFontSize(150.0f);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    for (const char* text : {"Greyhide", "Веллор"}) {
+        SCOPED_TRACE(text);
+        label.SetText(text);
+        EXPECT_GT(LitPixels(Frame()), 150);
+    }
+    label.SetColor(Color::Black());
+    EXPECT_EQ(LitPixels(Frame()), 0);
+}
+
+TEST_F(SdlRenderTest, CyrillicHasGlyphsOfItsOwnNotMissingBoxes) {
+    FontLibrary& fonts = host_->fonts();
+    ASSERT_TRUE(fonts.ok());
+    const std::string russian = "Веллор";
+    for (std::size_t pos = 0; pos < russian.size();) {
+        const std::uint32_t code = NextCodePoint(russian, pos);
+        EXPECT_TRUE(fonts.Provides(false, false, code)) << code;
+        EXPECT_TRUE(fonts.Provides(true, true, code)) << code;
+    }
+    EXPECT_FALSE(fonts.Provides(false, false, 0xFFFF));
+
+    FontTextMetrics metrics(fonts);
+    TextRasterizer rasterizer(fonts, metrics);
+    SDL_Surface* text = rasterizer.RenderLine(russian, false, false, 32);
+    SDL_Surface* boxes =
+        rasterizer.RenderLine("\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF", false, false, 32);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(boxes, nullptr);
+    const auto alphaAt = [](SDL_Surface* s, int x, int y) {
+        if (x >= s->w || y >= s->h) {
+            return 0u;
+        }
+        return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24;
+    };
+    int inked = 0;
+    int different = 0;
+    for (int y = 0; y < text->h; ++y) {
+        for (int x = 0; x < text->w; ++x) {
+            const unsigned alpha = alphaAt(text, x, y);
+            inked += alpha > 128 ? 1 : 0;
+            different += (alpha > 128) != (alphaAt(boxes, x, y) > 128) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(different, inked / 4);
+    SDL_FreeSurface(text);
+    SDL_FreeSurface(boxes);
+}
+
+TEST_F(SdlRenderTest, LabelTextureIsRebuiltOnlyWhenItsTextChanges) {
+    Canvas& canvas = AddCanvas();
+    Label& label = Place(canvas, "Score", {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<Label>("12");
+    label.SetFontSize(100.0f);
+    const CanvasPainter& painter = host_->canvasPainter();
+    Frame();
+    const int built = painter.labelRenders();
+    Frame();
+    label.SetColor(Color::Grey(0.5f));
+    Frame();
+    EXPECT_EQ(painter.labelRenders(), built);
+    label.SetText("13");
+    Frame();
+    EXPECT_EQ(painter.labelRenders(), built + 1);
+    label.SetBold(true);
+    Frame();
+    EXPECT_EQ(painter.labelRenders(), built + 2);
+}
+
+TEST_F(SdlRenderTest, WrappedTextStaysInsideItsBox) {
+    Canvas& canvas = AddCanvas();
+    Label& label =
+        Place(canvas, "Text", {0.25f, 0.0f}, {0.75f, 1.0f})
+            .AddComponent<Label>("one two three four five six seven eight nine ten eleven twelve");
+    label.SetFontSize(60.0f);
+    const auto pixels = Frame();
+    int outside = 0;
+    int inside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool lit = At(pixels, x, y) != Pixel{};
+            (x < 100 || x >= 300 ? outside : inside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRenderTest, ScreenshotCommandWritesAPngOfTheOutputSize) {
+    AddSprite("white.svg", {2.0f, 2.0f});
+    ScriptRunner runner(engine_, *host_, 60.0);
+    RegisterSdlCommands(runner, *host_);
+    const auto file = content_ / "shots" / "frame.png";
+    std::istringstream script("frames 2\nscreenshot " + file.string() + "\nscreenshot\n");
+    std::ostringstream out;
+    const ScriptRunner::Result result = runner.Run(script, out);
+    EXPECT_FALSE(result.ok);  // the last line has no file
+    EXPECT_EQ(result.line, 3);
+    SDL_Surface* shot = IMG_Load(file.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, kWidth);
+    EXPECT_EQ(shot->h, kHeight);
+    SDL_FreeSurface(shot);
+}
+
+// Records the pause notices it is given.
+class PauseRecorder : public Component {
+public:
+    void OnApplicationPause(bool paused) override { notices.push_back(paused); }
+    std::vector<bool> notices;
+};
+
+TEST_F(SdlRenderTest, WindowAndKeyEventsReachTheDevice) {
+    auto& recorder = engine_.CreateObject("Recorder").AddComponent<PauseRecorder>();
+    const auto push = [](Uint32 type, auto fill) {
+        SDL_Event event{};
+        event.type = type;
+        fill(event);
+        SDL_PushEvent(&event);
+    };
+    const auto window = [&](SDL_WindowEventID id) {
+        push(SDL_WINDOWEVENT, [id](SDL_Event& e) { e.window.event = id; });
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);  // still paused: no second notice
+    window(SDL_WINDOWEVENT_RESTORED);
+    push(SDL_KEYDOWN, [](SDL_Event& e) { e.key.keysym.sym = SDLK_ESCAPE; });
+    host_->PumpEvents();
+    EXPECT_EQ(recorder.notices, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(engine_.device().backKeyPressed());
+    EXPECT_FALSE(engine_.device().quitRequested());
+    push(SDL_QUIT, [](SDL_Event&) {});
+    host_->PumpEvents();
+    EXPECT_TRUE(engine_.device().quitRequested());
+}
+
+TEST_F(SdlRenderTest, MousePressClicksTheButtonUnderIt) {
+    Canvas& canvas = AddCanvas();
+    Object& object = Place(canvas, "Play", {0.5f, 0.0f}, {1.0f, 1.0f});
+    object.AddComponent<Image>();
+    int clicks = 0;
+    object.AddComponent<Button>().onClick().AddListener([&clicks] { ++clicks; });
+    host_->StepFrame(1.0 / 60.0);
+    const auto click = [](int x) {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = kHeight / 2;
+            SDL_PushEvent(&event);
+        }
+    };
+    click(kWidth / 4);  // left of the button
+    host_->PumpEvents();
+    EXPECT_EQ(clicks, 0);
+    click(kWidth * 3 / 4);
+    host_->PumpEvents();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
