@@ -1,0 +1,755 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/approximate_text_metrics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/drag_events.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toast_overlay.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_module.h"
+#include "platform/world/transform.h"
+
+namespace {
+
+using namespace platform;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+using ::testing::HasSubstr;
+using ::testing::Pointwise;
+
+EngineOptions QuietOptions() {
+    EngineOptions options;
+    options.echoLogToStderr = false;
+    return options;
+}
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+// Records what controls report, through the handler table like an authored binding.
+class Recorder : public Component {
+public:
+    const HandlerTable& Handlers() const override {
+        static const HandlerTable table("Recorder",
+                                        {Handler("OnClick_Poke", &Recorder::OnClick_Poke),
+                                         Handler("OnValue", &Recorder::OnValue),
+                                         Handler("OnDrag_Begin", &Recorder::OnDrag_Begin),
+                                         Handler("OnDrag_End", &Recorder::OnDrag_End)});
+        return table;
+    }
+    void OnClick_Poke() { calls.push_back("poke"); }
+    void OnValue(float value) { values.push_back(value); }
+    // Drag handlers take no argument; they read the pointer like the game does.
+    void OnDrag_Begin() { dragXs.push_back(engine().Module<EventSystem>().pointerPosition().x); }
+    void OnDrag_End() { dragXs.push_back(engine().Module<EventSystem>().pointerPosition().x); }
+
+    std::vector<std::string> calls;
+    std::vector<float> values;
+    std::vector<float> dragXs;
+};
+
+// A 1920×1080 window with one canvas; helpers place rectangles on it.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        engine_.device().SetScreenSize(1920, 1080);
+        canvasObject_ = &engine_.CreateObject("Canvas");
+        canvas_ = &canvasObject_->AddComponent<Canvas>();
+        recorder_ = &engine_.CreateObject("Recorder").AddComponent<Recorder>();
+    }
+
+    // A rectangle anchored at the lower-left corner of `parent` with its own lower-left at
+    // `rect`'s corner.
+    Object& Place(Object& parent, const std::string& name, Rect rect) {
+        Object& object = parent.CreateChild(name);
+        RectTransform& transform = RectTransform::Of(object);
+        transform.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        transform.SetPivot({0.0f, 0.0f});
+        transform.SetAnchoredPosition({rect.x, rect.y});
+        transform.SetSizeDelta({rect.width, rect.height});
+        return object;
+    }
+    Image& PlaceImage(Object& parent, const std::string& name, Rect rect) {
+        return Place(parent, name, rect).AddComponent<Image>();
+    }
+    Button& PlaceButton(Object& parent, const std::string& name, Rect rect) {
+        Object& object = PlaceImage(parent, name, rect).gameObject();
+        return object.AddComponent<Button>();
+    }
+    // A scrollbar or slider: a track with a handle child.
+    template <class Control>
+    Control& PlaceTrack(const std::string& name, Rect rect) {
+        Object& object = PlaceImage(*canvasObject_, name, rect).gameObject();
+        Object& handle = object.CreateChild("Handle");
+        handle.AddComponent<Image>();
+        RectTransform::Of(handle).SetSizeDelta({0.0f, 0.0f});
+        Control& control = object.AddComponent<Control>();
+        control.SetHandleRect(&RectTransform::Of(handle));
+        return control;
+    }
+    void Click(Vector2 at) {
+        events().PointerDown(at);
+        events().PointerUp(at);
+    }
+    void Drag(Vector2 from, Vector2 to, int moves = 5) {
+        events().PointerDown(from);
+        for (int i = 1; i <= moves; ++i) {
+            events().PointerMove(from + (to - from) * (static_cast<float>(i) / moves));
+        }
+        events().PointerUp(to);
+    }
+    EventSystem& events() { return engine_.Module<EventSystem>(); }
+
+    Engine engine_{QuietOptions()};
+    Object* canvasObject_ = nullptr;
+    Canvas* canvas_ = nullptr;
+    Recorder* recorder_ = nullptr;
+};
+
+// --- Layout rectangles ---
+
+struct RectCase {
+    const char* name;
+    Vector2 anchorMin;
+    Vector2 anchorMax;
+    Vector2 pivot;
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta;
+    Vector2 scale;
+    Rect expected;
+};
+
+TEST_F(UiTest, RectTransformPlacesAgainstTheCanvasByAnchorsPivotAndSizeDelta) {
+    const RectCase cases[] = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {1, 1},
+         {860, 490, 200, 100}},
+        {"lower-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {1, 1},
+         {10, 20, 100, 50}},
+        {"upper-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {100, 50},
+         {1, 1},
+         {1810, 1020, 100, 50}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {1, 1},
+         {20, 10, 1880, 1060}},
+        {"full-width band above centre",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0},
+         {0, 50},
+         {0, 100},
+         {1, 1},
+         {0, 590, 1920, 100}},
+        {"scaled about a corner pivot",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 100},
+         {2, 2},
+         {0, 0, 200, 200}},
+        {"scaled about a centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {0.5f, 0.5f},
+         {935, 515, 50, 50}},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform& rect = RectTransform::Of(canvasObject_->CreateChild(c.name));
+        rect.SetAnchors(c.anchorMin, c.anchorMax);
+        rect.SetPivot(c.pivot);
+        rect.SetAnchoredPosition(c.anchoredPosition);
+        rect.SetSizeDelta(c.sizeDelta);
+        rect.SetLocalScale(c.scale);
+        ExpectRect(rect.WorldRect(), c.expected);
+    }
+}
+
+TEST_F(UiTest, NestedRectanglesUseTheParentRectAndScale) {
+    RectTransform& panel = RectTransform::Of(canvasObject_->CreateChild("Panel"));
+    panel.SetSizeDelta({800, 600});
+    panel.SetLocalScale({0.5f, 0.5f});
+    RectTransform& corner = RectTransform::Of(panel.gameObject().CreateChild("Corner"));
+    corner.SetAnchors({0, 1}, {0, 1});
+    corner.SetPivot({0, 1});
+    corner.SetAnchoredPosition({10, -10});
+    corner.SetSizeDelta({100, 100});
+    RectTransform& fill = RectTransform::Of(panel.gameObject().CreateChild("Fill"));
+    fill.SetAnchors({0, 0}, {1, 1});
+    fill.SetSizeDelta({0, 0});
+
+    ExpectRect(panel.WorldRect(), {760, 390, 400, 300});
+    ExpectRect(corner.WorldRect(), {765, 635, 50, 50});
+    ExpectRect(fill.WorldRect(), panel.WorldRect());
+    ExpectRect(fill.rect(), {-400, -300, 800, 600});
+    ExpectRect(canvasObject_->GetComponent<RectTransform>()->WorldRect(), {0, 0, 1920, 1080});
+}
+
+TEST_F(UiTest, SizeWithCurrentAnchorsAdjustsTheSizeDelta) {
+    RectTransform& band = RectTransform::Of(canvasObject_->CreateChild("Band"));
+    band.SetAnchors({0, 0.5f}, {0.5f, 0.5f});
+    band.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 1000);
+    band.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 30);
+    EXPECT_EQ(band.sizeDelta(), (Vector2{40, 30}));
+    EXPECT_FLOAT_EQ(band.rect().width, 1000);
+}
+
+TEST_F(UiTest, AnchoredPositionIsTheTransformsLocalPosition) {
+    RectTransform& rect = RectTransform::Of(canvasObject_->CreateChild("Moved"));
+    rect.SetLocalPosition({30, 40});  // as an animation would
+    EXPECT_EQ(rect.anchoredPosition(), (Vector2{30, 40}));
+    EXPECT_EQ(&Transform::Of(rect.gameObject()), &rect);
+}
+
+TEST_F(UiTest, ALayoutRectangleIsRefusedOnAnObjectWithAPlainTransform) {
+    Object& object = engine_.CreateObject("WorldThing");
+    object.AddComponent<Transform>();
+    EXPECT_THROW(RectTransform::Of(object), std::logic_error);
+}
+
+// --- Canvas scaling ---
+
+struct ScaleCase {
+    int width;
+    int height;
+    float match;
+    float scale;
+    Vector2 size;
+};
+
+TEST_F(UiTest, CanvasScalesToTheWindowByMatchingWidthOrHeight) {
+    const ScaleCase cases[] = {
+        {1920, 1080, 0.5f, 1.0f, {1920, 1080}}, {960, 540, 0.5f, 0.5f, {1920, 1080}},
+        {3840, 2160, 0.5f, 2.0f, {1920, 1080}}, {2400, 1080, 0.5f, 1.118034f, {2146.64f, 965.98f}},
+        {1080, 1920, 0.5f, 1.0f, {1080, 1920}},  // the width and height ratios cancel out
+        {2400, 1080, 0.0f, 1.25f, {1920, 864}}, {2400, 1080, 1.0f, 1.0f, {2400, 1080}},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
+                     std::to_string(c.match));
+        engine_.device().SetScreenSize(c.width, c.height);
+        canvas_->SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f);
+        EXPECT_NEAR(canvas_->size().x, c.size.x, 0.05f);
+        EXPECT_NEAR(canvas_->size().y, c.size.y, 0.05f);
+    }
+}
+
+TEST_F(UiTest, ScreenPixelsMapToCanvasUnitsWithYFlipped) {
+    engine_.device().SetScreenSize(960, 540);
+    EXPECT_EQ(canvas_->ScreenToCanvas({0, 0}), (Vector2{0, 1080}));
+    EXPECT_EQ(canvas_->ScreenToCanvas({480, 540}), (Vector2{960, 0}));
+    EXPECT_EQ(canvas_->CanvasToScreen(Vector2{960, 540}), (Vector2{480, 270}));
+    ExpectRect(canvas_->CanvasToScreen(Rect{100, 900, 200, 100}), {50, 40, 100, 50});
+
+    // The event system converts through the top canvas.
+    Button& button = PlaceButton(*canvasObject_, "Button", {0, 980, 200, 100});
+    int clicks = 0;
+    button.onClick().AddListener([&] { ++clicks; });
+    events().PointerDown(ScreenPoint{10, 10});
+    events().PointerUp(ScreenPoint{10, 10});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(events().pointerPosition(), (Vector2{20, 1060}));
+}
+
+// --- Labels and text ---
+
+TEST(UiTextTest, RichTextSplitsIntoStyledRuns) {
+    struct Case {
+        const char* text;
+        bool bold;
+        std::vector<TextRun> runs;
+    };
+    const Case cases[] = {
+        {"plain", false, {{"plain", false, false}}},
+        {"a <b>bold</b> c",
+         false,
+         {{"a ", false, false}, {"bold", true, false}, {" c", false, false}}},
+        {"<b><i>both</i></b>", false, {{"both", true, true}}},
+        {"x <i>slanted", true, {{"x ", true, false}, {"slanted", true, true}}},
+        {"</b>stray <u>tag", false, {{"</b>stray <u>tag", false, false}}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseRichText(c.text, c.bold, false), c.runs);
+    }
+}
+
+TEST_F(UiTest, LabelPreferredHeightGrowsWithItsText) {
+    // Approximate metrics at size 20: 11 units a character, 24 a line; 10 characters fit.
+    Label& label = Place(*canvasObject_, "Text", {0, 0, 110, 50}).AddComponent<Label>();
+    label.SetFontSize(20);
+    struct Case {
+        const char* text;
+        float height;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"aaaa bbbb", 24},
+        {"aaaa bbbb cccc", 48},
+        {"aaaa bbbb cccc dddd eeee", 72},
+        {"<b>aaaa</b> <i>bbbb</i>", 24},  // tags take no room
+        {"one\ntwo\n", 72},
+        {"averyveryverylongword x", 48},  // a long word keeps a line of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label.SetText(c.text);
+        EXPECT_FLOAT_EQ(label.preferredHeight(), c.height);
+    }
+
+    label.SetText("aaaa bbbb cccc");
+    label.SetLineSpacing(1.5f);
+    EXPECT_FLOAT_EQ(label.preferredHeight(), 24 + 36);
+    label.SetWrap(false);
+    EXPECT_FLOAT_EQ(label.preferredHeight(), 24);
+    EXPECT_FLOAT_EQ(label.preferredWidth(), 14 * 11);
+    EXPECT_FLOAT_EQ(label.preferredHeight(1000), 24);
+}
+
+// Fixed-width metrics standing in for real fonts.
+class WideMetrics final : public TextMetrics {
+public:
+    float RunWidth(std::string_view text, const TextStyle& style) const override {
+        return static_cast<float>(text.size()) * (style.bold ? 20.0f : 10.0f);
+    }
+    float LineHeight(float /*size*/) const override { return 30.0f; }
+};
+
+TEST_F(UiTest, LabelLayoutUsesTheInstalledMetricsAndPlacesRuns) {
+    engine_.Module<UiModule>().SetTextMetrics(std::make_unique<WideMetrics>());
+    Label& label = Place(*canvasObject_, "Text", {100, 100, 90, 90}).AddComponent<Label>();
+    label.SetText("ab <b>cd</b> ef");
+    const TextLayout layout = label.Layout();
+    ASSERT_EQ(layout.lines.size(), 2u);  // "ab cd" is 30 + 40 = 70 wide; " ef" would pass 90
+    ASSERT_EQ(layout.lines[0].runs.size(), 2u);
+    EXPECT_EQ(layout.lines[0].runs[1].run, (TextRun{"cd", true, false}));
+    EXPECT_FLOAT_EQ(layout.lines[0].runs[1].x, 30);
+    EXPECT_FLOAT_EQ(layout.lines[0].width, 70);
+    EXPECT_EQ(layout.lines[1].runs[0].run.text, "ef");
+    EXPECT_FLOAT_EQ(label.preferredHeight(), 60);
+
+    const Rect box = label.WorldRect();
+    label.SetAlignment(TextAnchor::LowerRight);
+    EXPECT_EQ(label.LineOrigin(layout, 0, box), (Vector2{120, 160}));
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    EXPECT_EQ(label.LineOrigin(layout, 1, box), (Vector2{135, 145}));
+
+    // Back to the approximation: the whole text fits on one line at size 14.
+    engine_.Module<UiModule>().SetTextMetrics(nullptr);
+    EXPECT_FLOAT_EQ(label.preferredHeight(), 1.2f * 14);
+}
+
+TEST_F(UiTest, ImageSizesFillsAndKeepsItsPictureProportions) {
+    Image& image = PlaceImage(*canvasObject_, "Bar", {100, 100, 400, 100});
+    image.SetSprite({"ui/bar.svg", {300, 60}});
+    image.SetType(Image::Type::Filled);
+    image.SetFillAmount(0.25f);
+    ExpectRect(image.DrawRect(), {100, 100, 100, 100});
+    ExpectRect(image.SourceRect(), {0, 0, 0.25f, 1});
+    image.SetFillAmount(3.0f);
+    EXPECT_FLOAT_EQ(image.fillAmount(), 1.0f);
+
+    image.SetType(Image::Type::Simple);
+    image.SetPreserveAspect(true);
+    image.rectTransform().SetPivot({0.5f, 0.5f});
+    image.rectTransform().SetAnchoredPosition({300, 150});
+    // A 5:1 picture in a 4:1 box: the full width, centred on the pivot vertically.
+    ExpectRect(image.DrawRect(), {100, 110, 400, 80});
+
+    image.SetNativeSize();
+    EXPECT_EQ(image.rectTransform().sizeDelta(), (Vector2{300, 60}));
+}
+
+TEST(UiToastTest, TheCurrentNoticeSitsNearTheBottomCentreWhileShown) {
+    Notices notices;
+    const ApproximateTextMetrics metrics;
+    EXPECT_FALSE(ToastOverlay::Compute(notices, 0.0, {1920, 1080}, metrics));
+    notices.Show("No video", 10.0);
+    const auto shown = ToastOverlay::Compute(notices, 11.0, {1920, 1080}, metrics);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "No video");
+    EXPECT_NEAR(shown->box.center().x, 960, 1e-3);
+    EXPECT_LT(shown->box.y, 1080 / 4);
+    EXPECT_GT(shown->box.width, metrics.RunWidth("No video", {ToastOverlay::kFontSize}));
+    EXPECT_FLOAT_EQ(shown->opacity, 1.0f);
+    EXPECT_LT(ToastOverlay::Compute(notices, 10.05, {1920, 1080}, metrics)->opacity, 1.0f);
+    EXPECT_FALSE(ToastOverlay::Compute(notices, 12.5, {1920, 1080}, metrics));
+}
+
+// --- Buttons and the event path ---
+
+TEST_F(UiTest, AClickCallsBindingsFirstThenListeners) {
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    button.onClick().AddListener([&] { recorder_->calls.push_back("first listener"); });
+    const ListenerId second =
+        button.onClick().AddListener([&] { recorder_->calls.push_back("second listener"); });
+    button.onClick().AddBinding(*recorder_, "OnClick_Poke");
+
+    Click({100, 50});
+    EXPECT_THAT(recorder_->calls, ElementsAre("poke", "first listener", "second listener"));
+
+    recorder_->calls.clear();
+    EXPECT_TRUE(button.onClick().RemoveListener(second));
+    EXPECT_FALSE(button.onClick().RemoveListener(second));
+    button.Press();
+    EXPECT_THAT(recorder_->calls, ElementsAre("poke", "first listener"));
+
+    recorder_->calls.clear();
+    button.onClick().RemoveAllListeners();  // authored bindings stay
+    button.Press();
+    EXPECT_THAT(recorder_->calls, ElementsAre("poke"));
+}
+
+TEST_F(UiTest, ABindingToAnUnknownHandlerIsLogged) {
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    button.onClick().AddBinding(*recorder_, "OnClick_Missing");
+    button.Press();
+    EXPECT_THAT(engine_.log().lines(),
+                Contains(HasSubstr("Recorder has no handler OnClick_Missing")));
+}
+
+TEST_F(UiTest, AButtonIgnoresPressesWhileNotInteractableOrInactive) {
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    int clicks = 0;
+    button.onClick().AddListener([&] { ++clicks; });
+
+    button.SetInteractable(false);
+    Click({100, 50});
+    button.Press();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button.state(), Selectable::State::Disabled);
+    EXPECT_EQ(button.targetGraphic()->tint(), button.colors().disabled);
+
+    button.SetInteractable(true);
+    button.gameObject().SetActive(false);
+    button.Press();
+    Click({100, 50});
+    EXPECT_EQ(clicks, 0);
+
+    button.gameObject().SetActive(true);
+    Click({100, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, APressNeedsDownAndUpOverTheSameControl) {
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    int clicks = 0;
+    button.onClick().AddListener([&] { ++clicks; });
+
+    events().PointerDown(Vector2{100, 50});
+    EXPECT_EQ(button.state(), Selectable::State::Pressed);
+    events().PointerUp(Vector2{900, 900});
+    EXPECT_EQ(button.state(), Selectable::State::Normal);
+    events().PointerDown(Vector2{900, 900});
+    events().PointerUp(Vector2{100, 50});
+    EXPECT_EQ(clicks, 0);
+
+    // A child label is hit; the press goes up to the button.
+    Place(button.gameObject(), "Caption", {0, 0, 200, 100}).AddComponent<Label>("Play");
+    Click({100, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AFullScreenImageBlocksPressesBehindIt) {
+    Button& behind = PlaceButton(*canvasObject_, "Behind", {0, 0, 200, 100});
+    int clicks = 0;
+    behind.onClick().AddListener([&] { ++clicks; });
+    Object& modal = Place(*canvasObject_, "Window", {0, 0, 1920, 1080});
+    Image& shade = modal.AddComponent<Image>();
+    shade.SetColor(Color::Black().WithAlpha(0.5f));
+
+    Click({100, 50});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(events().Raycast({100, 50}), &shade);
+
+    // Not blocking: fully transparent, or not a raycast target, or hidden.
+    shade.SetColor(Color::Black().WithAlpha(0.0f));
+    Click({100, 50});
+    shade.SetColor(Color::Black());
+    shade.SetRaycastTarget(false);
+    Click({100, 50});
+    shade.SetRaycastTarget(true);
+    modal.SetActive(false);
+    Click({100, 50});
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiTest, ACanvasWithAHigherSortingOrderIsOnTop) {
+    Object& overlayObject = engine_.CreateObject("Overlay");
+    Canvas& overlay = overlayObject.AddComponent<Canvas>();
+    PlaceImage(overlayObject, "Cover", {0, 0, 400, 400});
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    int clicks = 0;
+    button.onClick().AddListener([&] { ++clicks; });
+
+    Click({100, 50});  // the later canvas in hierarchy order covers it
+    overlay.SetSortingOrder(-1);
+    Click({100, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_THAT(engine_.Module<UiModule>().Canvases(), ElementsAre(&overlay, canvas_));
+}
+
+// --- Scrollbar and slider ---
+
+TEST_F(UiTest, AScrollbarReportsEveryChangeFromADragAndFromCode) {
+    // Track 1000 wide from x 100, handle a fifth of it: 800 units of travel.
+    Scrollbar& bar = PlaceTrack<Scrollbar>("GradientScrollbar", {100, 100, 1000, 50});
+    bar.SetSize(0.2f);
+    bar.SetValue(0.5f);
+    bar.onValueChanged().AddBinding(*recorder_, "OnValue");
+    std::vector<float> heard;
+    bar.onValueChanged().AddListener([&](float v) { heard.push_back(v); });
+
+    ExpectRect(bar.handleRect()->WorldRect(), {500, 100, 200, 50});
+    Drag({600, 125}, {760, 125}, 4);  // grab the handle centre, move 40 units at a time
+    const std::vector<float> expected{0.55f, 0.6f, 0.65f, 0.7f};
+    EXPECT_THAT(recorder_->values, Pointwise(FloatNear(1e-5f), expected));
+    EXPECT_EQ(heard, recorder_->values);
+
+    recorder_->values.clear();
+    bar.SetValue(0.1f);
+    bar.SetValue(0.1f);   // no change, no report
+    bar.SetValue(-3.0f);  // clamped
+    bar.SetValueWithoutNotify(0.4f);
+    EXPECT_THAT(recorder_->values, ElementsAre(0.1f, 0.0f));
+    EXPECT_FLOAT_EQ(bar.value(), 0.4f);
+}
+
+TEST_F(UiTest, AScrollbarTakesNoInputWhileNotInteractable) {
+    Scrollbar& bar = PlaceTrack<Scrollbar>("GradientScrollbar", {100, 100, 1000, 50});
+    bar.SetValue(0.5f);
+    int reports = 0;
+    bar.onValueChanged().AddListener([&](float) { ++reports; });
+    bar.SetInteractable(false);
+    Drag({600, 125}, {900, 125});
+    Click({150, 125});
+    EXPECT_EQ(reports, 0);
+    EXPECT_FLOAT_EQ(bar.value(), 0.5f);
+
+    bar.SetInteractable(true);
+    Click({150, 125});  // the track jumps the handle to the press
+    EXPECT_EQ(reports, 1);
+    EXPECT_FLOAT_EQ(bar.value(), 0.0f);
+}
+
+TEST_F(UiTest, ScrollbarStepsAndDirectionShapeTheValue) {
+    Scrollbar& bar = PlaceTrack<Scrollbar>("Bar", {0, 0, 1000, 50});
+    bar.SetSize(0.0f);
+    bar.SetNumberOfSteps(5);
+    bar.SetValue(0.3f);
+    EXPECT_FLOAT_EQ(bar.value(), 0.25f);
+    bar.SetDirection(SlideDirection::RightToLeft);
+    EXPECT_NEAR(bar.PointForValue(0.25f).x, 750, 1e-3);
+    Click({100, 25});
+    EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+}
+
+TEST_F(UiTest, ASliderRoundsToWholeNumbersAndKeepsItsFillAndHandleInPlace) {
+    Slider& slider = PlaceTrack<Slider>("ProgresSlider", {0, 0, 1000, 50});
+    Object& fill = slider.gameObject().CreateChild("Fill");
+    fill.AddComponent<Image>();
+    RectTransform::Of(fill).SetSizeDelta({0, 0});
+    slider.SetFillRect(&RectTransform::Of(fill));
+    slider.SetMaxValue(10);
+    slider.SetWholeNumbers(true);
+    std::vector<float> heard;
+    slider.onValueChanged().AddListener([&](float v) { heard.push_back(v); });
+
+    slider.SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.value(), 3);
+    ExpectRect(slider.fillRect()->WorldRect(), {0, 0, 300, 50});
+    EXPECT_NEAR(slider.handleRect()->WorldRect().center().x, 300, 1e-3);
+
+    Drag({300, 25}, {680, 25}, 2);  // 490 then 680 along the track
+    EXPECT_THAT(heard, ElementsAre(3, 5, 7));
+    slider.SetMaxValue(6);  // the value follows the bound and reports it
+    EXPECT_THAT(heard, ElementsAre(3, 5, 7, 6));
+    EXPECT_FLOAT_EQ(slider.normalizedValue(), 1.0f);
+}
+
+// --- Scroll view ---
+
+class ScrollViewTest : public UiTest {
+protected:
+    ScrollViewTest() {
+        Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
+        view.AddComponent<Image>();
+        scroll_ = &view.AddComponent<ScrollView>();
+        Object& content = view.CreateChild("Content");
+        content_ = &RectTransform::Of(content);
+        content_->SetAnchors({0, 1}, {0, 1});  // the top-left corner, as authored menus do
+        content_->SetPivot({0, 1});
+        content_->SetSizeDelta({2000, 1000});
+        scroll_->SetContent(content_);
+    }
+    ScrollView* scroll_ = nullptr;
+    RectTransform* content_ = nullptr;
+};
+
+TEST_F(ScrollViewTest, NormalizedPositionsReadAndMoveTheContent) {
+    EXPECT_FLOAT_EQ(scroll_->horizontalNormalizedPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 1.0f);  // showing the top
+
+    scroll_->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().x, -750);
+    scroll_->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 600);
+    EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 0.0f);
+
+    scroll_->SetHorizontalNormalizedPosition(1.7f);
+    EXPECT_FLOAT_EQ(scroll_->horizontalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(ScrollViewTest, DraggingScrollsTheContentWithinItsBounds) {
+    std::vector<Vector2> heard;
+    scroll_->onValueChanged().AddListener([&](Vector2 p) { heard.push_back(p); });
+    scroll_->SetVertical(false);
+    events().PointerDown(Vector2{500, 300});
+    events().PointerMove(Vector2{495, 300});  // within the threshold: nothing moves yet
+    EXPECT_TRUE(heard.empty());
+    events().PointerMove(Vector2{490, 300});  // the drag starts here
+    events().PointerMove(Vector2{200, 250});
+    events().PointerUp(Vector2{200, 250});
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().x, -290);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 0);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back().x, 290.0f / 1500.0f);
+
+    Drag({500, 300}, {-5000, 300});
+    EXPECT_FLOAT_EQ(scroll_->horizontalNormalizedPosition(), 1.0f);
+    Drag({200, 300}, {5000, 300});
+    EXPECT_FLOAT_EQ(scroll_->horizontalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(ScrollViewTest, DraggingAButtonInsideTheViewScrollsInsteadOfClicking) {
+    Button& item = PlaceButton(content_->gameObject(), "Item", {0, 600, 400, 400});
+    int clicks = 0;
+    item.onClick().AddListener([&] { ++clicks; });
+    Drag({300, 300}, {100, 300});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_LT(content_->anchoredPosition().x, 0);
+    Click({300, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+// --- Toggle, drag events, input field ---
+
+TEST_F(UiTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
+    Object& object = PlaceImage(*canvasObject_, "SwitchSound", {0, 0, 100, 100}).gameObject();
+    Toggle& toggle = object.AddComponent<Toggle>();
+    Image& check = PlaceImage(object, "Check", {0, 0, 100, 100});
+    toggle.SetGraphic(&check);
+    std::vector<bool> heard;
+    toggle.onValueChanged().AddListener([&](bool on) { heard.push_back(on); });
+    EXPECT_FALSE(check.enabled());
+
+    Click({50, 50});
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_TRUE(check.enabled());
+    Click({50, 50});
+    toggle.SetIsOnWithoutNotify(true);
+    toggle.SetIsOn(true);
+    EXPECT_THAT(heard, ElementsAre(true, false));
+    EXPECT_TRUE(check.enabled());
+}
+
+TEST_F(UiTest, DragEventsReportBeginAndEndWithThePointerPosition) {
+    Object& area = PlaceImage(*canvasObject_, "DragArea", {0, 0, 1920, 1080}).gameObject();
+    DragEvents& drag = area.AddComponent<DragEvents>();
+    std::vector<Vector2> begins;
+    std::vector<Vector2> ends;
+    drag.onBeginDrag().AddListener([&](Vector2 p) { begins.push_back(p); });
+    drag.onEndDrag().AddListener([&](Vector2 p) { ends.push_back(p); });
+    drag.onBeginDrag().AddBinding(*recorder_, "OnDrag_Begin");
+    drag.onEndDrag().AddBinding(*recorder_, "OnDrag_End");
+
+    events().PointerDown(Vector2{1000, 500});
+    events().PointerMove(Vector2{995, 500});  // within the threshold: no drag yet
+    EXPECT_TRUE(begins.empty());
+    events().PointerMove(Vector2{980, 500});
+    events().PointerMove(Vector2{600, 520});
+    events().PointerUp(Vector2{400, 520});
+    EXPECT_THAT(begins, ElementsAre(Vector2{980, 500}));
+    EXPECT_THAT(ends, ElementsAre(Vector2{400, 520}));
+    EXPECT_THAT(recorder_->dragXs, ElementsAre(980, 400));
+
+    Click({700, 700});  // a press without movement is no drag
+    EXPECT_EQ(begins.size(), 1u);
+}
+
+TEST_F(UiTest, AnInputFieldTakesTextWhileFocused) {
+    Object& object = PlaceImage(*canvasObject_, "Name", {0, 0, 400, 80}).gameObject();
+    InputField& field = object.AddComponent<InputField>();
+    Label& text = Place(object, "Text", {0, 0, 400, 80}).AddComponent<Label>();
+    Label& hint = Place(object, "Placeholder", {0, 0, 400, 80}).AddComponent<Label>("Name...");
+    field.SetTextComponent(&text);
+    field.SetPlaceholder(&hint);
+    field.SetCharacterLimit(4);
+    std::vector<std::string> ended;
+    field.onEndEdit().AddListener([&](const std::string& t) { ended.push_back(t); });
+
+    events().TextInput("ignored");  // no focus yet
+    EXPECT_EQ(field.text(), "");
+    Click({200, 40});
+    EXPECT_TRUE(field.isFocused());
+    events().TextInput("Я\nb");
+    EXPECT_EQ(text.text(), "Яb");
+    EXPECT_FALSE(hint.enabled());
+    events().TextInput("cdef");
+    EXPECT_EQ(field.text(), "Яbcd");
+    events().Backspace();
+    events().Backspace();
+    events().Backspace();
+    EXPECT_EQ(field.text(), "Я");
+
+    Click({1000, 1000});  // a press elsewhere takes the focus away
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_THAT(ended, ElementsAre("Я"));
+}
+
+}  // namespace
