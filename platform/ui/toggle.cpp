@@ -43,6 +43,7 @@ void Toggle::OnPointerClick(const PointerEvent& /*event*/) {
 void Toggle::Inspect(nlohmann::json& out) const {
     Selectable::Inspect(out);
     out["isOn"] = isOn_;
+    out["value"] = isOn_;
 }
 
 }  // namespace platform
