@@ -36,9 +36,6 @@ public:
     // Fetches PomvexAdIcon's picture and reports to the listener.
     static platform::Routine LoadImage();
 
-    // The start-screen address for `key` on a device speaking `language` (ISO 639-1).
-    static std::string StartScreenUrl(const std::string& key, const std::string& language);
-
     const platform::HandlerTable& Handlers() const override;
 
 protected:

@@ -1,0 +1,108 @@
+#include "ads/pomvex_link_button.h"
+
+#include "ads/anal_helper.h"
+#include "ads/pomvex_image.h"
+#include "ads/pomvex_link_button_helper.h"
+#include "platform/core/engine.h"
+#include "platform/services/json_reader.h"
+#include "platform/services/web_request.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "play/sound_manager.h"
+
+const platform::HandlerTable& PomvexLinkButton::Handlers() const {
+    using platform::Handler;
+    static const platform::HandlerTable table(
+        "PomvexLinkButton",
+        {Handler("SetData", &PomvexLinkButton::SetData),
+         Handler("OnClick_OpenLinkWindow", &PomvexLinkButton::OnClick_OpenLinkWindow),
+         Handler("OnClick_CloseLinkWindow", &PomvexLinkButton::OnClick_CloseLinkWindow),
+         Handler("OnClick_PomvexLink", &PomvexLinkButton::OnClick_PomvexLink)});
+    return table;
+}
+
+void PomvexLinkButton::Start() {
+    _SoundManager = engine().FindObjectOfType<SoundManager>();
+    Image = gameObject().GetComponent<platform::Image>();
+    if (Name != nullptr) {
+        Name->SetText("");
+    }
+    StartCoroutine(GetData());
+}
+
+platform::Routine PomvexLinkButton::GetData() {
+    // No time limit: the ad manager's start-screen request may come back at any time.
+    while (PomvexLinkButtonHelper::dataWWW.empty()) {
+        co_await platform::WaitForFrame();
+    }
+    if (platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW)) {
+        SetData();
+    }
+}
+
+void PomvexLinkButton::SetData() {
+    const std::optional<platform::JsonReader> answer =
+        platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW);
+    const auto field = [&answer](std::string_view name) {
+        return answer ? answer->ReadString(name) : std::nullopt;
+    };
+    if (Name != nullptr) {
+        Name->SetText(field("caption").value_or(""));
+    }
+    URL = field("url").value_or("");
+    StartCoroutine(LoadImage(field("image")));
+}
+
+platform::Routine PomvexLinkButton::LoadImage(std::optional<std::string> imageURL) {
+    if (!imageURL) {
+        co_return;
+    }
+    const std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(*imageURL);
+    co_await platform::WaitUntil([&request] { return request->isDone(); });
+    if (!request->error().empty()) {
+        platform::Log::Write("WWW Error: " + request->error());
+    } else if (!request->LooksLikeImage()) {
+        platform::Log::Write("WWW Error: the answer is not an image");
+    } else if (Image != nullptr) {
+        PomvexImage::Set(*Image, PomvexPicture::FromBytes(request->text()));
+    }
+    if (Image != nullptr) {
+        Image->SetEnabled(true);
+    }
+    if (AD != nullptr) {
+        AD->SetActive(true);
+    }
+    if (Image != nullptr && LinkWindowImage != nullptr) {
+        PomvexImage::Copy(*Image, *LinkWindowImage);
+    }
+}
+
+void PomvexLinkButton::OnClick_OpenLinkWindow() {
+    PlayClick();
+    if (LinkWindow != nullptr) {
+        LinkWindow->SetActive(true);
+    }
+}
+
+void PomvexLinkButton::OnClick_CloseLinkWindow() {
+    PlayClick();
+    if (LinkWindow != nullptr) {
+        LinkWindow->SetActive(false);
+    }
+}
+
+void PomvexLinkButton::OnClick_PomvexLink() {
+    PlayClick();
+    AnalHelper::SendButtonEvent("START", "POMVEX_ADS");
+    // The address comes from the service: OpenURL takes http and https only.
+    if (!URL.empty()) {
+        engine().device().OpenURL(URL);
+    }
+    OnClick_CloseLinkWindow();
+}
+
+void PomvexLinkButton::PlayClick() const {
+    if (_SoundManager != nullptr) {
+        _SoundManager->PlaySound(SoundManager::ChooseSound::Click);
+    }
+}

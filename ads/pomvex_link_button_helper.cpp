@@ -1,0 +1,3 @@
+#include "ads/pomvex_link_button_helper.h"
+
+std::string PomvexLinkButtonHelper::dataWWW;

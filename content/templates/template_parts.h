@@ -1,0 +1,35 @@
+#pragma once
+// Small builders the packaged templates share: placed rectangles, pictures, labels, buttons.
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace platform {
+class Button;
+class Image;
+class Label;
+class Object;
+class RectTransform;
+}  // namespace platform
+
+namespace template_parts {
+
+// A rectangle centred on its anchor point, `offset` from it.
+platform::RectTransform& Place(platform::Object& object, platform::Vector2 anchor,
+                               platform::Vector2 offset, platform::Vector2 size);
+// A rectangle covering its parent.
+platform::RectTransform& Stretch(platform::Object& object);
+
+// A child picture (a plain colour when `art` is empty).
+platform::Image& AddImage(platform::Object& parent, std::string name, std::string art,
+                          platform::Color color, platform::Vector2 offset, platform::Vector2 size);
+// A child label, centred in its rectangle.
+platform::Label& AddLabel(platform::Object& parent, std::string name, std::string text,
+                          float fontSize, platform::Color color, platform::Vector2 offset,
+                          platform::Vector2 size);
+// A child button drawn with `art`.
+platform::Button& AddButton(platform::Object& parent, std::string name, std::string art,
+                            platform::Vector2 offset, platform::Vector2 size);
+
+}  // namespace template_parts
