@@ -1,10 +1,16 @@
 // The hero's smile and blink: the exact opacity steps, frozen game time, and which sprites fade.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "content/templates/hero_templates.h"
 #include "platform/core/engine.h"
 #include "platform/world/animator.h"
+#include "platform/world/contact_area_2d.h"
 #include "platform/world/sprite_renderer.h"
 #include "play/character_ctrl.h"
 
@@ -137,6 +143,68 @@ TEST_F(CharacterCtrlTest, OverlappingBlinksTheLaterWriteOfAFrameWins) {
     Frames(50);
     EXPECT_EQ(engine.runningRoutineCount(), 0u);
     EXPECT_EQ(head->color().a, 1.0f);
+}
+
+// ---- Hero templates -------------------------------------------------------------------------
+
+class HeroTemplateTest : public ::testing::Test {
+protected:
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Frame(kFrame);
+        }
+    }
+
+    Engine engine{QuietOptions()};
+};
+
+TEST_F(HeroTemplateTest, TheShippedHeroIsACharacterThatSmilesAndBlinks) {
+    RegisterHeroTemplates(engine);
+    const platform::Template* tmpl = engine.templates().Load(HeroTemplatePath("vellor_0"));
+    ASSERT_NE(tmpl, nullptr);
+    platform::Object& hero = engine.Instantiate(*tmpl);
+    Frames(1);
+    EXPECT_TRUE(hero.CompareTag("Character"));
+    EXPECT_NE(hero.GetComponent<platform::ContactArea2D>(), nullptr);
+    auto* controller = hero.GetComponent<CharacterCtrl>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->FaceAnimator, nullptr);
+    EXPECT_GE(controller->SpriteParts.size(), 2u);
+    for (const SpriteRenderer* part : controller->SpriteParts) {
+        EXPECT_FALSE(part->sprite().empty());
+        EXPECT_TRUE(engine.assets().PathOf("art/" + part->sprite().art).has_value())
+            << part->sprite().art;
+    }
+
+    platform::Animator& face = *controller->FaceAnimator;
+    EXPECT_EQ(face.currentStateName(), "Idle");
+    controller->Smile();
+    Frames(1);
+    EXPECT_EQ(face.currentStateName(), "Smile");
+    Frames(120);
+    EXPECT_EQ(face.currentStateName(), "Idle") << "the smile plays once";
+}
+
+TEST_F(HeroTemplateTest, ABrokenEntryIsLeftOutWithALogLine) {
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("hero_templates_" + std::to_string(getpid()));
+    std::filesystem::create_directories(content / "data");
+    std::ofstream(content / "data" / "heroes.json") << R"({"heroes": [
+        {"name": "broken", "parts": []},
+        {"name": "plain", "contact": {"size": [1, 2], "offset": [0, 1]},
+         "parts": [{"name": "Body", "art": "a.svg", "size": [1, 1], "position": [0, 0.5], "order": 20}],
+         "face": {"position": [0, 1], "size": [1, 1], "order": 21,
+                  "idle": "i.svg", "blink": "b.svg", "smile": "s.svg"}}]})";
+    platform::EngineOptions options = QuietOptions();
+    options.contentDir = content;
+    Engine local(options);
+    RegisterHeroTemplates(local);
+    std::filesystem::remove_all(content);
+
+    EXPECT_NE(local.templates().Load(HeroTemplatePath("plain")), nullptr);
+    const std::size_t logged = local.log().lines().size();
+    EXPECT_EQ(local.templates().Load(HeroTemplatePath("broken")), nullptr);
+    EXPECT_EQ(logged, 1u) << "one line for the broken entry";
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The play screen's field: the hero at the left smiles and blinks, the backdrop layers widen
+# at the global speed factor, and the screen's sound players play the music and the effects.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {  # JSON, a Python expression over d, what it means
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+close() { echo "abs($1 - $2) < 1e-3"; }
+
+"$bin" --headless --data-dir "$tmp/data" --fps 60 --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+frames 1
+inspect vellor_0
+inspect MusicAudio
+call CharacterCtrl.Smile
+frames 1
+inspect Face
+wait 2
+inspect Face
+call CharacterCtrl.GetDamage
+frames 10
+inspect Body
+frames 40
+inspect Body
+set var SpriteTilingHelper.TilingSpeedCoefficient 2
+inspect Hills
+inspect Clouds
+frames 60
+inspect Hills
+inspect Clouds
+call SoundManager.PlaySound 3
+inspect Audio
+EOF_SCRIPT
+    fail "the script failed: $(cat "$tmp/err")"
+mapfile -t lines < <(grep '^{' "$tmp/out")
+[ "${#lines[@]}" -eq 11 ] || fail "expected eleven JSON replies, got ${#lines[@]}"
+
+expect_json "${lines[0]}" "d['tag'] == 'Character' and 'CharacterCtrl' in d['components'] and $(close 'd["position"][0]' -6)" \
+    "the hero stands at the left, tagged for the enemies' contacts"
+expect_json "${lines[1]}" 'd["clip"] == "main_music" and d["playing"]' "the main theme plays from the start"
+expect_json "${lines[2]}" 'd["state"] == "Smile" and d["picture"].endswith("face_smile.svg")' \
+    "a smile shows the smiling face"
+expect_json "${lines[3]}" 'd["state"] == "Idle"' "and goes back to idle by itself"
+expect_json "${lines[4]}" "$(close 'd["colour"][3]' 0.67)" "ten frames into a blink the hero is at its faintest"
+expect_json "${lines[5]}" 'd["colour"] == [1.0, 1.0, 1.0, 1.0]' "a blink ends fully opaque"
+
+python3 - "${lines[6]}" "${lines[8]}" "${lines[7]}" "${lines[9]}" <<'PY' || fail "the layers widen by speed times factor"
+import json, sys
+hills0, hills1, clouds0, clouds1 = (json.loads(a) for a in sys.argv[1:])
+grown = hills1["size"][0] - hills0["size"][0]
+assert abs(grown - 2.0) < 1e-2, f"hills grew {grown} in a second at factor 2"
+assert hills1["size"][1] == hills0["size"][1], "the height stays"
+slower = clouds1["size"][0] - clouds0["size"][0]
+assert 0 < slower < grown, f"the clouds ({slower}) move slower than the hills ({grown})"
+PY
+expect_json "${lines[10]}" "d['clip'] == 'lose' and $(close 'd["volume"]' 0.3)" \
+    "an authored control's plain number 3 plays the lose jingle"
+
+echo "game_slice_field: ok"

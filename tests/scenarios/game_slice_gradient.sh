@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The play screen's grey level: dragging the gradient scrollbar sets the backdrop's opacity,
+# from black at 0 to white at 1, and a reopened screen keeps the value and reacts once.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {  # JSON, a Python expression over d, what it means
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+close() { echo "abs($1 - $2) < 1e-5"; }
+
+"$bin" --headless --data-dir "$tmp/data" --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+frames 2
+inspect BG
+inspect GradientScrollbar
+drag GradientScrollbar 0
+inspect BG
+drag GradientScrollbar 1
+inspect BG
+drag GradientScrollbar 0.3
+inspect BG
+call GameController.OnValueChanged_Scrollbar
+inspect BG
+dump
+load Game
+frames 1
+inspect BG
+inspect GradientScrollbar
+drag GradientScrollbar 0.7
+inspect BG
+dump
+EOF_SCRIPT
+    fail "the script failed: $(cat "$tmp/err")"
+mapfile -t lines < <(grep '^{' "$tmp/out")
+[ "${#lines[@]}" -eq 11 ] || fail "expected eleven JSON replies, got ${#lines[@]}"
+
+expect_json "${lines[0]}" 'd["colour"] == [1.0, 1.0, 1.0, 0.5] and d["sortingOrder"] < 0' \
+    "the backdrop starts white at the grey level's first value, behind everything"
+expect_json "${lines[1]}" "$(close 'd["value"]' 0.5)" "the scrollbar starts where the grey level is"
+expect_json "${lines[2]}" 'd["colour"] == [1.0, 1.0, 1.0, 0.0]' "at 0 the backdrop is fully transparent"
+expect_json "${lines[3]}" 'd["colour"] == [1.0, 1.0, 1.0, 1.0]' "at 1 it is fully opaque"
+expect_json "${lines[4]}" "d['colour'][:3] == [1.0, 1.0, 1.0] and $(close 'd["colour"][3]' 0.3)" \
+    "between them its opacity follows and its tint stays"
+expect_json "${lines[5]}" "$(close 'd["colour"][3]' 0.3)" "the scrollbar hook sets the same value again"
+expect_json "${lines[6]}" "$(close 'd["vars"]["GameController.gradientValue"]' 0.3)" \
+    "the grey level is shown with the statics"
+expect_json "${lines[7]}" "$(close 'd["colour"][3]' 0.3)" \
+    "a reopened screen starts from the value the last one left"
+expect_json "${lines[8]}" "$(close 'd["value"]' 0.3)" "and so does its scrollbar"
+expect_json "${lines[9]}" "$(close 'd["colour"][3]' 0.7)" "the reopened screen's backdrop reacts"
+expect_json "${lines[10]}" "d['screen'] == 'Game' and $(close 'd["vars"]["GameController.gradientValue"]' 0.7)" \
+    "the value follows the new screen's scrollbar"
+echo "game_slice_gradient: ok"
