@@ -1,0 +1,113 @@
+#pragma once
+// One enemy of the play field: its greys and hiding window, its stages or boss forms, its run
+// from the right marker to the left one, its contact with the hero and the rune it carries.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/world/sprite.h"
+
+namespace platform {
+class Animator;
+class ContactArea2D;
+class Object;
+class SpriteRenderer;
+}  // namespace platform
+
+class GameController;
+
+class EnemyCtrl : public platform::Component {
+public:
+    // Stored with every enemy template and reported on each pass, so the numbers are fixed.
+    enum class EnemyType {
+        type1 = 0,
+        type2 = 1,
+        type3 = 2,
+        type4 = 3,
+        type0 = 4,
+        boss1 = 5,
+        boss2 = 6,
+        boss3 = 7,
+        boss2mini = 8,
+    };
+
+    // True for boss1, boss2 and boss3; a minion is not a boss.
+    static bool IsBoss(EnemyType type);
+
+    EnemyType Type = EnemyType::type1;
+    GameController* _GameController = nullptr;
+    platform::ContactArea2D* _Collider = nullptr;
+    bool EnemyIsMove = false;
+    platform::Object* RightPoint = nullptr;
+    platform::Object* LeftPoint = nullptr;
+    float moveSpeed = 2.0f;
+    float baseMoveSpeed = 2.0f;
+    float closeDistance = 0.1f;
+    float SpeedCoefficient = 0.7f;
+    platform::SpriteRenderer* EnemyRenderer = nullptr;
+    float targetHideGradientValue = 0.0f;
+    float targetHideGradientValue_second = 0.0f;
+    float targetHideGradientValue_third = 0.0f;
+    float hideGradientValueMin = 0.0f;
+    float hideGradientValueMax = 0.0f;
+    float offsetGradientValue = 0.0f;
+    bool isHideByGradient = false;
+    platform::SpriteRenderer* RuneSprt = nullptr;
+    std::vector<platform::SpriteRenderer*> EnemyStagesRenders;
+    int enemyStage = 0;
+    platform::SpriteRenderer* BossSprite = nullptr;
+    std::vector<platform::Sprite> BossForms;
+    std::vector<float> gradientValues_Bosses;
+    int bossStage = 0;
+    float bossMoveSpeed = 0.3f;
+    platform::Color boss2StartColor;
+    int minionCount = 10;
+    EnemyCtrl* Minion = nullptr;
+    platform::Object* minionStartPoint = nullptr;
+    platform::Animator* Boss2Animator = nullptr;
+    float alphaTarget = 0.0f;
+
+    bool isHideByGradient_() const { return isHideByGradient; }
+    bool _EnemyIsMove() const { return EnemyIsMove; }
+    // Also switches the contact area to the same state.
+    void _EnemyIsMove(bool value);
+
+    // Sets the hiding window around `targetValue` and paints the enemy; the next hide test
+    // uses the new window.
+    void SetColor(float targetValue);
+    // Hidden while the grey level lies inside the window (and every stage or form is matched).
+    void IsHideByGradient_Cheker();
+    // Starts a run unless one is going on.
+    void EnemyMove();
+
+    void OnTriggerEnter2D(platform::Object& other) override;
+    const platform::HandlerTable& Handlers() const override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void GenerateColor();
+    void SetSecondColor();
+    void SetThirdColor();
+    void GenerateAnsSetColor();
+    void ChangeEnemyStage();
+    void _ColliderSwitcher(bool on);
+    // The hide test's inside check; a grey level that is not a number is never inside.
+    bool IsInsideWindow() const;
+    // A match moves a boss to its next form or a staged enemy to its next stage; true when it
+    // did, which ends that hide test.
+    bool TryAdvanceBossForm(bool inside);
+    bool TryAdvanceStage(bool inside);
+
+    platform::Routine Move();
+    platform::Routine MovePause();
+    platform::Routine Boss2Attack();
+    platform::Routine ShowHideRune();
+    platform::Routine DynamicChangeTargetGradientValue();
+
+    // One step of a run toward the left marker; true on arrival.
+    bool StepTowardLeftPoint();
+};
