@@ -54,7 +54,10 @@ SDL_Texture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeight
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Texture* texture = Rasterise(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    // The first size asked for in a bucket is drawn exactly, so a picture that keeps its size
+    // is copied without scaling; later sizes in the bucket reuse it.
+    SDL_Texture* texture = Rasterise(std::get<0>(key), std::min(pixelWidth, kMaxPixels),
+                                     std::min(pixelHeight, kMaxPixels));
     if (texture == nullptr) {
         missing_.insert(std::get<0>(key));
         return nullptr;

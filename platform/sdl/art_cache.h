@@ -21,7 +21,7 @@ public:
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The picture at `art` (relative to the art folder) rasterised near the given pixel size;
+    // The picture at `art` (relative to the art folder) rasterised at, or near, the pixel size;
     // nullptr for a missing or unreadable file, which is logged once.
     SDL_Texture* Get(std::string_view art, int pixelWidth, int pixelHeight);
     // A 1×1 white texture for plain rectangles.

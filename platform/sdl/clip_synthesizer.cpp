@@ -307,18 +307,25 @@ std::vector<float> ClipSynthesizer::Resample(const std::vector<float>& samples, 
 }
 
 std::vector<std::uint8_t> ClipSynthesizer::ToWav(const std::vector<float>& samples) {
+    constexpr std::size_t kHeaderBytes = 44;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> wav;
-    wav.reserve(44 + dataBytes);
-    const auto text = [&wav](std::string_view s) { wav.insert(wav.end(), s.begin(), s.end()); };
-    const auto number = [&wav](std::uint32_t value, int bytes) {
+    // Written in place: GCC 12 at -O3 warns falsely on inserting the header's words.
+    std::vector<std::uint8_t> wav(kHeaderBytes + dataBytes);
+    std::size_t at = 0;
+    const auto text = [&](const char(&word)[5]) {
+        for (int i = 0; i < 4; ++i) {
+            wav[at++] = static_cast<std::uint8_t>(word[i]);
+        }
+    };
+    const auto number = [&](std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
-            wav.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+            wav[at++] = static_cast<std::uint8_t>(value >> (8 * i));
         }
     };
     text("RIFF");
     number(36 + dataBytes, 4);
-    text("WAVEfmt ");
+    text("WAVE");
+    text("fmt ");
     number(16, 4);
     number(1, 2);  // PCM
     number(1, 2);  // mono

@@ -62,6 +62,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
     }
     if (renderer_ == nullptr) {
+        // Present the software frame by a plain copy, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {

@@ -92,7 +92,13 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         }
         const SDL_Rect from = SourcePixels(source, textureWidth, textureHeight);
         const SDL_FPoint pivot{centre.x - destination.x, centre.y - destination.y};
-        SDL_RenderCopyExF(renderer_, texture, &from, &destination, -layout.rotation, &pivot, flip);
+        // The plain copy is far cheaper in the software renderer.
+        if (layout.rotation == 0.0f && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, texture, &from, &destination);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture, &from, &destination, -layout.rotation, &pivot,
+                              flip);
+        }
     }
 }
 

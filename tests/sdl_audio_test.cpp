@@ -1,0 +1,246 @@
+// Sound: clips synthesised from their descriptions, and the SDL_mixer backend on the dummy
+// audio driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/clip_synthesizer.h"
+#include "platform/sdl/sdl_audio_backend.h"
+#include "platform/world/audio_source.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::ClipSynthesizer;
+
+constexpr int kRate = ClipSynthesizer::kSampleRate;
+
+float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    float peak = 0.0f;
+    for (std::size_t i = from; i < to && i < samples.size(); ++i) {
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    return peak;
+}
+
+TEST(ClipSynthesizerTest, NoteNamesGiveEqualTemperedFrequencies) {
+    struct Case {
+        const char* name;
+        double hertz;
+    };
+    for (const Case c : {Case{"A4", 440.0}, Case{"A5", 880.0}, Case{"C4", 261.626},
+                         Case{"C#4", 277.183}, Case{"Db4", 277.183}, Case{"Bb1", 58.270}}) {
+        const auto frequency = ClipSynthesizer::NoteFrequency(c.name);
+        ASSERT_TRUE(frequency) << c.name;
+        EXPECT_NEAR(*frequency, c.hertz, 0.01) << c.name;
+    }
+    for (const char* bad : {"", "H4", "A", "a4", "A#", "A4x", "A-1", "A10"}) {
+        EXPECT_FALSE(ClipSynthesizer::NoteFrequency(bad)) << bad;
+    }
+}
+
+TEST(ClipSynthesizerTest, LengthFollowsTheNotesOrTheGivenLength) {
+    std::string error;
+    // Two beats at 120 per minute and a release of 0.1 s.
+    const json notes = {
+        {"tempo", 120},
+        {"voices",
+         {{{"wave", "sine"}, {"envelope", {{"release", 0.1}}}, {"notes", "A4/1 -/0.5 E5/0.5"}}}}};
+    const auto clip = ClipSynthesizer::Render(notes, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->size(), static_cast<std::size_t>(1.1 * kRate));
+    EXPECT_GT(Peak(*clip, 0, kRate / 2), 0.1f);
+    EXPECT_LT(Peak(*clip, kRate / 2 + kRate / 10 + 10, kRate * 3 / 4), 1e-6f);  // the rest
+
+    json fixed = notes;
+    fixed["length"] = 8;
+    const auto longer = ClipSynthesizer::Render(fixed, error);
+    ASSERT_TRUE(longer) << error;
+    EXPECT_EQ(longer->size(), static_cast<std::size_t>(4 * kRate));
+}
+
+TEST(ClipSynthesizerTest, LoopingClipWrapsItsTailToTheStart) {
+    // A note on the last beat rings half a second past the end.
+    json description = {{"tempo", 60},
+                        {"length", 2},
+                        {"voices",
+                         {{{"wave", "square"},
+                           {"envelope", {{"sustain", 1.0}, {"release", 0.5}}},
+                           {"notes", "-/1 C5/1"}}}}};
+    std::string error;
+    const auto once = ClipSynthesizer::Render(description, error);
+    description["loop"] = true;
+    const auto looped = ClipSynthesizer::Render(description, error);
+    ASSERT_TRUE(once && looped) << error;
+    ASSERT_EQ(once->size(), looped->size());
+    EXPECT_LT(Peak(*once, 0, kRate / 4), 1e-6f);
+    EXPECT_GT(Peak(*looped, 0, kRate / 4), 0.1f);
+}
+
+TEST(ClipSynthesizerTest, BrokenDescriptionsAreRefusedWithAReason) {
+    const json voice = {{"wave", "square"}, {"notes", "A4/1"}};
+    struct Case {
+        const char* what;
+        json description;
+    };
+    const Case cases[] = {
+        {"not an object", json::array()},
+        {"no notes", json{{"voices", json::array()}}},
+        {"unknown wave", json{{"voices", {{{"wave", "saw"}, {"notes", "A4/1"}}}}}},
+        {"note without length", json{{"voices", {{{"notes", "A4"}}}}}},
+        {"bad pitch", json{{"voices", {{{"notes", "Q4/1"}}}}}},
+        {"zero length", json{{"voices", {{{"notes", "A4/0"}}}}}},
+        {"bad tempo", json{{"tempo", 0}, {"voices", {voice}}}},
+        {"too long", json{{"length", 100000}, {"voices", {voice}}}},
+        {"wrong type", json{{"tempo", "fast"}, {"voices", {voice}}}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ClipSynthesizer::Render(c.description, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(ClipSynthesizerTest, ResamplingByPitchChangesTheLength) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = static_cast<float>(i) / 1000.0f;
+    }
+    const auto higher = ClipSynthesizer::Resample(ramp, 2.0f);
+    ASSERT_EQ(higher.size(), 500u);
+    EXPECT_FLOAT_EQ(higher[100], ramp[200]);
+    const auto lower = ClipSynthesizer::Resample(ramp, 0.5f);
+    ASSERT_EQ(lower.size(), 2000u);
+    EXPECT_NEAR(lower[201], (ramp[100] + ramp[101]) / 2.0f, 1e-6f);
+    EXPECT_TRUE(ClipSynthesizer::Resample(ramp, 0.0f).empty());
+}
+
+TEST(ClipSynthesizerTest, WavHoldsEverySampleAsSixteenBits) {
+    const auto wav = ClipSynthesizer::ToWav({0.0f, 1.0f, -1.0f});
+    ASSERT_EQ(wav.size(), 44u + 6u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[44 + 2] | (wav[44 + 3] << 8), 32767);
+    EXPECT_EQ(static_cast<std::int16_t>(wav[44 + 4] | (wav[44 + 5] << 8)), -32767);
+}
+
+// Every sound the game ships: it renders, stays in range, and the music loops last 8-16 s.
+TEST(ClipSynthesizerTest, ShippedSoundsRender) {
+    const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
+    for (const char* name :
+         {"click", "grab_rune", "lose_star", "win", "lose", "main_music", "boss_music"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(dir / (std::string(name) + ".json"));
+        ASSERT_TRUE(file) << "missing";
+        const json description = json::parse(file);
+        std::string error;
+        const auto clip = ClipSynthesizer::Render(description, error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(Peak(*clip, 0, clip->size()), 0.05f);
+        const double seconds = static_cast<double>(clip->size()) / kRate;
+        if (description.value("loop", false)) {
+            EXPECT_GE(seconds, 8.0);
+            EXPECT_LE(seconds, 16.0);
+        } else {
+            EXPECT_LE(seconds, 4.0);
+        }
+    }
+}
+
+class SdlAudioBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    SdlAudioBackendTest() {
+        std::filesystem::create_directories(content_ / "audio");
+        std::ofstream(content_ / "audio" / "beep.json")
+            << R"({"tempo": 60, "voices": [{"wave": "sine", "notes": "A4/2"}]})";
+        std::ofstream(content_ / "audio" / "broken.json") << "{not json";
+        engine_.emplace(Options());
+        backend_.emplace(engine_->assets());
+        engine_->audio().SetBackend(&*backend_);
+        source_ = &engine_->CreateObject("Player").AddComponent<platform::AudioSource>();
+    }
+    ~SdlAudioBackendTest() override {
+        engine_->audio().SetBackend(nullptr);
+        backend_.reset();
+        engine_.reset();
+        std::filesystem::remove_all(content_);
+    }
+    platform::EngineOptions Options() const {
+        platform::EngineOptions options;
+        options.echoLogToStderr = false;
+        options.contentDir = content_;
+        return options;
+    }
+    int LogLinesMentioning(const std::string& text) {
+        const auto& lines = engine_->log().lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+
+    std::filesystem::path content_ =
+        std::filesystem::temp_directory_path() /
+        ("greyhide_audio_" + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::optional<platform::Engine> engine_;
+    std::optional<platform::SdlAudioBackend> backend_;
+    platform::AudioSource* source_ = nullptr;
+};
+
+TEST_F(SdlAudioBackendTest, PlaysAndStopsAClip) {
+    ASSERT_TRUE(backend_->ok());
+    source_->SetClip("beep");
+    source_->Play();
+    EXPECT_TRUE(source_->isPlaying());
+    source_->Stop();
+    EXPECT_FALSE(source_->isPlaying());
+}
+
+TEST_F(SdlAudioBackendTest, EachPitchGetsItsOwnChunkOnce) {
+    Mix_Chunk* normal = backend_->Chunk("beep", 1.0f);
+    Mix_Chunk* higher = backend_->Chunk("beep", 2.0f);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(higher, nullptr);
+    EXPECT_NE(normal, higher);
+    EXPECT_EQ(backend_->Chunk("beep", 2.0f), higher);
+}
+
+TEST_F(SdlAudioBackendTest, MissingOrBrokenClipsPlayNothingAndAreLoggedOnce) {
+    for (const char* clip : {"nowhere", "broken"}) {
+        SCOPED_TRACE(clip);
+        source_->SetClip(clip);
+        source_->Play();
+        source_->Play();
+        EXPECT_FALSE(source_->isPlaying());
+        EXPECT_EQ(LogLinesMentioning(std::string(clip) + ".json"), 1);
+    }
+}
+
+TEST_F(SdlAudioBackendTest, SourcesPlayOnChannelsOfTheirOwn) {
+    auto& other = engine_->CreateObject("Other").AddComponent<platform::AudioSource>();
+    source_->SetClip("beep");
+    other.SetClip("beep");
+    other.SetLoop(true);
+    source_->Play();
+    other.Play();
+    source_->Stop();
+    EXPECT_FALSE(source_->isPlaying());
+    EXPECT_TRUE(other.isPlaying());
+    engine_->DestroyImmediate(other.gameObject());
+    EXPECT_FALSE(backend_->IsPlaying(*source_));
+}
+
+}  // namespace
