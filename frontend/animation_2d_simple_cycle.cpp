@@ -23,6 +23,10 @@ void Animation2D_SimpleCycle::OnEnable() {
     }
 }
 
+void Animation2D_SimpleCycle::OnDisable() {
+    StopAllCoroutines();
+}
+
 void Animation2D_SimpleCycle::ResetFrames() {
     i = 0;
     if (_Image != nullptr && !Sprites.empty()) {

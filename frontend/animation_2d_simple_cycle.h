@@ -31,6 +31,8 @@ public:
 
 protected:
     void OnEnable() override;
+    // Switching only the component off must not leave its loop running next to a new one.
+    void OnDisable() override;
 
 private:
     platform::Routine SpriteAnimPauseSecFrame_Image();

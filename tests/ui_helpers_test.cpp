@@ -167,14 +167,19 @@ TEST_F(SimpleCycleTest, ResetFramesShowsTheFirstFrameAndRestartsTheOrder) {
     EXPECT_EQ(cycle.i, 0);
 }
 
-TEST_F(SimpleCycleTest, ShowingAgainStartsFromTheFirstFrame) {
+TEST_F(SimpleCycleTest, EnablingAgainStartsOneFreshCycleFromTheFirstFrame) {
     Animation2D_SimpleCycle& cycle = MakeCycle(true, false);
     cycle.gameObject().SetActive(true);
     Frames(kFramesPerHold + 1);
     cycle.gameObject().SetActive(false);
     cycle.gameObject().SetActive(true);
     EXPECT_EQ(Shown(cycle), 0);
+    Frames(kFramesPerHold + 1);
+    cycle.SetEnabled(false);
+    cycle.SetEnabled(true);
+    EXPECT_EQ(Shown(cycle), 0);
     EXPECT_EQ(engine.runningRoutineCount(), 1u);
+    EXPECT_EQ(Record(cycle, kFramesPerHold)[kFramesPerHold - 1], 1);
 }
 
 // ---- TextComponentResize --------------------------------------------------------------------
