@@ -35,6 +35,9 @@ protected:
     void Start() override;
 
 private:
+    // No game code starts the picture load; a filler of PomvexAd would, and the tests do.
+    friend class PomvexAdsImageProbe;
+
     // Fetches PomvexAd's picture and reports to the listener.
     static platform::Routine LoadImage();
     static void LoadPrefab();
