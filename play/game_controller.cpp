@@ -46,3 +46,15 @@ void GameController::ChangeBGColor() {
         BG->SetColor(BG->color().WithAlpha(gradientValue));
     }
 }
+
+// ---- Level flow ---------------------------------------------------------------------------
+
+void GameController::AvoidEnemy(EnemyCtrl::EnemyType) {}
+
+void GameController::AddRune() {}
+
+void GameController::PlayerLose(bool) {}
+
+bool GameController::levelEnded() const {
+    return false;
+}

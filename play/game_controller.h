@@ -2,6 +2,7 @@
 // The play screen's controller. This half owns the grey level the player steers, its
 // notification list and the backdrop's reaction to it.
 
+#include "enemies/enemy_ctrl.h"
 #include "platform/core/component.h"
 #include "play/gradient_value_is_changed.h"
 
@@ -33,6 +34,13 @@ public:
 
     // Set when the level is one pass short of its target.
     static bool CanSpawnBoss;
+
+    // Reports from the enemies: a pass the hero survived, a rune reached, a contact.
+    void AvoidEnemy(EnemyCtrl::EnemyType Type);
+    void AddRune();
+    void PlayerLose(bool bossInvoke);
+    // True once the win or the lose sequence has started.
+    bool levelEnded() const;
 
     const platform::HandlerTable& Handlers() const override;
 
