@@ -1,0 +1,30 @@
+#pragma once
+// Reads string fields of a JSON answer from a web service; bad input gives no value and never
+// an exception.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class JsonReader {
+public:
+    // A reader when `json` is a JSON object or array; nothing for any other text.
+    static std::optional<JsonReader> Parse(std::string_view json) noexcept;
+    // The string value of `field` of the JSON object in `json`; nothing when the text is not
+    // JSON, not an object, lacks the field or holds something other than a string there.
+    static std::optional<std::string> ReadString(std::string_view json,
+                                                 std::string_view field) noexcept;
+
+    std::optional<std::string> ReadString(std::string_view field) const noexcept;
+
+private:
+    explicit JsonReader(nlohmann::json root) : root_(std::move(root)) {}
+
+    nlohmann::json root_;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The engine's web module: runs every WebRequest on one libcurl multi handle, advanced once per
+// frame without waiting, and cancels what is still running when the engine goes.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/services/web_request.h"
+
+namespace platform {
+
+class WebClient : public EngineModule {
+public:
+    explicit WebClient(Engine& engine);
+    ~WebClient() override;
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Starts a GET at once. The client keeps the request until it ends, so a caller may drop
+    // its handle early (a click report still reaches the server).
+    std::shared_ptr<WebRequest> Get(std::string url);
+
+    // Moves every running transfer forward without blocking; the frame calls it after the
+    // late steps. Does nothing when no request is running.
+    void Poll();
+
+    std::size_t inFlightCount() const { return inFlight_.size(); }
+
+private:
+    WebRequest::Limits CurrentLimits() const;
+    void FinishCompletedTransfers();
+
+    Engine& engine_;
+    void* multi_ = nullptr;  // the CURLM handle
+    std::vector<std::shared_ptr<WebRequest>> inFlight_;
+};
+
+}  // namespace platform
