@@ -108,6 +108,9 @@ private:
     platform::Routine ShowHideRune();
     platform::Routine DynamicChangeTargetGradientValue();
 
+    // False once the win or lose sequence has started: later passes and contacts are ignored,
+    // so a level is never won twice nor both won and lost.
+    bool LevelIsRunning() const;
     // One step of a run toward the left marker; true on arrival.
     bool StepTowardLeftPoint();
 };

@@ -50,11 +50,12 @@ private:
     // The boss of a boss level, or nullptr on the others.
     EnemyCtrl* BossOfLevel(int level) const;
     bool TutorialIsDue() const;
+    void FinishTutorial() const;
     void SetTutorHintsShown(bool shown) const;
     void SetScrollbarInteractable(bool interactable) const;
 
+    // The schedule, after the tutorial when level 0 has not been taught yet.
     platform::Routine EnemySpawning();
-    platform::Routine Tutorial();
     platform::Routine IncreaseSpeed();
 
     SoundManager* soundManager_ = nullptr;
