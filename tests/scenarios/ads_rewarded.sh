@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Rewarded videos: the house video's countdown and skip button, the outcomes automation sets,
+# the five-video cap and the notice when no video can be shown.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {  # JSON, a Python expression over d, what it means
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+run() {  # script on stdin; prints the JSON replies, one a line
+    "$bin" --headless --data-dir "$tmp/data" --lang en --fps 20 --set ads.loadSeconds=0.5 \
+        --set ads.rewardedFill=true --set ads.videoSeconds=5 \
+        --set pomvex.baseUrl=http://127.0.0.1:9 --script - >"$tmp/out" 2>"$tmp/err" ||
+        fail "the script failed: $(cat "$tmp/err")"
+    grep '^{' "$tmp/out"
+}
+
+mapfile -t replies < <(run <<'SCRIPT'
+wait 1
+call ADS.ShowVideoAds
+inspect AdCountdown
+wait 2.2
+inspect AdCountdown
+press AdSkip
+inspect AdVideo
+ads rewarded finished
+wait 1
+call ADS.ShowVideoAds
+inspect AdVideo
+frames 1
+dump
+SCRIPT
+)
+[ "${#replies[@]}" -eq 5 ] || fail "expected five replies, got ${#replies[@]}"
+expect_json "${replies[0]}" 'd["text"] == "5" and d["activeInHierarchy"]' "the house video counts down from five"
+expect_json "${replies[1]}" 'd["text"] == "3"' "on the real clock"
+expect_json "${replies[2]}" 'not d["activeInHierarchy"]' "the skip button ends the video"
+expect_json "${replies[3]}" 'not d["activeInHierarchy"]' "a forced outcome plays no video"
+expect_json "${replies[4]}" 'd["vars"]["ADS.Only5Video"] == 2 and d["toasts"] == []' \
+    "both videos count towards the cap"
+
+mapfile -t replies < <(run <<'SCRIPT'
+wait 1
+set var ADS.Only5Video 5
+call ADS.ShowVideoAds
+dump
+set var ADS.Only5Video 0
+ads rewarded unavailable
+call ADS.ShowVideoAds
+dump
+SCRIPT
+)
+expect_json "${replies[0]}" 'd["toasts"] == ["No uploaded ads"] and "5 video showed" in d["log"]' \
+    "the sixth video of a run is refused with the notice"
+expect_json "${replies[0]}" 'd["vars"]["ADS.Only5Video"] == 5' "the cap stays"
+expect_json "${replies[1]}" 'd["toasts"] == ["No uploaded ads"] * 2 and d["log"].count("5 video showed") == 1' \
+    "no ready video shows the notice without the cap's log line"
+expect_json "${replies[1]}" 'd["vars"]["ADS.Only5Video"] == 0' "and starts nothing"
+
+for line in "ads rewarded maybe" "ads interstitial" "ads banner loaded"; do
+    if echo "$line" | "$bin" --headless --data-dir "$tmp/data" --script - >/dev/null 2>"$tmp/err"; then
+        fail "'$line' was accepted"
+    fi
+    grep -q "usage: ads" "$tmp/err" || fail "'$line' did not name the usage: $(cat "$tmp/err")"
+done
+echo "ads_rewarded: ok"

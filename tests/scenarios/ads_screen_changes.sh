@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Screen changes through the ad manager: an interstitial once the click counter reaches four,
+# the change when it is closed (by its button or the back key), and the banner on the play
+# screen alone.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {  # JSON, a Python expression over d, what it means
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+run() {  # script on stdin; prints the JSON replies, one a line
+    "$bin" --headless --data-dir "$tmp/data" --fps 20 --set ads.loadSeconds=0.5 \
+        --set ads.interstitialFill=true --set ads.bannerFill=true \
+        --set pomvex.baseUrl=http://127.0.0.1:9 --script - >"$tmp/out" 2>"$tmp/err" ||
+        fail "the script failed: $(cat "$tmp/err")"
+    grep '^{' "$tmp/out"
+}
+
+mapfile -t replies < <(run <<'SCRIPT'
+wait 1
+set var ADS.countADS 4
+call ADS.ShowInterstitialAndLoadScene Levels
+frames 4
+dump
+inspect AdClose
+press AdClose
+frames 2
+dump
+inspect AdClose
+SCRIPT
+)
+[ "${#replies[@]}" -eq 4 ] || fail "expected four replies, got ${#replies[@]}"
+expect_json "${replies[0]}" 'd["screen"] == "StartScreen" and d["vars"]["ADS.countADS"] == 0' \
+    "at four clicks the loaded interstitial comes first and the counter starts again"
+expect_json "${replies[0]}" '"AD_INTERSITIAL_ADMOB" in d["analytics"] and "AD_INTERSITIAL" in d["analytics"]' \
+    "the opened interstitial is reported"
+expect_json "${replies[1]}" 'd["activeInHierarchy"]' "the close button is on screen"
+expect_json "${replies[2]}" 'd["screen"] == "Levels"' "closing the ad changes the screen"
+expect_json "${replies[3]}" 'not d["activeInHierarchy"]' "the ad is gone"
+
+mapfile -t replies < <(run <<'SCRIPT'
+wait 1
+set var ADS.countADS 3
+call ADS.ShowInterstitialAndLoadScene Game
+dump
+frames 2
+dump
+inspect AdBanner
+ads interstitial none
+set var ADS.countADS 9
+call ADS.ShowInterstitialAndLoadScene Levels
+frames 2
+dump
+inspect AdBanner
+SCRIPT
+)
+[ "${#replies[@]}" -eq 5 ] || fail "expected five replies, got ${#replies[@]}"
+expect_json "${replies[0]}" 'd["vars"]["ADS.countADS"] == 4' "below four clicks the change counts one more"
+expect_json "${replies[1]}" 'd["screen"] == "Game" and d["analytics"].count("AD_BANNER") == 1' \
+    "the play screen shows the banner and reports it"
+expect_json "${replies[2]}" 'd["activeInHierarchy"]' "the banner is drawn on the play screen"
+expect_json "${replies[3]}" 'd["screen"] == "Levels" and d["analytics"].count("AD_BANNER") == 1' \
+    "with no interstitial loaded the screen changes at once, and hiding reports nothing"
+expect_json "${replies[4]}" 'not d["activeInHierarchy"]' "the banner is hidden off the play screen"
+
+mapfile -t replies < <(run <<'SCRIPT'
+wait 1
+ads interstitial loaded
+set var ADS.countADS 4
+call ADS.ShowInterstitialAndLoadScene Choose
+key back
+frames 2
+dump
+SCRIPT
+)
+expect_json "${replies[0]}" 'd["screen"] == "Choose"' "the back key closes the interstitial too"
+echo "ads_screen_changes: ok"
