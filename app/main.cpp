@@ -20,10 +20,16 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script_runner.h"
 #include "platform/services/app_settings.h"
+#include "platform/ui/ui_commands.h"
+
+#if GREYHIDE_HAS_SDL
+#include "platform/sdl/sdl_run.h"
+#endif
 
 namespace {
 
 constexpr int kExitStartFailed = 1;  // also a game that stopped with an error
+constexpr int kExitWindowFailed = 1;
 constexpr int kExitBadInput = 2;
 
 // Without a script the game runs this long and prints its state, so `make play` shows life.
@@ -71,6 +77,11 @@ bool LoadFirstScreen(platform::Engine& engine, const platform::LaunchOptions& op
     return options.screen ? engine.LoadScreen(*options.screen) : engine.LoadScreen(0);
 }
 
+// The commands of the runtime modules beyond the core's own.
+void AddModuleCommands(platform::ScriptRunner& runner) {
+    platform::RegisterUiCommands(runner);
+}
+
 int Fail(int code, const std::string& message) {
     std::cerr << "greyhide: " << message << '\n';
     return code;
@@ -86,9 +97,6 @@ int Run(const platform::LaunchOptions& options) {
         if (!scriptFile) {
             return Fail(kExitBadInput, "cannot read the script " + *options.script);
         }
-    }
-    if (!options.headless) {
-        std::cerr << "No window yet: running headless\n";
     }
     const auto dataDir = ResolveDataDir(options);
     if (!dataDir) {
@@ -113,13 +121,34 @@ int Run(const platform::LaunchOptions& options) {
                               : Fail(kExitStartFailed, "no screen 0 is registered");
     }
 
+    std::istream* script = !options.script          ? nullptr
+                           : *options.script == "-" ? &std::cin
+                                                    : &scriptFile;
+#if GREYHIDE_HAS_SDL
+    if (!options.headless) {
+        platform::SdlRunOptions sdl;
+        sdl.fps = options.fps;
+        sdl.script = script;  // none: play in the window until the player quits
+        sdl.out = &std::cout;
+        sdl.addCommands = AddModuleCommands;
+        const int code = platform::RunSdl(*engine, sdl);
+        if (code != kExitWindowFailed) {
+            return code;
+        }
+        std::cerr << "greyhide: no window could be opened; running headless\n";
+    }
+#else
+    if (!options.headless) {
+        std::cerr << "greyhide: built without a window; running headless\n";
+    }
+#endif
+
     platform::HeadlessHost host(*engine);
     platform::ScriptRunner runner(*engine, host, options.fps);
+    AddModuleCommands(runner);
     std::istringstream defaultScript{std::string(kDefaultScript)};
-    std::istream& script = !options.script          ? static_cast<std::istream&>(defaultScript)
-                           : *options.script == "-" ? std::cin
-                                                    : scriptFile;
-    const platform::ScriptRunner::Result result = runner.Run(script, std::cout);
+    std::istream& input = script != nullptr ? *script : defaultScript;
+    const platform::ScriptRunner::Result result = runner.Run(input, std::cout);
     if (!result.ok) {
         std::cerr << result.message << '\n';
         return kExitBadInput;

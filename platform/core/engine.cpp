@@ -120,9 +120,10 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (const auto& [hookPhase, hook] : hooks_) {
-        if (hookPhase == phase) {
-            hook();
+    // By index: a hook may make a module whose constructor adds a hook of its own.
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].first == phase) {
+            hooks_[i].second();
         }
     }
 }

@@ -2,6 +2,7 @@
 // The runtime: owns the services and the live objects, and runs one frame in the fixed order.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -218,7 +219,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    // A deque keeps a running hook in place when another hook is added meanwhile.
+    std::deque<std::pair<FramePhase, std::function<void()>>> hooks_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     Engine* previous_ = nullptr;
 };

@@ -57,10 +57,9 @@ run --headless --data-dir "$tmp/d" --screen Nowhere
 [ "$status" -eq 2 ] || fail "an unknown screen exits $status"
 [[ $err == *"Nowhere"* ]] || fail "an unknown screen is not named: $err"
 
-# Without flags: the headless host runs the first screen for a while and prints its state.
-run
-[ "$status" -eq 0 ] || fail "a plain run exits $status: $err"
-[[ $err == *"No window yet: running headless"* ]] || fail "a plain run does not say it is headless"
+# Without a script the headless host runs the first screen for a while and prints its state.
+run --headless
+[ "$status" -eq 0 ] || fail "a plain headless run exits $status: $err"
 expect_json "$(tail -n 1 <<<"$out")" 'd["screen"] == "StartScreen" and d["frame"] == 180' \
     "a plain run runs screen 0 for 3 s at 60 fps"
 [ -f "$tmp/home/.local/share/greyhide/prefs.sqlite3" ] || fail "no data dir under HOME"
@@ -81,7 +80,6 @@ env -u GREYHIDE_DATA_DIR XDG_DATA_HOME="$tmp/xdg" "$bin" --headless \
 run --headless --data-dir "$tmp/d" --screen Game --lang RU --set network=off --fps 30 \
     --seed 7 --script "$tmp/dump.txt"
 [ "$status" -eq 0 ] || fail "a full command line exits $status: $err"
-[[ $err != *"No window yet"* ]] || fail "--headless still says there is no window"
 expect_json "$out" 'd["screen"] == "Game" and d["lang"] == "ru" and d["network"] is False' \
     "--screen, --lang and --set network reach the game"
 printf 'wait 1\ndump\n' >"$tmp/wait.txt"
