@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 #include <string_view>
-#include <utility>
 
 #include "ads/anal_helper.h"
 #include "ads/pomvex_ads.h"
@@ -74,7 +73,6 @@ void ADS::Awake() {
     BannerId = Android.General.Banner;
     InterstitialId = Android.General.Intersitial;
     PomvexId = Android.Android.PomvexId;
-    ReadTestDevices();
     // A screen loaded again brings its own ad manager; the first one stays in charge.
     if (runtime.FindObjectsOfType<ADS>().size() > 1) {
         duplicate_ = true;
@@ -89,6 +87,7 @@ void ADS::Start() {
     if (duplicate_) {
         return;
     }
+    ReadTestDevices();
     RequestInterstitial();
     RequestBanner();
     RequestVideoAds();

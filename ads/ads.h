@@ -3,6 +3,7 @@
 // screen change, rewarded videos with the call back to the active screen, and the start of the
 // cross-promotion client. It survives screen changes; a second one removes itself.
 
+#include <functional>
 #include <memory>
 #include <string>
 
