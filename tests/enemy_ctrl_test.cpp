@@ -314,6 +314,7 @@ TEST_F(EnemyCtrlTest, RunsMoveAtTheirKindsSpeedTowardTheLeftPoint) {
                                {Type::type2, 2.24f},
                                {Type::type3, 2.24f},
                                {Type::boss2, 0.42f}};
+    Frames(1);
     for (const SpeedCase& c : cases) {
         EnemyCtrl& enemy = MakeEnemy({c.type, 0.1f});
         enemy.EnemyMove();
@@ -481,8 +482,8 @@ TEST_F(EnemyCtrlTest, Boss2HaltsAfterFourAndAHalfSecondsAndSendsTenMinions) {
 
     int releases = 0;
     bool wasRunning = false;
-    for (int frame = 0; frame < 5000 && boss.minionCount > 0 + (minion._EnemyIsMove() ? -1 : 0);
-         ++frame) {
+    // Until the boss walks on again.
+    for (int frame = 0; frame < 10000 && boss.moveSpeed == 0.0f; ++frame) {
         Frames(1);
         if (minion._EnemyIsMove() && !wasRunning) {
             ++releases;
@@ -490,9 +491,6 @@ TEST_F(EnemyCtrlTest, Boss2HaltsAfterFourAndAHalfSecondsAndSendsTenMinions) {
             EXPECT_LT(PositionOf(minion).x, PositionOf(boss).x);
         }
         wasRunning = minion._EnemyIsMove();
-        if (boss.moveSpeed != 0.0f) {
-            break;
-        }
     }
     EXPECT_EQ(releases, 10);
     EXPECT_EQ(boss.minionCount, 0);
