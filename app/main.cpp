@@ -19,6 +19,7 @@
 #include "platform/headless/command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script_runner.h"
+#include "platform/services/ad_commands.h"
 #include "platform/services/app_settings.h"
 #include "platform/ui/ui_commands.h"
 
@@ -80,6 +81,7 @@ bool LoadFirstScreen(platform::Engine& engine, const platform::LaunchOptions& op
 // The commands of the runtime modules beyond the core's own.
 void AddModuleCommands(platform::ScriptRunner& runner) {
     platform::RegisterUiCommands(runner);
+    platform::RegisterAdCommands(runner);
 }
 
 int Fail(int code, const std::string& message) {

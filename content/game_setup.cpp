@@ -1,6 +1,8 @@
 #include "content/game_setup.h"
 
+#include "ads/ads.h"
 #include "content/screens/game_screen.h"
+#include "content/screens/menu_stand_in.h"
 #include "content/templates/hero_templates.h"
 #include "content/templates/pomvex_templates.h"
 #include "content/templates/rate_template.h"
@@ -8,24 +10,16 @@
 #include "play/play_statics.h"
 #include "state/shared_statics.h"
 
-namespace {
-
-// A screen that has only its canvas, standing in until the screen itself is built.
-void BuildPlaceholderScreen(platform::Engine& engine) {
-    engine.CreateObject("Canvas");
-}
-
-}  // namespace
-
 void RegisterGame(platform::Engine& engine) {
     platform::ScreenManager& screens = engine.screens();
-    screens.Register("StartScreen", 0, BuildPlaceholderScreen);
-    screens.Register("Levels", 1, BuildPlaceholderScreen);
-    screens.Register("Choose", 2, BuildPlaceholderScreen);
+    screens.Register("StartScreen", 0, BuildStartScreenStandIn);
+    screens.Register("Levels", 1, BuildLevelsStandIn);
+    screens.Register("Choose", 2, BuildChooseStandIn);
     screens.Register("Game", 3, BuildGameScreen);
     RegisterHeroTemplates(engine);
     RegisterPomvexTemplates(engine.templates());
     RegisterRateTemplate(engine.templates());
     RegisterSharedStatics(engine.variables());
     RegisterPlayStatics(engine.variables());
+    RegisterAdsStatics(engine.variables());
 }

@@ -6,19 +6,23 @@
 
 namespace {
 
+// Counts into a number that outlives the screen it runs on.
 class Ticker : public platform::Component {
 public:
-    int updates = 0;
+    explicit Ticker(int& updates) : updates_(updates) {}
 
 protected:
-    void Update() override { ++updates; }
+    void Update() override { ++updates_; }
+
+private:
+    int& updates_;
 };
 
 class LoadSceneAsincTest : public ::testing::Test {
 protected:
     LoadSceneAsincTest() {
-        engine.screens().Register("StartScreen", 0, [](platform::Engine& e) {
-            e.CreateObject("Canvas").AddComponent<Ticker>();
+        engine.screens().Register("StartScreen", 0, [this](platform::Engine& e) {
+            e.CreateObject("Canvas").AddComponent<Ticker>(updates);
         });
         engine.screens().Register("Levels", 1,
                                   [](platform::Engine& e) { e.CreateObject("LevelsRoot"); });
@@ -32,19 +36,19 @@ protected:
         return options;
     }
 
-    platform::Engine engine{Options()};
+    int updates = 0;
     std::string loaded;
+    platform::Engine engine{Options()};
 };
 
 TEST_F(LoadSceneAsincTest, LoadsTheNamedScreenAndRemovesItsHost) {
     platform::Object* canvas = engine.Find("Canvas");
     ASSERT_NE(canvas, nullptr);
-    auto* ticker = canvas->GetComponent<Ticker>();
     platform::Object& host = canvas->CreateChild("Loader");
     host.AddComponent<LoadSceneAsinc>().LoadScene("Levels");
     EXPECT_EQ(engine.screens().currentName(), "StartScreen");
     engine.Frame(1.0 / 60.0);
-    EXPECT_EQ(ticker->updates, 1) << "the old screen ran its frame while the next one loaded";
+    EXPECT_EQ(updates, 1) << "the old screen ran its frame while the next one loaded";
     EXPECT_EQ(engine.screens().currentName(), "Levels");
     EXPECT_EQ(loaded, "Levels");
     EXPECT_EQ(engine.Find("Loader"), nullptr);

@@ -25,7 +25,8 @@ expect_json "$state" 'd["vars"] == {
     "Variables.CurrentCharacter": 0, "Variables.BackScreenName": "",
     "Variables.CharactersMax": 10, "Variables.LevelsMax": 12,
     "GameController.gradientValue": 0.5, "GameController.CanSpawnBoss": False,
-    "SpriteTilingHelper.TilingSpeedCoefficient": 1.0}' "the statics start at their initial values"
+    "SpriteTilingHelper.TilingSpeedCoefficient": 1.0,
+    "ADS.countADS": 0, "ADS.Only5Video": 0}' "the statics start at their initial values"
 for file in prefs.sqlite3 log.txt; do
     [ -f "$tmp/data/$file" ] || fail "the data dir has no $file"
 done
