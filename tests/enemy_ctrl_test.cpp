@@ -399,8 +399,10 @@ protected:
 };
 
 TEST_F(EnemyContactTest, AVisibleEnemyHurtsTheHeroOnce) {
+    controller->starsCount = 3;
     EnemyCtrl& enemy = RunningEnemy(Type::type1, false);
     enemy.OnTriggerEnter2D(hero->gameObject());
+    EXPECT_EQ(controller->starsCount, 2);
     EXPECT_FALSE(ColliderOn(enemy));
     EXPECT_FALSE(hero->FaceAnimator->IsTriggerSet("RuneReaction"));
     Frames(2);
@@ -411,6 +413,7 @@ TEST_F(EnemyContactTest, AVisibleEnemyHurtsTheHeroOnce) {
 TEST_F(EnemyContactTest, AHiddenEnemyPaysARuneAndMakesTheHeroSmile) {
     EnemyCtrl& enemy = RunningEnemy(Type::type1, true);
     enemy.OnTriggerEnter2D(hero->gameObject());
+    EXPECT_EQ(controller->runeCount, 1);
     EXPECT_FALSE(ColliderOn(enemy));
     EXPECT_FALSE(enemy.RuneSprt->enabled());
     EXPECT_TRUE(hero->FaceAnimator->IsTriggerSet("RuneReaction"));
@@ -429,6 +432,31 @@ TEST_F(EnemyContactTest, AHiddenBossHurriesOffAtTheBaseSpeed) {
     EXPECT_FLOAT_EQ(boss.moveSpeed, boss.baseMoveSpeed);
 }
 
+TEST_F(EnemyContactTest, PassesCountAndReportsAfterTheLevelEndedAreIgnored) {
+    // Marker on marker: a run ends inside the call that starts it.
+    Transform::Of(*left).SetLocalPosition({10.0f, 0.0f});
+    EnemyCtrl& passing = MakeEnemy({Type::type1, 0.1f});
+    passing.EnemyMove();
+    EXPECT_EQ(controller->avoidEnemy, 1);
+    Transform::Of(*left).SetLocalPosition({-10.0f, 0.0f});
+
+    // No star and no revive left: this contact ends the level.
+    controller->starsCount = 0;
+    controller->FirstGameOver = false;
+    EnemyCtrl& last = RunningEnemy(Type::type1, false);
+    last.OnTriggerEnter2D(hero->gameObject());
+    ASSERT_TRUE(controller->levelEnded());
+
+    EnemyCtrl& late = RunningEnemy(Type::type1, true);
+    late.OnTriggerEnter2D(hero->gameObject());
+    EXPECT_EQ(controller->runeCount, 0);
+    EXPECT_FALSE(hero->FaceAnimator->IsTriggerSet("RuneReaction"));
+    Transform::Of(*left).SetLocalPosition({10.0f, 0.0f});
+    passing.EnemyMove();
+    EXPECT_FALSE(passing._EnemyIsMove());
+    EXPECT_EQ(controller->avoidEnemy, 1);
+}
+
 TEST_F(EnemyContactTest, OtherTagsAreIgnored) {
     EnemyCtrl& enemy = RunningEnemy(Type::type1, true);
     hero->gameObject().SetTag("Untagged");
@@ -436,6 +464,7 @@ TEST_F(EnemyContactTest, OtherTagsAreIgnored) {
     EXPECT_TRUE(ColliderOn(enemy));
     EXPECT_TRUE(enemy.RuneSprt->enabled());
     EXPECT_FALSE(hero->FaceAnimator->IsTriggerSet("RuneReaction"));
+    EXPECT_EQ(controller->runeCount, 0);
 }
 
 // ---- Rune fade ----------------------------------------------------------------------------
