@@ -3,6 +3,9 @@
 #include <string>
 
 #include "ads/ads.h"
+#include "ads/android_project_config.h"
+#include "ads/pomvex_link.h"
+#include "ads/pomvex_link_button.h"
 #include "content/templates/template_parts.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -47,6 +50,49 @@ platform::Button& AddMenuButton(Screen& screen, std::string name, const std::str
     template_parts::AddLabel(button.gameObject(), "Caption", caption, 48.0f, kText, {0.0f, 0.0f},
                              kButtonSize);
     return button;
+}
+
+// The more-games button opens the maker's page; the promoted game's button fills itself from
+// the cross-promotion answer and opens a window with a link to that game.
+void AddCrossPromotion(Screen& screen, Engine& engine) {
+    platform::Button& moreGames =
+        AddMenuButton(screen, "MoreGames", "More games", {-600.0f, -360.0f});
+    const AndroidProjectConfig config = AndroidProjectConfig::Load(engine.assets());
+    moreGames.gameObject().AddComponent<PomvexLink>().UrlAccount =
+        config.Android.KeyData ? config.Android.KeyData->Key.AccountUrl : std::string();
+
+    Object& window = screen.canvas.CreateChild("LinkWindow");
+    template_parts::Place(window, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 700.0f});
+    template_parts::AddImage(window, "Panel", "ui/window.svg", Color::White(), {0.0f, 0.0f},
+                             {900.0f, 700.0f});
+    platform::Image& windowImage = template_parts::AddImage(
+        window, "LinkWindowImage", "", Color::White(), {0.0f, 60.0f}, {400.0f, 400.0f});
+    platform::Button& go = template_parts::AddButton(window, "PomvexLink", "ui/button.svg",
+                                                     {0.0f, -250.0f}, kButtonSize);
+    template_parts::AddLabel(go.gameObject(), "Caption", "Go", 48.0f, kText, {0.0f, 0.0f},
+                             kButtonSize);
+    platform::Button& close = template_parts::AddButton(window, "CloseLinkWindow", "ui/button.svg",
+                                                        {380.0f, 280.0f}, {100.0f, 100.0f});
+    window.SetActive(false);
+
+    platform::Button& open = AddMenuButton(screen, "OpenLinkWindow", "", {600.0f, -360.0f});
+    Object& ad = open.gameObject().CreateChild("AD");
+    template_parts::Place(ad, {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize);
+    platform::Image& picture = template_parts::AddImage(ad, "Image", "", Color::White(),
+                                                        {-130.0f, 0.0f}, {100.0f, 100.0f});
+    platform::Label& name =
+        template_parts::AddLabel(ad, "Name", "", 36.0f, kText, {50.0f, 0.0f}, {250.0f, 100.0f});
+    ad.SetActive(false);
+
+    auto& link = open.gameObject().AddComponent<PomvexLinkButton>();
+    link.LinkWindow = &window;
+    link.LinkWindowImage = &windowImage;
+    link.Name = &name;
+    link.AD = &ad;
+    link.Image = &picture;
+    open.onClick().AddBinding(link, "OnClick_OpenLinkWindow");
+    close.onClick().AddBinding(link, "OnClick_CloseLinkWindow");
+    go.onClick().AddBinding(link, "OnClick_PomvexLink");
 }
 
 }  // namespace
@@ -94,6 +140,7 @@ void BuildStartScreenStandIn(Engine& engine) {
     AddMenuButton(screen, "Play", "Play", {0.0f, -60.0f})
         .onClick()
         .AddBinding(screen.menu, "OnClick_Play");
+    AddCrossPromotion(screen, engine);
 }
 
 void BuildLevelsStandIn(Engine& engine) {

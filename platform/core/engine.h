@@ -86,6 +86,13 @@ public:
         return static_cast<T&>(*it->second);
     }
 
+    // Module T if something has made it, else nullptr.
+    template <class T>
+    T* FindModule() const {
+        const auto it = modules_.find(std::type_index(typeid(T)));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // Steps 2 to 9 of a frame: time, start, update, routines and delayed calls, contacts,
     // late update, a finished screen load, deferred destruction. The host does input before
     // and drawing after.

@@ -115,6 +115,14 @@ void WebClient::Poll() {
     FinishCompletedTransfers();
 }
 
+void WebClient::WaitForActivity(int milliseconds) {
+    if (inFlight_.empty() || milliseconds <= 0) {
+        return;
+    }
+    curl_multi_wait(Multi(multi_), nullptr, 0, milliseconds, nullptr);
+    Poll();
+}
+
 WebRequest::Limits WebClient::CurrentLimits() const {
     const AppSettings& settings = engine_.appSettings();
     const double maxBytes = PositiveSetting(settings, "web.maxBodyBytes", kDefaultMaxBodyBytes);

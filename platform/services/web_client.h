@@ -27,6 +27,11 @@ public:
     // late steps. Does nothing when no request is running.
     void Poll();
 
+    // Lets up to `milliseconds` of wall time pass for the running transfers. A host whose frames
+    // run faster than real time (the headless one) calls it, so that answers arrive within the
+    // simulated time they would take in a window. Returns at once when nothing is running.
+    void WaitForActivity(int milliseconds);
+
     std::size_t inFlightCount() const { return inFlight_.size(); }
 
 private:
