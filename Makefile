@@ -12,7 +12,7 @@ build/debug/build.ninja: CMakeLists.txt CMakePresets.json | deps
 
 play: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide
-	./build/release/greyhide --screen Game
+	./build/release/greyhide
 
 test: deps build/debug/build.ninja
 	cmake --build --preset debug
