@@ -191,11 +191,13 @@ struct LevelRun {
     // Plays until the win or lose window shows; nullptr when the level does not end in time.
     GameController* PlayToEnd() {
         player.Forget();
+        GameController* controller = engine.FindObjectOfType<GameController>();
+        if (controller == nullptr) {
+            return nullptr;
+        }
         for (double t = 0.0; t < kLevelLimitSeconds; t += frameSeconds) {
             Frame();
-            GameController* controller = engine.FindObjectOfType<GameController>();
-            if (controller != nullptr &&
-                (Shown(controller->WinWindow) || Shown(controller->LoseWindow))) {
+            if (Shown(controller->WinWindow) || Shown(controller->LoseWindow)) {
                 return controller;
             }
         }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The revive offer after the last star: a finished video gives one star back and play goes on
+# after a real-time countdown; a failed one ends in the lose window.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_json() {
+    python3 - "$1" "$2" <<'PY' || fail "$3"
+import json, sys
+d = json.loads(sys.argv[1])
+if not eval(sys.argv[2]):
+    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
+PY
+}
+
+"$bin" --headless --data-dir "$tmp/data" --fps 60 --seed 5 --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+set pref TutorialIsDone_SaveKey0 int 1
+set var Variables.CurrentLevel 2
+load Game
+wait 4.1
+call GameController.PlayerLose false
+call GameController.PlayerLose false
+call GameController.PlayerLose false
+wait 0.6
+inspect ADSWindow
+inspect DoubleADStxt
+ads rewarded finished
+press YesADS
+frames 2
+inspect GameController
+inspect Star0
+inspect Star1
+wait 4.1
+dump
+call GameController.PlayerLose false
+wait 1.5
+inspect LoseWindow
+load Game
+wait 4.1
+call GameController.PlayerLose false
+call GameController.PlayerLose false
+call GameController.PlayerLose false
+wait 0.6
+ads rewarded failed
+press YesADS
+wait 1.5
+inspect LoseWindow
+EOF_SCRIPT
+    fail "the script failed: $(cat "$tmp/err")"
+mapfile -t lines < <(grep '^{' "$tmp/out")
+[ "${#lines[@]}" -eq 8 ] || fail "expected eight JSON replies, got ${#lines[@]}"
+
+expect_json "${lines[0]}" 'd["activeSelf"]' "the last star brings the offer"
+expect_json "${lines[1]}" 'd["text"] == "ADD ONE STAR FOR WATCHING A SHORT AD VIDEO?"' "asked in capitals"
+expect_json "${lines[2]}" 'd["starsCount"] == 1 and not d["levelEnded"] and not d["FirstGameOver"]' "a finished video gives one star"
+expect_json "${lines[3]}" 'd["picture"].endswith("star_on.svg")' "the first star lights"
+expect_json "${lines[4]}" 'd["picture"].endswith("star_off.svg")' "the others stay dark"
+expect_json "${lines[5]}" 'd["timeScale"] == 1 and "AD_REWARDED_RESPAWN_FINISH" in d["analytics"]' "play resumes after the countdown"
+expect_json "${lines[6]}" 'd["activeSelf"]' "the next last star loses at once"
+expect_json "${lines[7]}" 'd["activeSelf"]' "a failed video ends in the lose window"
+echo "level_revive: ok"
