@@ -266,6 +266,7 @@ void ADS::HandleShowResult(ShowResult result) {
             CallBackFailed();
             break;
         case ShowResult::Skipped:
+            CallBackSkipped();
             break;
         case ShowResult::Finished:
             CallBackFinished();
@@ -340,6 +341,16 @@ platform::AdRequest ADS::BuildRequest() const {
         }
     }
     return builder.Build();
+}
+
+// Only the play screen hears of a skipped video; the menu screens simply pay nothing.
+void ADS::CallBackSkipped() const {
+    if (engine().screens().currentName() != kGameScreen) {
+        return;
+    }
+    if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
+        controller->ADSCallBack_Skipped();
+    }
 }
 
 void ADS::CallBackFailed() const {

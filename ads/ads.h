@@ -114,6 +114,7 @@ private:
     platform::AdRequest BuildRequest() const;
     // The failed-video fallback of the play and character screens.
     void CallBackFailed() const;
+    void CallBackSkipped() const;
     void CallBackFinished() const;
     void OnScreenLoaded(const std::string& screenName) const;
     // An event handler that does nothing once this component is gone.

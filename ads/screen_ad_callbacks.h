@@ -20,4 +20,7 @@ public:
 
     virtual void ADSCallBack() = 0;
     virtual void ADSCallBack_False() = 0;
+    // The player skipped the video. The play screen sits frozen behind a hidden offer window
+    // by then, so it needs to hear of it.
+    virtual void ADSCallBack_Skipped() = 0;
 };

@@ -22,6 +22,8 @@
 #include "platform/services/ad_commands.h"
 #include "platform/services/app_settings.h"
 #include "platform/ui/ui_commands.h"
+#include "play/auto_player.h"
+#include "state/variables.h"
 
 #if GREYHIDE_HAS_SDL
 #include "platform/sdl/sdl_run.h"
@@ -90,8 +92,8 @@ int Fail(int code, const std::string& message) {
 }
 
 int Run(const platform::LaunchOptions& options) {
-    if (options.autoplay || options.levels) {
-        return Fail(kExitBadInput, "--autoplay and --levels are not in this build yet");
+    if (options.levels && !options.autoplay) {
+        return Fail(kExitBadInput, "--levels goes with --autoplay");
     }
     std::ifstream scriptFile;
     if (options.script && *options.script != "-") {
@@ -126,6 +128,12 @@ int Run(const platform::LaunchOptions& options) {
     std::istream* script = !options.script          ? nullptr
                            : *options.script == "-" ? &std::cin
                                                     : &scriptFile;
+    // The built-in player plays the chosen levels in turn (all of them by default).
+    const platform::LaunchOptions::LevelRange levels =
+        options.levels.value_or(platform::LaunchOptions::LevelRange{0, Variables::LevelsMax - 1});
+    const auto autoplay = [&](platform::FrameDriver& driver) {
+        return RunAutoplay(*engine, driver, options.fps, levels.first, levels.last, std::cout);
+    };
 #if GREYHIDE_HAS_SDL
     if (!options.headless) {
         platform::SdlRunOptions sdl;
@@ -133,6 +141,9 @@ int Run(const platform::LaunchOptions& options) {
         sdl.script = script;  // none: play in the window until the player quits
         sdl.out = &std::cout;
         sdl.addCommands = AddModuleCommands;
+        if (options.autoplay) {
+            sdl.drive = autoplay;
+        }
         const int code = platform::RunSdl(*engine, sdl);
         if (code != kExitWindowFailed) {
             return code;
@@ -146,6 +157,9 @@ int Run(const platform::LaunchOptions& options) {
 #endif
 
     platform::HeadlessHost host(*engine);
+    if (options.autoplay) {
+        return autoplay(host);
+    }
     platform::ScriptRunner runner(*engine, host, options.fps);
     AddModuleCommands(runner);
     std::istringstream defaultScript{std::string(kDefaultScript)};

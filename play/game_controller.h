@@ -99,7 +99,7 @@ public:
     void ADSCallBack_False() override;
     // A video the player skipped pays nothing: handled as a failed one, so that neither the
     // revive offer nor the double button is left waiting.
-    void ADSCallBack_Skipped();
+    void ADSCallBack_Skipped() override;
 
     void OnApplicationPause(bool paused) override;
     void Inspect(nlohmann::json& out) const override;

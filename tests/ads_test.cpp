@@ -48,6 +48,7 @@ public:
     explicit GameControllerStub(Calls* calls) : calls_(calls) {}
     void ADSCallBack() override { calls_->push_back("Game.ADSCallBack"); }
     void ADSCallBack_False() override { calls_->push_back("Game.ADSCallBack_False"); }
+    void ADSCallBack_Skipped() override { calls_->push_back("Game.ADSCallBack_Skipped"); }
 
 private:
     Calls* calls_;
@@ -410,7 +411,8 @@ TEST_F(AdsTest, AVideosResultCallsTheActiveScreensController) {
         {"Choose", ShowResult::Skipped, {}},
         {"Game", ShowResult::Finished, {"Game.ADSCallBack"}},
         {"Game", ShowResult::Failed, {"Game.ADSCallBack_False"}},
-        {"Game", ShowResult::Skipped, {}},
+        // The play screen would otherwise stay frozen behind its hidden offer window.
+        {"Game", ShowResult::Skipped, {"Game.ADSCallBack_Skipped"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(static_cast<int>(c.result)));

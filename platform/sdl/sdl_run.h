@@ -18,6 +18,9 @@ struct SdlRunOptions {
     std::istream* script = nullptr;
     // Where the script's replies go; std::cout when nullptr.
     std::ostream* out = nullptr;
+    // Drives the window's frames instead of a script or a player (the built-in player); its
+    // result is the exit code.
+    std::function<int(FrameDriver&)> drive;
     // Adds the commands of the other modules (press, drag, swipe, ads, ...) to the runner.
     std::function<void(ScriptRunner&)> addCommands;
     SdlHostOptions host;

@@ -45,7 +45,11 @@ bool ParseFloat(std::string_view text, float& out) {
 // The control named `name` if a player could use it now, else why not.
 Error FindUsableControl(Engine& engine, std::string_view command, std::string_view name,
                         Selectable*& control) {
-    const Object* object = engine.FindIncludingInactive(name);
+    // A name may stand in several windows; the one on screen is the one a player would press.
+    const Object* object = engine.Find(name);
+    if (object == nullptr) {
+        object = engine.FindIncludingInactive(name);
+    }
     const std::string prefix = std::string(command) + ": " + Quoted(name);
     if (object == nullptr) {
         return std::string(command) + ": no object named " + Quoted(name);

@@ -42,12 +42,9 @@ for bad in "--bogus" "stray" "--fps 0" "--seed -1" "--lang english" "--set netwo
 done
 [ ! -e "$tmp/never" ] || fail "a refused command line created the data dir"
 
-for later in "--autoplay" "--levels 0-2"; do
-    # shellcheck disable=SC2086
-    run --headless --data-dir "$tmp/d" $later
-    [ "$status" -eq 2 ] || fail "'$later' exits $status"
-    [[ $err == *"not in this build yet"* ]] || fail "'$later' says: $err"
-done
+run --headless --data-dir "$tmp/d" --levels 0-2
+[ "$status" -eq 2 ] || fail "--levels without --autoplay exits $status"
+[[ $err == *"goes with --autoplay"* ]] || fail "--levels without --autoplay says: $err"
 
 run --headless --data-dir "$tmp/d" --script "$tmp/missing.txt"
 [ "$status" -eq 2 ] || fail "a missing script exits $status"

@@ -18,6 +18,10 @@ PY
 close() { echo "abs($1 - $2) < 1e-3"; }
 
 "$bin" --headless --data-dir "$tmp/data" --fps 60 --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+# Past the first level's lesson and the start countdown, which hold the field still.
+set pref TutorialIsDone_SaveKey0 int 1
+load Game
+wait 4.1
 frames 1
 inspect vellor_0
 inspect MusicAudio

@@ -18,6 +18,10 @@ PY
 close() { echo "abs($1 - $2) < 1e-5"; }
 
 "$bin" --headless --data-dir "$tmp/data" --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+# Past the first level's lesson and the start countdown, which hold the field still.
+set pref TutorialIsDone_SaveKey0 int 1
+load Game
+wait 4.1
 frames 2
 inspect BG
 inspect GradientScrollbar
