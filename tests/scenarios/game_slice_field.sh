@@ -61,7 +61,8 @@ python3 - "${lines[6]}" "${lines[8]}" "${lines[7]}" "${lines[9]}" <<'PY' || fail
 import json, sys
 hills0, hills1, clouds0, clouds1 = (json.loads(a) for a in sys.argv[1:])
 grown = hills1["size"][0] - hills0["size"][0]
-assert abs(grown - 2.0) < 1e-2, f"hills grew {grown} in a second at factor 2"
+# The level's speed-up raises the factor from 2 by about 0.1 a second meanwhile.
+assert 2.0 - 1e-2 < grown < 2.4, f"hills grew {grown} in a second at factor 2 and rising"
 assert hills1["size"][1] == hills0["size"][1], "the height stays"
 slower = clouds1["size"][0] - clouds0["size"][0]
 assert 0 < slower < grown, f"the clouds ({slower}) move slower than the hills ({grown})"
