@@ -306,7 +306,7 @@ TEST_F(PlayScreenTest, PauseDoesNothingOnTheEndWindows) {
 // ---- Navigation -----------------------------------------------------------------------------
 
 struct NavigationCase {
-    void (GameController::*handler)();
+    const char* handler;  // called by name, as the screen's buttons reach it
     const char* screen;
     const char* event;  // "" for none
 };
@@ -320,7 +320,7 @@ TEST_P(NavigationTest, ShowsTheCoverRunsTimeAndLoadsTheScreen) {
     PastCountdown();
     controller->OnClick_Pause();
     ADS::countADS = 0;
-    (controller->*c.handler)();
+    ASSERT_TRUE(controller->Handlers().Call(*controller, c.handler));
     EXPECT_TRUE(Shown(controller->LoadingWindow));
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_EQ(ADS::countADS, 2);  // the button's own, then the change's
@@ -335,10 +335,10 @@ TEST_P(NavigationTest, ShowsTheCoverRunsTimeAndLoadsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     NavigationButtons, NavigationTest,
     ::testing::Values(
-        NavigationCase{&GameController::OnClick_ToMainMenu, "StartScreen", ""},
-        NavigationCase{&GameController::OnClick_ToLevels, "Levels", ""},
-        NavigationCase{&GameController::OnClick_Restart, "Game", "BUTTON_START_RESTART"},
-        NavigationCase{&GameController::OnClick_NextLevel, "Game", "BUTTON_START_NEXT_LEVEL"}));
+        NavigationCase{"OnClick_ToMainMenu", "StartScreen", ""},
+        NavigationCase{"OnClick_ToLevels", "Levels", ""},
+        NavigationCase{"OnClick_Restart", "Game", "BUTTON_START_RESTART"},
+        NavigationCase{"OnClick_NextLevel", "Game", "BUTTON_START_NEXT_LEVEL"}));
 
 TEST_F(PlayScreenTest, NextLevelRaisesTheLevelUpToTheLast) {
     OpenStill(4);
