@@ -7,6 +7,7 @@
 #include <bit>
 
 #include "platform/core/log.h"
+#include "platform/sdl/paint_target.h"
 
 namespace platform {
 
@@ -15,24 +16,33 @@ namespace {
 // Far larger than any window: keeps a runaway size from asking for gigabytes.
 constexpr int kMaxPixels = 8192;
 
-}  // namespace
-
-ArtCache::ArtCache(SDL_Renderer* renderer, std::filesystem::path artDir)
-    : renderer_(renderer), artDir_(std::move(artDir)) {
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (white_ != nullptr) {
-        const Uint32 pixel = 0xFFFFFFFFu;
-        SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel);
-        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+// The rasteriser keeps the picture's proportions and rounds its size up, so a picture can come
+// back a pixel wider or taller than asked, that last column or row all but empty; it would show
+// as a seam between repeats. Takes the surface.
+SDL_Surface* Trimmed(SDL_Surface* surface, int width, int height) {
+    const bool over = surface->w == width + 1 || surface->h == height + 1;
+    if (!over || surface->w < width || surface->h < height) {
+        return surface;
     }
+    SDL_Surface* trimmed =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (trimmed == nullptr) {
+        return surface;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface, nullptr, trimmed, nullptr);
+    SDL_FreeSurface(surface);
+    return trimmed;
 }
 
+}  // namespace
+
+ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir)
+    : paint_(paint), artDir_(std::move(artDir)) {}
+
 ArtCache::~ArtCache() {
-    for (auto& [key, entry] : textures_) {
-        SDL_DestroyTexture(entry.texture);
-    }
-    if (white_ != nullptr) {
-        SDL_DestroyTexture(white_);
+    for (auto& [key, entry] : pictures_) {
+        paint_.Release(entry.picture);
     }
 }
 
@@ -45,55 +55,56 @@ int ArtCache::Bucket(int pixels) {
     return std::min((pixels + step - 1) / step * step, kMaxPixels);
 }
 
-SDL_Texture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeight) {
+const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeight) {
     if (art.empty() || pixelWidth <= 0 || pixelHeight <= 0 || missing_.contains(art)) {
         return nullptr;
     }
-    Key key{std::string(art), Bucket(pixelWidth), Bucket(pixelHeight)};
-    if (auto it = textures_.find(key); it != textures_.end()) {
+    const int width = Bucket(pixelWidth);
+    const int height = Bucket(pixelHeight);
+    // Looked up by view: a steady frame makes no strings.
+    if (auto it = pictures_.find(std::tuple<std::string_view, int, int>{art, width, height});
+        it != pictures_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second.picture;
     }
     // The first size asked for in a bucket is drawn exactly, so a picture that keeps its size
     // is copied without scaling; later sizes in the bucket reuse it.
-    SDL_Texture* texture = Rasterise(std::get<0>(key), std::min(pixelWidth, kMaxPixels),
-                                     std::min(pixelHeight, kMaxPixels));
-    if (texture == nullptr) {
-        missing_.insert(std::get<0>(key));
+    std::string name(art);
+    Picture picture;
+    if (!Rasterise(name, std::min(pixelWidth, kMaxPixels), std::min(pixelHeight, kMaxPixels),
+                   picture)) {
+        missing_.insert(std::move(name));
         return nullptr;
     }
-    textures_.emplace(std::move(key), Entry{texture, frame_});
-    return texture;
+    auto [it, added] =
+        pictures_.emplace(Key{std::move(name), width, height}, Entry{picture, frame_});
+    return &it->second.picture;
 }
 
-SDL_Texture* ArtCache::Rasterise(const std::string& art, int width, int height) {
+bool ArtCache::Rasterise(const std::string& art, int width, int height, Picture& picture) {
     const std::filesystem::path file = artDir_ / art;
     SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
     if (stream == nullptr) {
         Log::Write("Missing art: " + file.string());
-        return nullptr;
+        return false;
     }
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
     SDL_RWclose(stream);
     if (surface == nullptr) {
         Log::Write("Unreadable art " + file.string() + ": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
+    // A plain rectangle (the backdrop) becomes a fill.
+    picture = paint_.Upload(Trimmed(surface, width, height), true);
+    return picture.uniform || picture.texture != nullptr;
 }
 
 void ArtCache::EndFrame(int maxIdleFrames) {
     ++frame_;
-    for (auto it = textures_.begin(); it != textures_.end();) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsed > maxIdleFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
+            paint_.Release(it->second.picture);
+            it = pictures_.erase(it);
         } else {
             ++it;
         }

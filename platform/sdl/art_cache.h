@@ -1,5 +1,5 @@
 #pragma once
-// Textures of the SVG art, rasterised at the size they are drawn and kept by size bucket.
+// Pictures of the SVG art, rasterised at the size they are drawn and kept by size bucket.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,27 +9,26 @@
 #include <string_view>
 #include <tuple>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/picture.h"
 
 namespace platform {
 
+class PaintTarget;
+
 class ArtCache {
 public:
-    ArtCache(SDL_Renderer* renderer, std::filesystem::path artDir);
+    ArtCache(PaintTarget& paint, std::filesystem::path artDir);
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
     // The picture at `art` (relative to the art folder) rasterised at, or near, the pixel size;
     // nullptr for a missing or unreadable file, which is logged once.
-    SDL_Texture* Get(std::string_view art, int pixelWidth, int pixelHeight);
-    // A 1×1 white texture for plain rectangles.
-    SDL_Texture* White() const { return white_; }
+    const Picture* Get(std::string_view art, int pixelWidth, int pixelHeight);
 
-    // Frees textures not asked for in the last `maxIdleFrames` calls of EndFrame.
+    // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame.
     void EndFrame(int maxIdleFrames = 600);
-    std::size_t size() const { return textures_.size(); }
+    std::size_t size() const { return pictures_.size(); }
 
     // Sizes grow in steps of about an eighth, so a picture that is drawn a little larger each
     // frame is rasterised again only now and then.
@@ -37,17 +36,16 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Picture picture;
         std::int64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, int>;
 
-    SDL_Texture* Rasterise(const std::string& art, int width, int height);
+    bool Rasterise(const std::string& art, int width, int height, Picture& picture);
 
-    SDL_Renderer* renderer_;
+    PaintTarget& paint_;
     std::filesystem::path artDir_;
-    SDL_Texture* white_ = nullptr;
-    std::map<Key, Entry, std::less<>> textures_;
+    std::map<Key, Entry, std::less<>> pictures_;
     std::set<std::string, std::less<>> missing_;
     std::int64_t frame_ = 0;
 };

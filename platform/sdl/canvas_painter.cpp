@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -32,15 +35,13 @@ SDL_FRect ToSdl(const Rect& pixels) {
 
 }  // namespace
 
-CanvasPainter::CanvasPainter(SDL_Renderer* renderer, ArtCache& art, FontLibrary& fonts,
+CanvasPainter::CanvasPainter(PaintTarget& paint, ArtCache& art, FontLibrary& fonts,
                              FontTextMetrics& metrics)
-    : renderer_(renderer), art_(art), metrics_(metrics), rasterizer_(fonts, metrics) {}
+    : paint_(paint), art_(art), metrics_(metrics), rasterizer_(fonts, metrics) {}
 
 CanvasPainter::~CanvasPainter() {
     for (auto& [owner, entry] : texts_) {
-        if (entry.image.texture != nullptr) {
-            SDL_DestroyTexture(entry.image.texture);
-        }
+        paint_.Release(entry.image.picture);
     }
 }
 
@@ -49,7 +50,7 @@ void CanvasPainter::Draw(Engine& engine) {
     for (const Canvas* canvas : engine.Module<UiModule>().Canvases()) {
         DrawCanvas(engine, *canvas);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    paint_.SetClip(nullptr);
     DrawToast(engine);
     ForgetIdleText();
 }
@@ -63,9 +64,9 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
             const Rect clip = canvas.CanvasToScreen(item.clip);
             const SDL_Rect pixels{Pixels(clip.x), Pixels(clip.y), Pixels(clip.width),
                                   Pixels(clip.height)};
-            SDL_RenderSetClipRect(renderer_, &pixels);
+            paint_.SetClip(&pixels);
         } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            paint_.SetClip(nullptr);
         }
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(canvas, *image);
@@ -73,14 +74,12 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
             DrawLabel(canvas, *label);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    paint_.SetClip(nullptr);
     DrawParticles(canvas);
 }
 
 void CanvasPainter::DrawRect(const Canvas& canvas, const Rect& rect, Color color) {
-    Tint(art_.White(), color);
-    const SDL_FRect destination = ToSdl(canvas.CanvasToScreen(rect));
-    SDL_RenderCopyF(renderer_, art_.White(), nullptr, &destination);
+    paint_.Fill(SnappedEdges(ToSdl(canvas.CanvasToScreen(rect))), color);
 }
 
 void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
@@ -99,31 +98,40 @@ void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
         return;
     }
     const float scale = canvas.scaleFactor();
-    SDL_Texture* texture = art_.Get(image.sprite().art, Pixels(drawn.width / source.width * scale),
-                                    Pixels(drawn.height / source.height * scale));
-    if (texture == nullptr) {
+    const Picture* picture =
+        art_.Get(image.sprite().art, Pixels(drawn.width / source.width * scale),
+                 Pixels(drawn.height / source.height * scale));
+    if (picture == nullptr) {
         return;
     }
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    Tint(texture, color);
-    const SDL_Rect from = SourcePixels(source, textureWidth, textureHeight);
-    const SDL_FRect destination = ToSdl(canvas.CanvasToScreen(drawn));
-    SDL_RenderCopyF(renderer_, texture, &from, &destination);
+    const SDL_FRect wanted = ToSdl(canvas.CanvasToScreen(drawn));
+    const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
+    if (source == whole) {
+        paint_.Draw(*picture, color, {0, 0, picture->width, picture->height},
+                    SnappedPicture(wanted, picture->width, picture->height));
+        return;
+    }
+    // A part (a filled bar): within a pixel of the picture's own scale it is a plain copy.
+    SDL_Rect from = SourcePixels(source, picture->width, picture->height);
+    SDL_Rect to = SnappedEdges(wanted);
+    if (std::abs(to.w - from.w) <= 1 && std::abs(to.h - from.h) <= 1) {
+        from.w = to.w = std::min(to.w, picture->width - from.x);
+        from.h = to.h = std::min(to.h, picture->height - from.y);
+    }
+    paint_.Draw(*picture, color, from, to);
 }
 
 template <class Build>
-CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, TextKey key, Build build) {
+CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, std::string_view text,
+                                                 const TextKey& key, Build build) {
     TextEntry& entry = texts_[owner];
     entry.lastUsed = frame_;
-    if (entry.built && entry.key == key) {
+    if (entry.built && entry.key == key && entry.text == text) {
         return entry;
     }
-    if (entry.image.texture != nullptr) {
-        SDL_DestroyTexture(entry.image.texture);
-    }
-    entry.key = std::move(key);
+    paint_.Release(entry.image.picture);
+    entry.text.assign(text);
+    entry.key = key;
     entry.image = build();
     entry.built = true;
     ++labelRenders_;
@@ -131,14 +139,13 @@ CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, TextKey key,
 }
 
 void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color) {
-    if (image.texture == nullptr || color.a <= 0.0f) {
+    const Picture& picture = image.picture;
+    if (picture.texture == nullptr || color.a <= 0.0f) {
         return;
     }
-    Tint(image.texture, color);
-    const SDL_FRect destination{std::round(anchor.x) + image.offset.x,
-                                std::round(anchor.y) + image.offset.y,
-                                static_cast<float>(image.width), static_cast<float>(image.height)};
-    SDL_RenderCopyF(renderer_, image.texture, nullptr, &destination);
+    const SDL_Rect to{Pixels(anchor.x + image.offset.x), Pixels(anchor.y + image.offset.y),
+                      picture.width, picture.height};
+    paint_.Draw(picture, color, {0, 0, picture.width, picture.height}, to);
 }
 
 void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
@@ -147,17 +154,16 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
     }
     const Rect box = label.WorldRect();
     const float scale = canvas.scaleFactor();
-    TextKey key{label.text(),
-                metrics_.PixelSize(label.fontSize()),
-                Pixels(box.width * scale),
-                Pixels(box.height * scale),
-                static_cast<int>(label.alignment()),
-                label.bold(),
-                label.italic(),
-                label.wrap(),
-                label.richText(),
-                label.lineSpacing()};
-    const TextEntry& entry = TextFor(&label, std::move(key), [&] {
+    const TextKey key{metrics_.PixelSize(label.fontSize()),
+                      Pixels(box.width * scale),
+                      Pixels(box.height * scale),
+                      static_cast<int>(label.alignment()),
+                      label.bold(),
+                      label.italic(),
+                      label.wrap(),
+                      label.richText(),
+                      label.lineSpacing()};
+    const TextEntry& entry = TextFor(&label, label.text(), key, [&] {
         const TextLayout layout = label.Layout();
         const float boxTop = box.y + box.height;
         lineTops_.clear();
@@ -165,7 +171,7 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
             const Vector2 origin = label.LineOrigin(layout, i, box);
             lineTops_.push_back({(origin.x - box.x) * scale, (boxTop - origin.y) * scale});
         }
-        return rasterizer_.Render(renderer_, layout, lineTops_, label.fontSize());
+        return rasterizer_.Render(paint_, layout, lineTops_, label.fontSize());
     });
     DrawText(entry.image, canvas.CanvasToScreen(Vector2{box.x, box.y + box.height}),
              label.drawColor());
@@ -194,12 +200,12 @@ void CanvasPainter::DrawParticles(const Canvas& canvas) {
                 DrawRect(canvas, at, particle.color);
                 continue;
             }
-            SDL_Texture* texture =
+            const Picture* picture =
                 art_.Get(sprite.art, Pixels(width * scale), Pixels(height * scale));
-            if (texture != nullptr) {
-                Tint(texture, particle.color);
-                const SDL_FRect destination = ToSdl(canvas.CanvasToScreen(at));
-                SDL_RenderCopyF(renderer_, texture, nullptr, &destination);
+            if (picture != nullptr) {
+                paint_.Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
+                            SnappedPicture(ToSdl(canvas.CanvasToScreen(at)), picture->width,
+                                           picture->height));
             }
         }
     }
@@ -223,14 +229,13 @@ void CanvasPainter::DrawToast(Engine& engine) {
     };
     Color background = toast->background;
     background.a *= toast->opacity;
-    Tint(art_.White(), background);
     const Vector2 boxTopLeft = toPixels({toast->box.x, toast->box.y + toast->box.height});
-    const SDL_FRect box{boxTopLeft.x, boxTopLeft.y, toast->box.width * scale,
-                        toast->box.height * scale};
-    SDL_RenderCopyF(renderer_, art_.White(), nullptr, &box);
+    paint_.Fill(SnappedEdges({boxTopLeft.x, boxTopLeft.y, toast->box.width * scale,
+                              toast->box.height * scale}),
+                background);
 
-    TextKey key{toast->text, metrics_.PixelSize(toast->fontSize)};
-    const TextEntry& entry = TextFor(&engine.notices(), std::move(key), [&] {
+    const TextKey key{metrics_.PixelSize(toast->fontSize)};
+    const TextEntry& entry = TextFor(&engine.notices(), toast->text, key, [&] {
         TextLayoutOptions options;
         options.style.size = toast->fontSize;
         options.wrap = false;
@@ -239,7 +244,7 @@ void CanvasPainter::DrawToast(Engine& engine) {
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             lineTops_.push_back({0.0f, layout.lineAdvance * static_cast<float>(i) * scale});
         }
-        return rasterizer_.Render(renderer_, layout, lineTops_, toast->fontSize);
+        return rasterizer_.Render(paint_, layout, lineTops_, toast->fontSize);
     });
     Color textColor = toast->textColor;
     textColor.a *= toast->opacity;
@@ -252,9 +257,7 @@ void CanvasPainter::ForgetIdleText() {
             ++it;
             continue;
         }
-        if (it->second.image.texture != nullptr) {
-            SDL_DestroyTexture(it->second.image.texture);
-        }
+        paint_.Release(it->second.image.picture);
         it = texts_.erase(it);
     }
 }

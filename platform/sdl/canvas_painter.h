@@ -1,19 +1,17 @@
 #pragma once
 // Draws the UI: every active canvas in drawing order with its images, labels and particle
-// effects, then the current notice over everything. Label textures are kept until the
+// effects, then the current notice over everything. Label pictures are kept until the
 // label's text, size, style, alignment or box changes; colour is applied as a tint.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/ui/ui_module.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -23,24 +21,24 @@ class Engine;
 class FontTextMetrics;
 class Image;
 class Label;
+class PaintTarget;
 class ParticleEffect;
 
 class CanvasPainter {
 public:
-    CanvasPainter(SDL_Renderer* renderer, ArtCache& art, FontLibrary& fonts,
-                  FontTextMetrics& metrics);
+    CanvasPainter(PaintTarget& paint, ArtCache& art, FontLibrary& fonts, FontTextMetrics& metrics);
     ~CanvasPainter();
     CanvasPainter(const CanvasPainter&) = delete;
     CanvasPainter& operator=(const CanvasPainter&) = delete;
 
     void Draw(Engine& engine);
 
-    // Label textures built since the start, for tests of the cache.
+    // Label pictures built since the start, for tests of the cache.
     int labelRenders() const { return labelRenders_; }
 
 private:
+    // What a label's picture depends on besides its text.
     struct TextKey {
-        std::string text;
         int pixels = 0;
         int boxWidth = 0;
         int boxHeight = 0;
@@ -53,6 +51,7 @@ private:
         bool operator==(const TextKey&) const = default;
     };
     struct TextEntry {
+        std::string text;
         TextKey key;
         TextRasterizer::Result image;
         bool built = false;
@@ -66,12 +65,13 @@ private:
     void DrawToast(Engine& engine);
     void DrawRect(const Canvas& canvas, const Rect& rect, Color color);
     void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color);
-    // The texture for `key`, rebuilt through `build` when the entry's key differs.
+    // The picture of `text` for `key`, rebuilt through `build` when either differs from the
+    // entry's; comparing first, so that a steady label makes no strings.
     template <class Build>
-    TextEntry& TextFor(const void* owner, TextKey key, Build build);
+    TextEntry& TextFor(const void* owner, std::string_view text, const TextKey& key, Build build);
     void ForgetIdleText();
 
-    SDL_Renderer* renderer_;
+    PaintTarget& paint_;
     ArtCache& art_;
     FontTextMetrics& metrics_;
     TextRasterizer rasterizer_;

@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing steps the world and canvas painters share.
+// Small drawing steps the painters share.
 
 #include <SDL.h>
 
@@ -7,9 +7,14 @@
 
 namespace platform {
 
-// Colour and opacity as the texture's colour and alpha modulation.
-void Tint(SDL_Texture* texture, Color color);
+// A colour in 1/255 steps, opacity included.
+SDL_Color Quantised(Color color);
 // A part of a picture given as fractions from its lower-left corner, in texture pixels.
 SDL_Rect SourcePixels(const Rect& fraction, int textureWidth, int textureHeight);
+// The whole pixels between the rounded edges of `rect`, so neighbours meet without a gap.
+SDL_Rect SnappedEdges(const SDL_FRect& rect);
+// A picture of `width`×`height` drawn over `rect`: at its own size when that is within a pixel
+// of the rect's (a plain copy, which keeps its size as it moves), else over the snapped edges.
+SDL_Rect SnappedPicture(const SDL_FRect& rect, int width, int height);
 
 }  // namespace platform

@@ -4,16 +4,25 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/event_system.h"
@@ -32,6 +41,34 @@ std::runtime_error SdlFailure(const std::string& what) {
 bool OffscreenDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
+// Milliseconds since the kernel started this process (its start time in /proc is in clock
+// ticks since boot, on the boot-time clock); nothing where /proc cannot tell.
+std::optional<long> MillisecondsSinceProcessStart() {
+    std::ifstream file("/proc/self/stat");
+    std::string stat;
+    std::getline(file, stat);
+    // The command name in parentheses may hold spaces; the fields after it are plain.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // The start time is field 22; the state after the name is field 3.
+    for (int index = 3; index < 22 && fields >> field; ++index) {
+    }
+    unsigned long long startTicks = 0;
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!(fields >> startTicks) || ticksPerSecond <= 0 ||
+        clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started;
+    return static_cast<long>(elapsed * 1000.0 + 0.5);
 }
 
 }  // namespace
@@ -82,9 +119,11 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     auto metrics = std::make_unique<FontTextMetrics>(*fonts_);
     metrics_ = metrics.get();
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
-    art_ = std::make_unique<ArtCache>(renderer_, engine_.assets().contentDir() / "art");
-    worldPainter_ = std::make_unique<WorldPainter>(renderer_, *art_);
-    canvasPainter_ = std::make_unique<CanvasPainter>(renderer_, *art_, *fonts_, *metrics_);
+    paint_ = std::make_unique<PaintTarget>(renderer_, SDL_GetWindowPixelFormat(window_),
+                                           (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art");
+    worldPainter_ = std::make_unique<WorldPainter>(*paint_, *art_);
+    canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
         audio_ = std::make_unique<SdlAudioBackend>(engine_.assets());
         if (audio_->ok()) {
@@ -105,6 +144,7 @@ SdlHost::~SdlHost() {
     canvasPainter_.reset();
     worldPainter_.reset();
     art_.reset();
+    paint_.reset();
     fonts_.reset();
     if (textInput_) {
         SDL_StopTextInput();
@@ -264,16 +304,23 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::Draw() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    paint_->BeginFrame(outputWidth_, outputHeight_, Color::Black());
     worldPainter_->Draw(engine_, outputWidth_, outputHeight_);
     canvasPainter_->Draw(engine_);
+    paint_->EndFrame();
     art_->EndFrame();
 }
 
 void SdlHost::Present() {
     SDL_RenderPresent(renderer_);
+    if (!presented_) {
+        presented_ = true;
+        // How long a player waits for the first picture, for the startup measurement; without
+        // /proc, from the start of SDL.
+        const std::optional<long> elapsed = MillisecondsSinceProcessStart();
+        Log::Write("first frame presented after " +
+                   std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
+    }
 }
 
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

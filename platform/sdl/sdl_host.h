@@ -19,6 +19,7 @@ class CanvasPainter;
 class Engine;
 class FontLibrary;
 class FontTextMetrics;
+class PaintTarget;
 class SdlAudioBackend;
 class WorldPainter;
 
@@ -61,6 +62,7 @@ public:
     int outputHeight() const { return outputHeight_; }
     bool vsync() const { return vsync_; }
     FontLibrary& fonts() { return *fonts_; }
+    PaintTarget& paint() { return *paint_; }
     ArtCache& art() { return *art_; }
     CanvasPainter& canvasPainter() { return *canvasPainter_; }
     // nullptr when sound is off.
@@ -80,11 +82,13 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool paused_ = false;
+    bool presented_ = false;
     bool textInput_ = false;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
     FontTextMetrics* metrics_ = nullptr;  // owned by the UI module
+    std::unique_ptr<PaintTarget> paint_;
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<WorldPainter> worldPainter_;
     std::unique_ptr<CanvasPainter> canvasPainter_;

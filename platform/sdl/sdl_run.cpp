@@ -3,10 +3,14 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/headless/script_runner.h"
 #include "platform/sdl/sdl_commands.h"
+#include "platform/services/app_settings.h"
 
 namespace platform {
 
@@ -14,16 +18,36 @@ namespace {
 
 constexpr int kExitNoWindow = 1;
 constexpr int kExitScriptFailed = 2;
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 8192;
+
+// "window.width" and "window.height" from the settings (`--set window.width=1920`), where they
+// are sensible sizes; else the given one.
+int WindowSide(Engine& engine, std::string_view key, int fallback) {
+    const double value = engine.appSettings().GetNumber(key, fallback);
+    if (value >= kMinWindowSide && value <= kMaxWindowSide) {
+        return static_cast<int>(value);
+    }
+    Log::Write("Settings: " + std::string(key) + " must be from " + std::to_string(kMinWindowSide) +
+               " to " + std::to_string(kMaxWindowSide));
+    return fallback;
+}
 
 }  // namespace
 
 int RunSdl(Engine& engine, const SdlRunOptions& options) {
+    SdlHostOptions hostOptions = options.host;
+    hostOptions.width = WindowSide(engine, "window.width", hostOptions.width);
+    hostOptions.height = WindowSide(engine, "window.height", hostOptions.height);
     std::optional<SdlHost> host;
     try {
-        host.emplace(engine, options.host);
+        host.emplace(engine, hostOptions);
     } catch (const std::runtime_error& failure) {
         std::cerr << "greyhide: " << failure.what() << '\n';
         return kExitNoWindow;
+    }
+    if (options.drive) {
+        return options.drive(*host);
     }
     if (options.script == nullptr) {
         host->RunInteractive(options.fps);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/paint_target.h"
 
 namespace platform {
 
@@ -50,7 +51,7 @@ int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels,
     return advanced;
 }
 
-TextRasterizer::Result TextRasterizer::Render(SDL_Renderer* renderer, const TextLayout& layout,
+TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayout& layout,
                                               const std::vector<Vector2>& lineTops,
                                               float fontSize) {
     const int pixels = metrics_.PixelSize(fontSize);
@@ -94,15 +95,8 @@ TextRasterizer::Result TextRasterizer::Render(SDL_Renderer* renderer, const Text
         }
     }
     Result result;
-    result.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (result.texture != nullptr) {
-        SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
-    }
+    result.picture = paint.Upload(surface, false);
     result.offset = {left, top};
-    result.width = width;
-    result.height = height;
     return result;
 }
 

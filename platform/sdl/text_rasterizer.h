@@ -1,5 +1,5 @@
 #pragma once
-// Turns laid-out lines of styled runs into one white texture (tinted when drawn), each stretch
+// Turns laid-out lines of styled runs into one white picture (tinted when drawn), each stretch
 // in the font of the fallback chain that has its characters.
 
 #include <string>
@@ -7,31 +7,27 @@
 
 #include "platform/core/math.h"
 #include "platform/sdl/font_library.h"
+#include "platform/sdl/picture.h"
 #include "platform/ui/text_layout.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 
 namespace platform {
 
 class FontTextMetrics;
+class PaintTarget;
 
 class TextRasterizer {
 public:
-    // A texture and where its top-left corner lies from the anchor the lines were given from.
+    // A picture and where its top-left corner lies from the anchor the lines were given from.
     struct Result {
-        SDL_Texture* texture = nullptr;  // owned by the caller; nullptr for no visible text
-        Vector2 offset;                  // pixels, y down
-        int width = 0;
-        int height = 0;
+        Picture picture;  // the caller releases it; no texture for no visible text
+        Vector2 offset;   // pixels, y down
     };
 
     TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
         : fonts_(fonts), metrics_(metrics) {}
 
     // `lineTops` holds each line's top-left corner in pixels from the anchor, y down.
-    Result Render(SDL_Renderer* renderer, const TextLayout& layout,
+    Result Render(PaintTarget& paint, const TextLayout& layout,
                   const std::vector<Vector2>& lineTops, float fontSize);
 
     // The pixels of UTF-8 `text` in one line, for tests and tools; nullptr for empty text.

@@ -3,16 +3,30 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/paint.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/particle_effect.h"
 #include "platform/world/transform.h"
 
 namespace platform {
+
+namespace {
+
+// The whole pixels of a repeat's picture: at most one more than the repeat, so that a repeat
+// of either whole width is a plain copy. A width a hair over a whole number (864.00006 for
+// 8 units at 108 pixels each) is that number.
+int RepeatPixels(float pixels) {
+    return static_cast<int>(std::ceil(pixels - 0.01f));
+}
+
+}  // namespace
 
 Vector2 WorldPainter::WorldToPixels(Vector2 world, int outputWidth, int outputHeight) {
     const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
@@ -61,44 +75,123 @@ void WorldPainter::Draw(const Engine& engine, int outputWidth, int outputHeight)
     }
 }
 
+SDL_FRect WorldPainter::ToPixels(const Rect& world) const {
+    const Vector2 topLeft = WorldToPixels({world.x, world.y + world.height}, width_, height_);
+    return {topLeft.x, topLeft.y, world.width * pixelsPerUnit_, world.height * pixelsPerUnit_};
+}
+
 void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
     const Color color = sprite.color();
     if (color.a <= 0.0f || sprite.sprite().empty()) {
         return;
     }
     const SpriteRenderer::Layout layout = sprite.ComputeLayout();
-    const int tileWidth = static_cast<int>(std::lround(layout.tileSize.x * pixelsPerUnit_));
-    const int tileHeight = static_cast<int>(std::lround(layout.tileSize.y * pixelsPerUnit_));
-    SDL_Texture* texture = art_.Get(sprite.sprite().art, tileWidth, tileHeight);
-    if (texture == nullptr) {
+    const Vector2 tilePixels = layout.tileSize * pixelsPerUnit_;
+    if (sprite.drawMode() == SpriteDrawMode::Tiled) {
+        // At most a pixel wider than a repeat, so a repeat of either whole width is a plain copy.
+        const Picture* picture =
+            art_.Get(sprite.sprite().art, RepeatPixels(tilePixels.x), RepeatPixels(tilePixels.y));
+        if (picture != nullptr) {
+            DrawTiles(sprite, *picture, tilePixels);
+        }
         return;
     }
-    Tint(texture, color);
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const Picture* picture =
+        art_.Get(sprite.sprite().art, static_cast<int>(std::lround(tilePixels.x)),
+                 static_cast<int>(std::lround(tilePixels.y)));
+    if (picture == nullptr) {
+        return;
+    }
+    const SDL_Rect to =
+        SnappedPicture(ToPixels(sprite.WorldRect()), picture->width, picture->height);
+    const SDL_Rect from{0, 0, picture->width, picture->height};
+    if (layout.rotation == 0.0f) {
+        paint_.Draw(*picture, color, from, to, sprite.flipX());
+        return;
+    }
     const Vector2 centre = WorldToPixels(layout.center, width_, height_);
-    const SDL_RendererFlip flip = sprite.flipX() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
+                           static_cast<float>(to.w), static_cast<float>(to.h)};
+    paint_.DrawRotated(*picture, color, from, turned, -layout.rotation,
+                       {centre.x - turned.x, centre.y - turned.y},
+                       sprite.flipX() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+namespace {
+
+// Rounds edges so that one repeat's far edge and the next one's near edge, computed apart, land
+// on the same pixel.
+class EdgeSnapper {
+public:
+    int Snap(float pixels) {
+        for (const Edge& edge : recent_) {
+            if (std::abs(edge.at - pixels) < 0.01f) {
+                return edge.snapped;
+            }
+        }
+        const int snapped = static_cast<int>(std::lround(pixels));
+        recent_[next_] = {pixels, snapped};
+        next_ = (next_ + 1) % recent_.size();
+        return snapped;
+    }
+
+private:
+    struct Edge {
+        float at = std::numeric_limits<float>::quiet_NaN();
+        int snapped = 0;
+    };
+    std::array<Edge, 4> recent_{};
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void WorldPainter::DrawTiles(const SpriteRenderer& sprite, const Picture& picture,
+                             Vector2 tilePixels) {
+    const SpriteRenderer::Layout layout = sprite.ComputeLayout();
+    const bool flip = sprite.flipX();
+    // Rasterised at the asked size, a repeat is a plain copy of its part of the picture.
+    const bool exact =
+        picture.width == RepeatPixels(tilePixels.x) && picture.height == RepeatPixels(tilePixels.y);
+    const Vector2 centre = WorldToPixels(layout.center, width_, height_);
+    EdgeSnapper columns;
+    EdgeSnapper rows;
     tiles_.clear();
     sprite.ComputeTiles(tiles_);
     for (const SpriteRenderer::Tile& tile : tiles_) {
-        const Vector2 topLeft =
-            WorldToPixels({tile.world.x, tile.world.y + tile.world.height}, width_, height_);
-        const SDL_FRect destination{topLeft.x, topLeft.y, tile.world.width * pixelsPerUnit_,
-                                    tile.world.height * pixelsPerUnit_};
-        Rect source = tile.source;
-        if (sprite.flipX()) {
-            source.x = 1.0f - source.x - source.width;
+        const SDL_FRect wanted = ToPixels(tile.world);
+        const int left = columns.Snap(wanted.x);
+        const int top = rows.Snap(wanted.y);
+        const SDL_Rect to{left, top, columns.Snap(wanted.x + wanted.w) - left,
+                          rows.Snap(wanted.y + wanted.h) - top};
+        if (to.w <= 0 || to.h <= 0) {
+            continue;
         }
-        const SDL_Rect from = SourcePixels(source, textureWidth, textureHeight);
-        const SDL_FPoint pivot{centre.x - destination.x, centre.y - destination.y};
-        // The plain copy is far cheaper in the software renderer.
-        if (layout.rotation == 0.0f && flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, texture, &from, &destination);
+        SDL_Rect from;
+        if (exact) {
+            // The part from the picture's lower-left corner, as the tile's source says.
+            from.w = std::min(to.w, picture.width);
+            from.h = std::min(to.h, picture.height);
+            from.x = static_cast<int>(std::lround(tile.source.x * picture.width));
+            from.x = flip ? picture.width - from.x - from.w : from.x;
+            from.y = picture.height - from.h -
+                     static_cast<int>(std::lround(tile.source.y * picture.height));
         } else {
-            SDL_RenderCopyExF(renderer_, texture, &from, &destination, -layout.rotation, &pivot,
-                              flip);
+            Rect source = tile.source;
+            if (flip) {
+                source.x = 1.0f - source.x - source.width;
+            }
+            from = SourcePixels(source, picture.width, picture.height);
         }
+        if (layout.rotation == 0.0f) {
+            paint_.Draw(picture, sprite.color(), from, to, flip);
+            continue;
+        }
+        const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
+                               static_cast<float>(to.w), static_cast<float>(to.h)};
+        paint_.DrawRotated(picture, sprite.color(), from, turned, -layout.rotation,
+                           {centre.x - turned.x, centre.y - turned.y},
+                           flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 }
 
@@ -112,18 +205,18 @@ void WorldPainter::DrawParticles(const ParticleEffect& effect) {
         }
         const float width = particle.size * pixelsPerUnit_;
         const float height = width * aspect;
-        SDL_Texture* texture = sprite.empty()
-                                   ? art_.White()
-                                   : art_.Get(sprite.art, static_cast<int>(std::lround(width)),
-                                              static_cast<int>(std::lround(height)));
-        if (texture == nullptr) {
+        const Vector2 centre = WorldToPixels(origin + particle.position, width_, height_);
+        const SDL_FRect wanted{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+        if (sprite.empty()) {
+            paint_.Fill(SnappedEdges(wanted), particle.color);
             continue;
         }
-        Tint(texture, particle.color);
-        const Vector2 centre = WorldToPixels(origin + particle.position, width_, height_);
-        const SDL_FRect destination{centre.x - width * 0.5f, centre.y - height * 0.5f, width,
-                                    height};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &destination);
+        const Picture* picture = art_.Get(sprite.art, static_cast<int>(std::lround(width)),
+                                          static_cast<int>(std::lround(height)));
+        if (picture != nullptr) {
+            paint_.Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
+                        SnappedPicture(wanted, picture->width, picture->height));
+        }
     }
 }
 

@@ -7,20 +7,22 @@
 #include "platform/core/math.h"
 #include "platform/world/sprite_renderer.h"
 
-struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace platform {
 
 class ArtCache;
 class Engine;
 class Object;
+class PaintTarget;
 class ParticleEffect;
+struct Picture;
 
 class WorldPainter {
 public:
     static constexpr float kViewHeight = 10.0f;  // world units from the bottom to the top
 
-    WorldPainter(SDL_Renderer* renderer, ArtCache& art) : renderer_(renderer), art_(art) {}
+    WorldPainter(PaintTarget& paint, ArtCache& art) : paint_(paint), art_(art) {}
 
     void Draw(const Engine& engine, int outputWidth, int outputHeight);
 
@@ -36,9 +38,13 @@ private:
 
     void Collect(const Object& object);
     void DrawSprite(const SpriteRenderer& sprite);
+    // Repeats meet at whole pixels, each a plain copy of (a part of) the picture.
+    void DrawTiles(const SpriteRenderer& sprite, const Picture& picture, Vector2 tilePixels);
     void DrawParticles(const ParticleEffect& effect);
+    // A world rectangle in output pixels, y down.
+    SDL_FRect ToPixels(const Rect& world) const;
 
-    SDL_Renderer* renderer_;
+    PaintTarget& paint_;
     ArtCache& art_;
     int width_ = 0;
     int height_ = 0;

@@ -1,0 +1,347 @@
+#include "platform/sdl/paint_target.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/sdl/paint.h"
+
+namespace platform {
+
+namespace {
+
+// Smaller copies are drawn with the renderer's own tinting: preparing them would cost more than
+// it saves, and particles change size and colour every frame.
+constexpr int kPreparedMinPixels = 64 * 64;
+
+bool SameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool IsWhite(SDL_Color c) {
+    return (c.r & c.g & c.b & c.a) == 255;
+}
+
+Uint8 Scale(Uint8 x, Uint8 m) {
+    return static_cast<Uint8>((x * m + 127) / 255);
+}
+
+SDL_Color Multiply(SDL_Color a, SDL_Color b) {
+    return {Scale(a.r, b.r), Scale(a.g, b.g), Scale(a.b, b.b), Scale(a.a, b.a)};
+}
+
+// `over` blended onto the opaque `under`.
+SDL_Color Over(SDL_Color over, SDL_Color under) {
+    const auto mix = [a = over.a](Uint8 top, Uint8 bottom) {
+        return static_cast<Uint8>((top * a + bottom * (255 - a) + 127) / 255);
+    };
+    return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 255};
+}
+
+int Area(const SDL_Rect& rect) {
+    return rect.w * rect.h;
+}
+
+// Prepared opaque copies share the window's format when it is 32-bit, so drawing them is a
+// straight copy of rows.
+Uint32 OpaqueFormat(Uint32 windowFormat) {
+    const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
+    return windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == argb ? windowFormat : argb;
+}
+
+// Every pixel the same and opaque.
+bool FindUniform(SDL_Surface* surface, SDL_Color& colour) {
+    if (SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const auto* row0 = static_cast<const Uint32*>(surface->pixels);
+    const Uint32 first = surface->w > 0 && surface->h > 0 ? row0[0] : 0;
+    bool uniform = (first >> 24) == 0xFF;
+    for (int y = 0; uniform && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        uniform = std::all_of(row, row + surface->w, [first](Uint32 p) { return p == first; });
+    }
+    SDL_UnlockSurface(surface);
+    colour = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8),
+              static_cast<Uint8>(first), 255};
+    return uniform;
+}
+
+// The axis-aligned box around `to` turned by `degrees` clockwise about `pivot`.
+SDL_Rect TurnedBounds(const SDL_FRect& to, double degrees, SDL_FPoint pivot) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double px = to.x + pivot.x;
+    const double py = to.y + pivot.y;
+    double left = px;
+    double right = px;
+    double top = py;
+    double bottom = py;
+    for (const auto& [x, y] : {std::pair{to.x, to.y}, std::pair{to.x + to.w, to.y},
+                               std::pair{to.x, to.y + to.h}, std::pair{to.x + to.w, to.y + to.h}}) {
+        const double dx = x - px;
+        const double dy = y - py;
+        const double tx = px + dx * c - dy * s;
+        const double ty = py + dx * s + dy * c;
+        left = std::min(left, tx);
+        right = std::max(right, tx);
+        top = std::min(top, ty);
+        bottom = std::max(bottom, ty);
+    }
+    const int x0 = static_cast<int>(std::floor(left));
+    const int y0 = static_cast<int>(std::floor(top));
+    return {x0, y0, static_cast<int>(std::ceil(right)) - x0 + 1,
+            static_cast<int>(std::ceil(bottom)) - y0 + 1};
+}
+
+}  // namespace
+
+PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software)
+    : renderer_(renderer) {
+    if (software) {
+        tints_.emplace(renderer_, OpaqueFormat(windowFormat));
+    }
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_ != nullptr) {
+        const Uint32 pixel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+PaintTarget::~PaintTarget() {
+    tints_.reset();
+    if (white_ != nullptr) {
+        SDL_DestroyTexture(white_);
+    }
+}
+
+void PaintTarget::BeginFrame(int width, int height, Color clear) {
+    width_ = width;
+    height_ = height;
+    SetClip(nullptr);
+    clear_ = Quantised(clear.WithAlpha(1.0f));
+    clearPending_ = true;
+    touchedCount_ = 0;
+    touchedAll_ = false;
+}
+
+void PaintTarget::Flush() {
+    if (!clearPending_) {
+        return;
+    }
+    clearPending_ = false;
+    clearSteady_ = lastClear_ && SameColour(*lastClear_, clear_);
+    lastClear_ = clear_;
+    // The renderer clears all of the target whatever the clip.
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void PaintTarget::EndFrame() {
+    Flush();
+    if (tints_) {
+        tints_->EndFrame();
+    }
+}
+
+void PaintTarget::SetClip(const SDL_Rect* clip) {
+    const bool same = clip == nullptr ? !clipped_ : clipped_ && SDL_RectEquals(clip, &clip_);
+    if (same) {
+        return;
+    }
+    clipped_ = clip != nullptr;
+    clip_ = clip != nullptr ? *clip : SDL_Rect{};
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+bool PaintTarget::Visible(const SDL_Rect& rect, SDL_Rect& visible) const {
+    const SDL_Rect output{0, 0, width_, height_};
+    if (SDL_IntersectRect(&rect, &output, &visible) == SDL_FALSE) {
+        return false;
+    }
+    return !clipped_ || SDL_IntersectRect(&visible, &clip_, &visible) == SDL_TRUE;
+}
+
+bool PaintTarget::Untouched(const SDL_Rect& rect) const {
+    if (touchedAll_) {
+        return false;
+    }
+    return std::none_of(
+        touched_.begin(), touched_.begin() + touchedCount_,
+        [&rect](const SDL_Rect& other) { return SDL_HasIntersection(&rect, &other); });
+}
+
+void PaintTarget::Touch(const SDL_Rect& rect) {
+    if (touchedCount_ < kMaxTouched) {
+        touched_[touchedCount_++] = rect;
+    } else {
+        touchedAll_ = true;
+    }
+}
+
+void PaintTarget::Fill(const SDL_Rect& rect, Color colour) {
+    FillColour(rect, Quantised(colour));
+}
+
+void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
+    SDL_Rect visible;
+    if (colour.a == 0 || !Visible(rect, visible)) {
+        return;
+    }
+    const bool coversAll =
+        visible.x == 0 && visible.y == 0 && visible.w == width_ && visible.h == height_;
+    if (clearPending_ && coversAll) {
+        clear_ = Over(colour, clear_);
+        return;
+    }
+    Flush();
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRect(renderer_, &visible);
+    Touch(visible);
+}
+
+void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from, const SDL_Rect& to,
+                       bool flipX) {
+    const SDL_Color colour = Quantised(tint);
+    SDL_Rect visible;
+    if (colour.a == 0 || !Visible(to, visible)) {
+        return;
+    }
+    if (picture.uniform) {
+        FillColour(to, Multiply(picture.colour, colour));
+        return;
+    }
+    if (picture.texture == nullptr) {
+        return;
+    }
+    Flush();
+    if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
+        DrawDirect(picture.texture, colour, from, to, flipX);
+    }
+    Touch(visible);
+}
+
+bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                               const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    if (!tints_ || Area(to) < kPreparedMinPixels || from.w <= 0 || from.h <= 0) {
+        return false;
+    }
+    const bool over = clearSteady_ && Untouched(visible);
+    const bool scaled = from.w != to.w || from.h != to.h;
+    if (!over && !scaled && !flipX && IsWhite(tint)) {
+        return false;  // a plain copy already
+    }
+    // The copy is the whole picture at the scale of this draw; `from` maps into it.
+    const double scaleX = static_cast<double>(to.w) / from.w;
+    const double scaleY = static_cast<double>(to.h) / from.h;
+    TintCache::Request request;
+    request.tint = tint;
+    request.width = std::max(to.w, static_cast<int>(std::lround(picture.width * scaleX)));
+    request.height = std::max(to.h, static_cast<int>(std::lround(picture.height * scaleY)));
+    request.flipX = flipX;
+    request.over = over;
+    request.background = clear_;
+    SDL_Texture* copy = tints_->Get(picture, request);
+    if (copy == nullptr) {
+        return false;
+    }
+    SDL_Rect source{
+        std::clamp(static_cast<int>(std::lround(from.x * scaleX)), 0, request.width - to.w),
+        std::clamp(static_cast<int>(std::lround(from.y * scaleY)), 0, request.height - to.h), to.w,
+        to.h};
+    if (flipX) {
+        source.x = request.width - source.x - source.w;
+    }
+    SDL_RenderCopy(renderer_, copy, &source, &to);
+    return true;
+}
+
+void PaintTarget::DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from,
+                             const SDL_Rect& to, bool flipX) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // The plain copy is far cheaper in the software renderer.
+    if (flipX) {
+        SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    } else {
+        SDL_RenderCopy(renderer_, texture, &from, &to);
+    }
+}
+
+void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect& from,
+                              const SDL_FRect& to, double degrees, SDL_FPoint pivot,
+                              SDL_RendererFlip flip) {
+    SDL_Color colour = Quantised(tint);
+    SDL_Texture* texture = picture.texture;
+    SDL_Rect source = from;
+    if (picture.uniform) {
+        colour = Multiply(picture.colour, colour);
+        texture = white_;
+        source = {0, 0, 1, 1};
+    }
+    const SDL_Rect bounds = TurnedBounds(to, degrees, pivot);
+    SDL_Rect visible;
+    if (colour.a == 0 || texture == nullptr || !Visible(bounds, visible)) {
+        return;
+    }
+    Flush();
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopyExF(renderer_, texture, &source, &to, degrees, &pivot, flip);
+    Touch(visible);
+}
+
+Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
+    Picture picture;
+    if (surface == nullptr) {
+        return picture;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The renderer's blitters are fastest between layouts with the window's channel order.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (surface == nullptr) {
+            return picture;
+        }
+    }
+    picture.width = surface->w;
+    picture.height = surface->h;
+    if (findUniform && FindUniform(surface, picture.colour)) {
+        picture.uniform = true;
+        SDL_FreeSurface(surface);
+        return picture;
+    }
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (picture.texture != nullptr) {
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    }
+    if (tints_ && picture.texture != nullptr) {
+        picture.pixels = surface;
+    } else {
+        SDL_FreeSurface(surface);
+    }
+    return picture;
+}
+
+void PaintTarget::Release(Picture& picture) {
+    if (picture.texture != nullptr) {
+        if (tints_) {
+            tints_->Forget(picture.texture);
+        }
+        SDL_DestroyTexture(picture.texture);
+    }
+    if (picture.pixels != nullptr) {
+        SDL_FreeSurface(picture.pixels);
+    }
+    picture = Picture{};
+}
+
+}  // namespace platform

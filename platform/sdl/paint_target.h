@@ -1,0 +1,81 @@
+#pragma once
+// One frame's drawing onto the renderer: full-screen plain fills made before anything else (the
+// field's backdrop) fold into the frame's single clear, uniform pictures are drawn as filled
+// rectangles, and under the software renderer tinted, scaled or mirrored pictures are drawn from
+// prepared copies, laid over the cleared colour where nothing has been drawn yet.
+
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+
+#include "platform/core/math.h"
+#include "platform/sdl/picture.h"
+#include "platform/sdl/tint_cache.h"
+
+namespace platform {
+
+class PaintTarget {
+public:
+    // `windowFormat`: the pixel format of the window, which prepared opaque copies share.
+    PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software);
+    ~PaintTarget();
+    PaintTarget(const PaintTarget&) = delete;
+    PaintTarget& operator=(const PaintTarget&) = delete;
+
+    void BeginFrame(int width, int height, Color clear);
+    // Draws the clear if nothing has yet; before presenting or reading the frame back.
+    void EndFrame();
+    // Later drawing is cut to `clip` (output pixels); nullptr for none.
+    void SetClip(const SDL_Rect* clip);
+
+    void Fill(const SDL_Rect& rect, Color colour);
+    // `from` in picture pixels, rows from the top; `to` in output pixels.
+    void Draw(const Picture& picture, Color tint, const SDL_Rect& from, const SDL_Rect& to,
+              bool flipX = false);
+    // Turned by `degrees` clockwise about `pivot` (relative to `to`).
+    void DrawRotated(const Picture& picture, Color tint, const SDL_Rect& from, const SDL_FRect& to,
+                     double degrees, SDL_FPoint pivot, SDL_RendererFlip flip);
+
+    // A picture of the surface, which it takes; no texture (and not uniform) on failure.
+    Picture Upload(SDL_Surface* surface, bool findUniform);
+    void Release(Picture& picture);
+
+    bool software() const { return tints_.has_value(); }
+    // The software renderer's prepared copies; nullptr with an accelerated renderer.
+    const TintCache* tints() const { return tints_ ? &*tints_ : nullptr; }
+
+private:
+    static constexpr int kMaxTouched = 64;
+
+    void FillColour(const SDL_Rect& rect, SDL_Color colour);
+    void DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from, const SDL_Rect& to,
+                    bool flipX);
+    bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                      const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // Issues the clear still held back.
+    void Flush();
+    // `rect` cut to the output and the clip; false when nothing of it remains.
+    bool Visible(const SDL_Rect& rect, SDL_Rect& visible) const;
+    // Whether nothing but the clear has been drawn in `rect` this frame.
+    bool Untouched(const SDL_Rect& rect) const;
+    void Touch(const SDL_Rect& rect);
+
+    SDL_Renderer* renderer_;
+    std::optional<TintCache> tints_;
+    SDL_Texture* white_ = nullptr;  // turned uniform pictures
+    int width_ = 0;
+    int height_ = 0;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+    bool clearPending_ = false;
+    SDL_Color clear_{0, 0, 0, 255};
+    // The cleared colour stayed as it was last frame, so copies prepared over it still hold.
+    bool clearSteady_ = false;
+    std::optional<SDL_Color> lastClear_;
+    std::array<SDL_Rect, kMaxTouched> touched_{};
+    int touchedCount_ = 0;
+    bool touchedAll_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// A drawable picture: a texture, or one colour when every pixel is the same opaque colour (drawn
+// as a filled rectangle, which the software renderer does far faster than a copy).
+
+#include <SDL.h>
+
+namespace platform {
+
+struct Picture {
+    SDL_Texture* texture = nullptr;  // nullptr for a uniform picture
+    // Kept under the software renderer, where tinted copies are made from it; else nullptr.
+    SDL_Surface* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    bool uniform = false;
+    SDL_Color colour{255, 255, 255, 255};  // of a uniform picture
+};
+
+}  // namespace platform

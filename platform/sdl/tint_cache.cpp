@@ -1,0 +1,219 @@
+#include "platform/sdl/tint_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace platform {
+
+namespace {
+
+Uint32 Pack(SDL_Color c) {
+    return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
+
+// x·m/255, rounded.
+unsigned Multiply(unsigned x, unsigned m) {
+    return (x * m + 127) / 255;
+}
+
+std::array<Uint8, 256> Ramp(Uint8 m) {
+    std::array<Uint8, 256> ramp{};
+    for (unsigned x = 0; x < 256; ++x) {
+        ramp[x] = static_cast<Uint8>(Multiply(x, m));
+    }
+    return ramp;
+}
+
+// Texture bytes, 4 per pixel.
+std::size_t BytesOf(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+std::size_t TintCache::KeyHash::operator()(const Key& key) const {
+    std::size_t hash = std::hash<const void*>{}(key.source);
+    for (const std::size_t part :
+         {std::size_t{key.tint}, std::size_t{key.background}, static_cast<std::size_t>(key.width),
+          static_cast<std::size_t>(key.height), std::size_t{key.flipX}}) {
+        hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+TintCache::TintCache(SDL_Renderer* renderer, Uint32 opaqueFormat, std::size_t budgetBytes)
+    : renderer_(renderer), opaqueFormat_(opaqueFormat), budget_(budgetBytes) {}
+
+TintCache::~TintCache() {
+    for (auto& [key, entry] : entries_) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    if (scratch_ != nullptr) {
+        SDL_FreeSurface(scratch_);
+    }
+}
+
+TintCache::Key TintCache::MakeKey(const Picture& picture, const Request& request) {
+    return {picture.texture,
+            Pack(request.tint),
+            request.over ? Pack(request.background) | 0xFF000000u : 0u,
+            request.width,
+            request.height,
+            request.flipX};
+}
+
+SDL_Texture* TintCache::Get(const Picture& picture, const Request& request) {
+    if (picture.texture == nullptr || picture.pixels == nullptr || request.width <= 0 ||
+        request.height <= 0) {
+        return nullptr;
+    }
+    const Key key = MakeKey(picture, request);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // A colour that changes every frame re-tints one texture in place rather than making one a
+    // frame; the node is moved to its new key without allocating.
+    if (auto stale = StaleSibling(key); stale != entries_.end()) {
+        auto node = entries_.extract(stale);
+        node.key() = key;
+        node.mapped().lastUsed = frame_;
+        Entry& entry = entries_.insert(std::move(node)).position->second;
+        return Prepare(entry.texture, picture, request) ? entry.texture : nullptr;
+    }
+    SDL_Texture* texture = Make(request);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    if (!Prepare(texture, picture, request)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const std::size_t bytes = BytesOf(request.width, request.height);
+    entries_.emplace(key, Entry{texture, bytes, frame_});
+    bytes_ += bytes;
+    Evict();
+    return texture;
+}
+
+TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const bool sameShape = other.source == key.source && other.width == key.width &&
+                               other.height == key.height &&
+                               (other.background == 0) == (key.background == 0);
+        if (sameShape && it->second.lastUsed < frame_ &&
+            (best == entries_.end() || it->second.lastUsed < best->second.lastUsed)) {
+            best = it;
+        }
+    }
+    return best;
+}
+
+SDL_Texture* TintCache::Make(const Request& request) {
+    const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 format = request.over ? opaqueFormat_ : argb;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                             request.width, request.height);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, request.over ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        ++texturesMade_;
+    }
+    return texture;
+}
+
+SDL_Surface* TintCache::Scaled(const Picture& picture, const Request& request) {
+    SDL_Surface* source = picture.pixels;
+    if (source->w == request.width && source->h == request.height) {
+        return source;
+    }
+    if (scratch_ == nullptr || scratch_->w < request.width || scratch_->h < request.height) {
+        const int width =
+            scratch_ != nullptr ? std::max(scratch_->w, request.width) : request.width;
+        const int height =
+            scratch_ != nullptr ? std::max(scratch_->h, request.height) : request.height;
+        if (scratch_ != nullptr) {
+            SDL_FreeSurface(scratch_);
+        }
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch_ == nullptr) {
+            return nullptr;
+        }
+    }
+    SDL_Rect area{0, 0, request.width, request.height};
+    return SDL_SoftStretchLinear(source, nullptr, scratch_, &area) == 0 ? scratch_ : nullptr;
+}
+
+bool TintCache::Prepare(SDL_Texture* texture, const Picture& picture, const Request& request) {
+    SDL_Surface* source = Scaled(picture, request);
+    void* target = nullptr;
+    int pitch = 0;
+    if (source == nullptr || SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
+        return false;
+    }
+    ++preparations_;
+    const auto red = Ramp(request.tint.r);
+    const auto green = Ramp(request.tint.g);
+    const auto blue = Ramp(request.tint.b);
+    const auto alpha = Ramp(request.tint.a);
+    const SDL_Color under = request.background;
+    const int last = request.width - 1;
+    for (int y = 0; y < request.height; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(source->pixels) + y * source->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + y * pitch);
+        for (int x = 0; x < request.width; ++x) {
+            const Uint32 p = from[request.flipX ? last - x : x];
+            const unsigned a = alpha[p >> 24];
+            const unsigned r = red[(p >> 16) & 0xFF];
+            const unsigned g = green[(p >> 8) & 0xFF];
+            const unsigned b = blue[p & 0xFF];
+            if (!request.over) {
+                to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                continue;
+            }
+            const unsigned rest = 255 - a;
+            to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
+                    (((g * a + under.g * rest + 127) / 255) << 8) |
+                    ((b * a + under.b * rest + 127) / 255);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void TintCache::Forget(const SDL_Texture* source) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->first.source == source) {
+            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TintCache::Evict() {
+    while (bytes_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            // What this frame has drawn stays: its copies are still queued.
+            if (it->second.lastUsed < frame_ &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == entries_.end()) {
+            return;
+        }
+        SDL_DestroyTexture(oldest->second.texture);
+        bytes_ -= oldest->second.bytes;
+        entries_.erase(oldest);
+    }
+}
+
+}  // namespace platform

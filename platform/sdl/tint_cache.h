@@ -1,0 +1,91 @@
+#pragma once
+// Prepared copies of pictures for the software renderer, whose colour- and alpha-modulated copies
+// are several times slower than plain ones: a copy is tinted (and scaled or mirrored where the draw
+// needs it, or laid over a known opaque background) once, then drawn as a plain copy. The least
+// recently used copies go when the memory budget is reached.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/sdl/picture.h"
+
+namespace platform {
+
+class TintCache {
+public:
+    static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+
+    struct Request {
+        SDL_Color tint{255, 255, 255, 255};
+        int width = 0;  // of the copy; the picture's own size for no scaling
+        int height = 0;
+        bool flipX = false;
+        // Over an opaque background the copy is opaque and is drawn without blending.
+        bool over = false;
+        SDL_Color background{0, 0, 0, 255};
+    };
+
+    // `opaqueFormat`: the pixel format of copies laid over a background (the window's, so that
+    // drawing them is a straight copy of rows).
+    TintCache(SDL_Renderer* renderer, Uint32 opaqueFormat,
+              std::size_t budgetBytes = kDefaultBudget);
+    ~TintCache();
+    TintCache(const TintCache&) = delete;
+    TintCache& operator=(const TintCache&) = delete;
+
+    // The prepared copy of `picture` (which must have its pixels); nullptr when it cannot be made.
+    SDL_Texture* Get(const Picture& picture, const Request& request);
+    // Drops the copies of a texture about to be destroyed.
+    void Forget(const SDL_Texture* source);
+    // Copies drawn in the frame now ending are kept over any older ones.
+    void EndFrame() { ++frame_; }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return entries_.size(); }
+    // Copies prepared (tinted anew) and textures made for them, since the start.
+    int preparations() const { return preparations_; }
+    int texturesMade() const { return texturesMade_; }
+
+private:
+    struct Key {
+        const SDL_Texture* source = nullptr;
+        Uint32 tint = 0;        // ARGB
+        Uint32 background = 0;  // ARGB, 0 for none
+        int width = 0;
+        int height = 0;
+        bool flipX = false;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::int64_t lastUsed = 0;
+    };
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
+
+    static Key MakeKey(const Picture& picture, const Request& request);
+    Entries::iterator StaleSibling(const Key& key);
+    SDL_Texture* Make(const Request& request);
+    bool Prepare(SDL_Texture* texture, const Picture& picture, const Request& request);
+    // The picture's pixels at the request's size: its own surface, or the scaled scratch.
+    SDL_Surface* Scaled(const Picture& picture, const Request& request);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    Uint32 opaqueFormat_;
+    std::size_t budget_;
+    Entries entries_;
+    SDL_Surface* scratch_ = nullptr;
+    std::size_t bytes_ = 0;
+    std::int64_t frame_ = 0;
+    int preparations_ = 0;
+    int texturesMade_ = 0;
+};
+
+}  // namespace platform
