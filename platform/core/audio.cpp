@@ -11,6 +11,13 @@ void Audio::SetMasterVolume(float volume) {
     }
 }
 
+void Audio::RecordPlay(Played played) {
+    if (played_.size() == kRecordedPlays) {
+        played_.erase(played_.begin());
+    }
+    played_.push_back(std::move(played));
+}
+
 void Audio::SetBackend(AudioBackend* backend) {
     backend_ = backend;
     if (backend_ != nullptr) {

@@ -31,14 +31,20 @@ public:
         int frame;
     };
 
+    // The record keeps this many of the latest plays, so a long session neither grows it nor
+    // allocates for it.
+    static constexpr std::size_t kRecordedPlays = 1024;
+
+    Audio() { played_.reserve(kRecordedPlays); }
+
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
 
     AudioBackend* backend() const { return backend_; }
     void SetBackend(AudioBackend* backend);
 
-    // Every start of a source, for automation and tests.
-    void RecordPlay(Played played) { played_.push_back(std::move(played)); }
+    // The latest starts of sources, oldest first, for automation and tests.
+    void RecordPlay(Played played);
     const std::vector<Played>& played() const { return played_; }
 
 private:
