@@ -5,22 +5,27 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/headless/script_runner.h"
+#include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/sdl/sdl_commands.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/text_rasterizer.h"
+#include "platform/sdl/tint_cache.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -45,6 +50,10 @@ const char* const kHalvesSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
     R"(<rect width="50" height="100" fill="#ffffff"/>)"
     R"(<rect x="50" width="50" height="100" fill="#000000"/></svg>)";
+// White over its upper half, clear below: not one colour, so it is drawn as a picture.
+const char* const kTopHalfSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+    R"(<rect width="100" height="50" fill="#ffffff"/></svg>)";
 
 struct Pixel {
     int r = 0;
@@ -80,6 +89,7 @@ protected:
         std::filesystem::create_directories(dir / "art");
         std::ofstream(dir / "art" / "white.svg") << kWhiteSvg;
         std::ofstream(dir / "art" / "halves.svg") << kHalvesSvg;
+        std::ofstream(dir / "art" / "top_half.svg") << kTopHalfSvg;
         return dir;
     }
     static EngineOptions Options(const std::filesystem::path& content) {
@@ -192,6 +202,123 @@ TEST_F(SdlRenderTest, TiledLayerRepeatsThePictureAtItsNaturalSize) {
     ExpectGrey(At(pixels, 215, y), 255);
     ExpectGrey(At(pixels, 225, y), 255);
     ExpectGrey(At(pixels, 235, y), 0);
+}
+
+// Repeats a fraction of a pixel wide, at fractional places: they meet exactly, with no gap
+// (darker) or overlap (brighter, the layer being half transparent) where they join. The first
+// frame tints as it copies; the next ones, the clear being the same, copy prepared pictures.
+TEST_F(SdlRenderTest, TiledRepeatsMeetWithoutSeams) {
+    SpriteRenderer& layer = AddSprite("top_half.svg", {1.53f, 2.0f});  // 30.6 pixels a repeat
+    layer.SetDrawMode(SpriteDrawMode::Tiled);
+    layer.SetSize({12.0f, 2.0f});  // x from 80 to 320, moved right by up to 16
+    layer.SetColor(Color::White().WithAlpha(0.5f));
+    const int row = kHeight / 2 - 10;  // in the white half
+    for (const float x : {0.0f, 0.013f, 0.37f, 0.5f, 0.77f}) {
+        Transform::Of(layer.gameObject()).SetLocalPosition({x, 0.0f});
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", frame " << frame);
+            const auto pixels = Frame();
+            for (int column = 100; column < 316; ++column) {
+                ASSERT_NEAR(At(pixels, column, row).r, 128, 2) << "column " << column << [&] {
+                    std::string s;
+                    for (int y = 70; y < 130; y += 2)
+                        s += std::to_string(At(pixels, 95, y).r) + " ";
+                    s += "| ";
+                    for (int c = 70; c < 130; c += 2)
+                        s += std::to_string(At(pixels, c, 95).r) + " ";
+                    return s;
+                }();
+            }
+        }
+    }
+}
+
+TEST_F(SdlRenderTest, TintedPicturesDrawAlikeInEveryFrame) {
+    SpriteRenderer& sprite = AddSprite("halves.svg", {4.0f, 4.0f});  // x from 160 to 240
+    sprite.SetColor(Color{0.5f, 1.0f, 0.25f, 0.8f});
+    AddSprite("white.svg", {20.0f, 10.0f}).SetColor(Color::Grey(0.2f).WithAlpha(0.5f));
+    sprite.SetSortingOrder(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto pixels = Frame();
+        // The white half tinted, 80% over the dimmed field (26).
+        const Pixel tinted = At(pixels, 180, kHeight / 2);
+        EXPECT_NEAR(tinted.r, 107, kTolerance);
+        EXPECT_NEAR(tinted.g, 209, kTolerance);
+        EXPECT_NEAR(tinted.b, 56, kTolerance);
+        ExpectGrey(At(pixels, 230, kHeight / 2), 5);  // the black half
+        ExpectGrey(At(pixels, 20, 20), 26);
+    }
+}
+
+// The field's backdrop: one colour over the whole window, folded into the clear whatever its
+// opacity; a picture of one opaque colour becomes a fill, one with any other pixel does not.
+TEST_F(SdlRenderTest, FullWindowBackdropReadsAsItsGrey) {
+    SpriteRenderer& backdrop = AddSprite("white.svg", {40.0f, 10.0f});
+    for (const float opacity : {0.0f, 0.3f, 1.0f}) {
+        SCOPED_TRACE(opacity);
+        backdrop.SetColor(Color::White().WithAlpha(opacity));
+        const auto pixels = Frame();
+        const int grey = static_cast<int>(std::lround(opacity * 255.0f));
+        for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {200, 100}}) {
+            ExpectGrey(At(pixels, x, y), grey);
+        }
+    }
+    EXPECT_TRUE(host_->art().Get("white.svg", 40, 40)->uniform);
+    EXPECT_FALSE(host_->art().Get("halves.svg", 40, 40)->uniform);
+    EXPECT_FALSE(host_->art().Get("top_half.svg", 40, 40)->uniform);
+}
+
+// A colour that changes every frame tints one copy again rather than making one a frame; many
+// copies at once give the oldest back once the budget is reached.
+TEST_F(SdlRenderTest, TintCacheRetintsInPlaceAndKeepsToItsBudget) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->pixels, nullptr);
+    const std::size_t copyBytes = 64 * 64 * 4;
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888, copyBytes * 3);
+    TintCache::Request request;
+    request.width = 64;
+    request.height = 64;
+    for (int frame = 0; frame < 10; ++frame) {
+        request.tint.a = static_cast<Uint8>(100 + frame);
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.texturesMade(), 1);
+    EXPECT_EQ(cache.preparations(), 10);
+    SDL_Texture* kept = cache.Get(*picture, request);
+    EXPECT_EQ(cache.Get(*picture, request), kept);  // the same colour again: nothing new
+    EXPECT_EQ(cache.preparations(), 10);
+    cache.EndFrame();
+
+    for (int copy = 0; copy < 5; ++copy) {  // all drawn in one frame: each its own, kept
+        request.tint.r = static_cast<Uint8>(copy);
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+    }
+    EXPECT_EQ(cache.size(), 5u);
+    cache.EndFrame();
+    request.width = 32;  // another size, nothing to re-tint: the oldest copies go
+    ASSERT_NE(cache.Get(*picture, request), nullptr);
+    EXPECT_LE(cache.bytes(), copyBytes * 3);
+    EXPECT_EQ(cache.size(), 3u);
+    cache.Forget(picture->texture);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
+    for (int i = 0; i < 3; ++i) {
+        host_->StepFrame(1.0 / 60.0);
+    }
+    int lines = 0;
+    for (const std::string& line : engine_.log().lines()) {
+        if (line.starts_with("first frame presented after ")) {
+            ++lines;
+            EXPECT_TRUE(line.ends_with(" ms")) << line;
+        }
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(SdlRenderTest, MissingArtDrawsNothingAndIsLoggedOnce) {

@@ -47,11 +47,13 @@ CanvasPainter::~CanvasPainter() {
 
 void CanvasPainter::Draw(Engine& engine) {
     ++frame_;
-    for (const Canvas* canvas : engine.Module<UiModule>().Canvases()) {
+    // Asked once: ordering the canvases is not free.
+    const std::vector<Canvas*>& canvases = engine.Module<UiModule>().Canvases();
+    for (const Canvas* canvas : canvases) {
         DrawCanvas(engine, *canvas);
     }
     paint_.SetClip(nullptr);
-    DrawToast(engine);
+    DrawToast(engine, canvases.empty() ? nullptr : canvases.back());
     ForgetIdleText();
 }
 
@@ -211,8 +213,7 @@ void CanvasPainter::DrawParticles(const Canvas& canvas) {
     }
 }
 
-void CanvasPainter::DrawToast(Engine& engine) {
-    Canvas* top = engine.Module<UiModule>().TopCanvas();
+void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
     const Vector2 size = top != nullptr ? top->size() : Canvas::kReferenceResolution;
     const float scale = top != nullptr ? top->scaleFactor()
                                        : static_cast<float>(engine.device().screenHeight()) /

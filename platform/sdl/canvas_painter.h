@@ -62,7 +62,8 @@ private:
     void DrawImage(const Canvas& canvas, const Image& image);
     void DrawLabel(const Canvas& canvas, const Label& label);
     void DrawParticles(const Canvas& canvas);
-    void DrawToast(Engine& engine);
+    // The current notice, laid out on the canvas drawn last (`top`, or none).
+    void DrawToast(Engine& engine, const Canvas* top);
     void DrawRect(const Canvas& canvas, const Rect& rect, Color color);
     void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color);
     // The picture of `text` for `key`, rebuilt through `build` when either differs from the

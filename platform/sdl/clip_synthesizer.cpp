@@ -182,15 +182,20 @@ void RenderNote(const Voice& voice, const Note& note, std::size_t start, double 
     const auto count = static_cast<std::size_t>((gate + voice.envelope.release) * rate);
     Noise noise;
     double phase = 0.0;
+    // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
+    const double glideSamples = gate * rate;
+    const double glide = note.to == note.from || glideSamples <= 1.0
+                             ? 1.0
+                             : std::pow(note.to / note.from, 1.0 / glideSamples);
+    double frequency = glide == 1.0 ? note.to : note.from;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double along = std::min(1.0, t / gate);
-        // Glides move evenly in pitch, not in hertz.
-        const double frequency = note.from * std::pow(note.to / note.from, along);
         const double step = frequency / rate;
         const double sample =
             voice.wave == Wave::Noise ? noise.Next(step) : Oscillate(voice.wave, phase, voice.duty);
-        phase = std::fmod(phase + step, 1.0);
+        phase += step;
+        phase -= std::floor(phase);
+        frequency = static_cast<double>(i + 1) < glideSamples ? frequency * glide : note.to;
         std::size_t at = start + i;
         if (at >= out.size()) {
             if (!loop) {

@@ -43,12 +43,12 @@ void WorldPainter::Collect(const Object& object) {
             continue;
         }
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-            items_.push_back({sprite->sortingOrder(), sprite, nullptr});
+            items_.push_back({sprite->sortingOrder(), Hierarchy(), sprite, nullptr});
         } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get());
                    effect != nullptr && effect->isPlaying() &&
                    object.GetComponent<RectTransform>() == nullptr) {
             // Effects on UI objects are drawn with their canvas.
-            items_.push_back({effect->sortingOrder(), nullptr, effect});
+            items_.push_back({effect->sortingOrder(), Hierarchy(), nullptr, effect});
         }
     }
     for (const auto& child : object.children()) {
@@ -64,8 +64,11 @@ void WorldPainter::Draw(const Engine& engine, int outputWidth, int outputHeight)
     for (const auto& root : engine.roots()) {
         Collect(*root);
     }
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
+    // Hierarchy order breaks ties; a plain sort needs no buffer, where a stable one allocates.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.hierarchy < b.hierarchy;
+    });
     for (const Item& item : items_) {
         if (item.sprite != nullptr) {
             DrawSprite(*item.sprite);

@@ -32,11 +32,13 @@ public:
 private:
     struct Item {
         int sortingOrder = 0;
+        int hierarchy = 0;  // place in the walk over the objects
         const SpriteRenderer* sprite = nullptr;
         const ParticleEffect* particles = nullptr;
     };
 
     void Collect(const Object& object);
+    int Hierarchy() const { return static_cast<int>(items_.size()); }
     void DrawSprite(const SpriteRenderer& sprite);
     // Repeats meet at whole pixels, each a plain copy of (a part of) the picture.
     void DrawTiles(const SpriteRenderer& sprite, const Picture& picture, Vector2 tilePixels);
