@@ -11,15 +11,6 @@ namespace platform {
 
 namespace {
 
-// Stretches `rect` across the track and sets its anchors along `axis` to [from, to].
-void SetAnchorsAlong(RectTransform& rect, int axis, float from, float to) {
-    Vector2 min{0.0f, 0.0f};
-    Vector2 max{1.0f, 1.0f};
-    Along(min, axis) = from;
-    Along(max, axis) = to;
-    rect.SetAnchors(min, max);
-}
-
 Rect ParentRectOf(const RectTransform& rect) {
     const RectTransform* parent = RectTransform::ParentOf(rect.gameObject());
     return parent != nullptr ? parent->WorldRect() : rect.WorldRect();
@@ -29,22 +20,17 @@ Rect ParentRectOf(const RectTransform& rect) {
 
 void Slider::SetMinValue(float value) {
     minValue_ = value;
-    Set(value_, true);
+    Set(this->value(), true);
 }
 
 void Slider::SetMaxValue(float value) {
     maxValue_ = value;
-    Set(value_, true);
+    Set(this->value(), true);
 }
 
 void Slider::SetWholeNumbers(bool whole) {
     wholeNumbers_ = whole;
-    Set(value_, true);
-}
-
-void Slider::SetDirection(SlideDirection direction) {
-    direction_ = direction;
-    UpdateVisuals();
+    Set(value(), true);
 }
 
 float Slider::Clean(float value) const {
@@ -54,33 +40,23 @@ float Slider::Clean(float value) const {
     return wholeNumbers_ ? std::round(clamped) : clamped;
 }
 
-void Slider::SetValue(float value) {
-    Set(value, true);
-}
-
-void Slider::SetValueWithoutNotify(float value) {
-    Set(value, false);
-}
-
-void Slider::Set(float value, bool notify) {
-    const float clean = Clean(value);
-    const bool changed = clean != value_;
-    value_ = clean;
-    UpdateVisuals();
-    if (changed && notify) {
-        onValueChanged_.Invoke(value_);
-    }
-}
-
-float Slider::normalizedValue() const {
+float Slider::FractionOf(float value) const {
     if (maxValue_ == minValue_) {
         return 0.0f;
     }
-    return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
+    return std::clamp((value - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
+}
+
+float Slider::ValueAt(float fraction) const {
+    return minValue_ + (maxValue_ - minValue_) * std::clamp(fraction, 0.0f, 1.0f);
+}
+
+float Slider::normalizedValue() const {
+    return FractionOf(value());
 }
 
 void Slider::SetNormalizedValue(float fraction) {
-    SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(fraction, 0.0f, 1.0f));
+    SetValue(ValueAt(fraction));
 }
 
 void Slider::SetFillRect(RectTransform* rect) {
@@ -88,29 +64,22 @@ void Slider::SetFillRect(RectTransform* rect) {
     UpdateVisuals();
 }
 
-void Slider::SetHandleRect(RectTransform* rect) {
-    handleRect_ = rect;
-    UpdateVisuals();
-}
-
 void Slider::UpdateVisuals() const {
-    const int axis = SlideAxis(direction_);
-    const float position = SlideReversed(direction_) ? 1.0f - normalizedValue() : normalizedValue();
     if (fillRect_ != nullptr) {
-        if (SlideReversed(direction_)) {
+        const int axis = SlideAxis(direction());
+        const float position = TrackPosition();
+        if (SlideReversed(direction())) {
             SetAnchorsAlong(*fillRect_, axis, position, 1.0f);
         } else {
             SetAnchorsAlong(*fillRect_, axis, 0.0f, position);
         }
     }
-    if (handleRect_ != nullptr) {
-        SetAnchorsAlong(*handleRect_, axis, position, position);
-    }
+    SlideControl::UpdateVisuals();
 }
 
 Rect Slider::TrackRect() const {
-    if (handleRect_ != nullptr) {
-        return ParentRectOf(*handleRect_);
+    if (handleRect() != nullptr) {
+        return ParentRectOf(*handleRect());
     }
     if (fillRect_ != nullptr) {
         return ParentRectOf(*fillRect_);
@@ -118,58 +87,8 @@ Rect Slider::TrackRect() const {
     return RectTransform::Of(gameObject()).WorldRect();
 }
 
-Vector2 Slider::PointForValue(float value) const {
-    const Rect track = TrackRect();
-    const int axis = SlideAxis(direction_);
-    const float range = maxValue_ - minValue_;
-    float fraction = range != 0.0f ? (Clean(value) - minValue_) / range : 0.0f;
-    if (SlideReversed(direction_)) {
-        fraction = 1.0f - fraction;
-    }
-    Vector2 point = track.center();
-    Along(point, axis) = StartAlong(track, axis) + ExtentAlong(track, axis) * fraction;
-    return point;
-}
-
-void Slider::OnPointerDown(const PointerEvent& event) {
-    Selectable::OnPointerDown(event);
-    if (!IsInteractable()) {
-        return;
-    }
-    // Grabbing the handle keeps it under the finger; pressing the track jumps to the point.
-    if (handleRect_ != nullptr && handleRect_->WorldRect().Contains(event.position)) {
-        grabOffset_ = event.position - handleRect_->WorldRect().center();
-        return;
-    }
-    grabOffset_ = {};
-    DragTo(event.position);
-}
-
-void Slider::OnDrag(const PointerEvent& event) {
-    if (IsInteractable()) {
-        DragTo(event.position);
-    }
-}
-
-void Slider::DragTo(Vector2 point) {
-    const Rect track = TrackRect();
-    const int axis = SlideAxis(direction_);
-    const float extent = ExtentAlong(track, axis);
-    if (extent <= 0.0f) {
-        return;
-    }
-    Vector2 target = point - grabOffset_;
-    float fraction =
-        std::clamp((Along(target, axis) - StartAlong(track, axis)) / extent, 0.0f, 1.0f);
-    if (SlideReversed(direction_)) {
-        fraction = 1.0f - fraction;
-    }
-    SetNormalizedValue(fraction);
-}
-
 void Slider::Inspect(nlohmann::json& out) const {
-    Selectable::Inspect(out);
-    out["value"] = value_;
+    SlideControl::Inspect(out);
     out["minValue"] = minValue_;
     out["maxValue"] = maxValue_;
 }
