@@ -13,13 +13,35 @@ namespace platform {
 namespace {
 
 // Sibling indices from the root down: comparing them gives hierarchy order.
-std::vector<int> HierarchyPath(const Object& object) {
-    std::vector<int> path;
-    for (const Object* o = &object; o != nullptr; o = o->parent()) {
-        path.push_back(o->SiblingIndex());
+int Depth(const Object& object) {
+    int depth = 0;
+    for (const Object* o = object.parent(); o != nullptr; o = o->parent()) {
+        ++depth;
     }
-    std::reverse(path.begin(), path.end());
-    return path;
+    return depth;
+}
+
+// True when `a` comes before `b` in hierarchy order (a parent before its children, siblings in
+// order). Walks up instead of building paths, so sorting the canvases allocates nothing.
+bool ComesBefore(const Object& a, const Object& b) {
+    const Object* x = &a;
+    const Object* y = &b;
+    int depthX = Depth(a);
+    int depthY = Depth(b);
+    for (; depthX > depthY; --depthX) {
+        x = x->parent();
+    }
+    for (; depthY > depthX; --depthY) {
+        y = y->parent();
+    }
+    if (x == y) {
+        return Depth(a) < Depth(b);  // one is the other's ancestor
+    }
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return x->SiblingIndex() < y->SiblingIndex();
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -70,11 +92,12 @@ const std::vector<Canvas*>& UiModule::Canvases() {
             ordered_.push_back(canvas);
         }
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+    // Hierarchy order breaks ties, so the order is total and a plain sort is stable enough.
+    std::sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder() != b->sortingOrder()) {
             return a->sortingOrder() < b->sortingOrder();
         }
-        return HierarchyPath(a->gameObject()) < HierarchyPath(b->gameObject());
+        return ComesBefore(a->gameObject(), b->gameObject());
     });
     return ordered_;
 }
