@@ -255,6 +255,19 @@ void AddRuneCounter(Object& canvas, GameController& controller) {
     controller.SoulRuneCount->SetBold(true);
 }
 
+// A part whose anchors a slide control sets, in an area `inset` from the control's own
+// rectangle.
+RectTransform& AddSlidePart(Object& control, std::string areaName, std::string partName,
+                            Vector2 inset) {
+    Object& area = control.CreateChild(std::move(areaName));
+    RectTransform& areaRect = RectTransform::Of(area);
+    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    areaRect.SetSizeDelta(inset);
+    RectTransform& partRect = RectTransform::Of(area.CreateChild(std::move(partName)));
+    partRect.SetSizeDelta({});
+    return partRect;
+}
+
 // Shows progress only: its pictures take no hits, so the player cannot drag it.
 void AddProgress(Object& canvas, GameController& controller) {
     constexpr Vector2 size{700.0f, 40.0f};
@@ -262,14 +275,9 @@ void AddProgress(Object& canvas, GameController& controller) {
     auto& track =
         bar.AddComponent<platform::Image>(platform::Sprite{"ui/progress_track.svg", size});
     track.SetRaycastTarget(false);
-    Object& area = bar.CreateChild("FillArea");
-    RectTransform& areaRect = RectTransform::Of(area);
-    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    areaRect.SetSizeDelta({-12.0f, -12.0f});
-    Object& fill = area.CreateChild("Fill");
-    RectTransform& fillRect = RectTransform::Of(fill);
-    fillRect.SetSizeDelta({});
-    fill.AddComponent<platform::Image>(platform::Sprite{"ui/progress_fill.svg", size})
+    RectTransform& fillRect = AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
+    fillRect.gameObject()
+        .AddComponent<platform::Image>(platform::Sprite{"ui/progress_fill.svg", size})
         .SetRaycastTarget(false);
     auto& slider = bar.AddComponent<platform::Slider>();
     slider.SetFillRect(&fillRect);
@@ -289,14 +297,9 @@ platform::Scrollbar& AddGradientScrollbar(Object& canvas) {
     bar.AddComponent<platform::Image>(platform::Sprite{"game/scrollbar_track.svg", kScrollbarSize});
 
     // The handle's centre reaches the rounded ends of the track, not past them.
-    Object& area = bar.CreateChild("SlidingArea");
-    RectTransform& areaRect = RectTransform::Of(area);
-    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    areaRect.SetSizeDelta({-kScrollbarSize.y, 0.0f});
-    Object& handle = area.CreateChild("Handle");
-    RectTransform& handleRect = RectTransform::Of(handle);
-    handleRect.SetSizeDelta({});
-    auto& handleImage = handle.AddComponent<platform::Image>(
+    RectTransform& handleRect =
+        AddSlidePart(bar, "SlidingArea", "Handle", {-kScrollbarSize.y, 0.0f});
+    auto& handleImage = handleRect.gameObject().AddComponent<platform::Image>(
         platform::Sprite{"game/scrollbar_handle.svg", {kScrollbarSize.y, kScrollbarSize.y}});
     handleImage.SetPreserveAspect(true);
 
@@ -310,22 +313,22 @@ platform::Scrollbar& AddGradientScrollbar(Object& canvas) {
     return scrollbar;
 }
 
+// A hint picture `below` canvas units under the scrollbar's top; it takes no presses.
+Object& AddHint(Object& canvas, std::string name, std::string art, float below, Vector2 size) {
+    platform::Image& hint =
+        AddImage(canvas, std::move(name), std::move(art), Color::White(), {}, size);
+    Place(hint.gameObject(), kTopCentre, {0.0f, -kScrollbarTop - below}, size);
+    hint.SetRaycastTarget(false);
+    return hint.gameObject();
+}
+
 // The tutorial's hints: a line under the scrollbar, an arrow up to it and a message label.
 LevelContentRefs AddTutorial(Object& canvas) {
     LevelContentRefs refs;
-    Object& line =
-        AddImage(canvas, "TextLine", "ui/hint_line.svg", Color::White(), {}, {900.0f, 110.0f})
-            .gameObject();
-    Place(line, kTopCentre, {0.0f, -kScrollbarTop - 330.0f}, {900.0f, 110.0f});
-    line.GetComponent<platform::Image>()->SetRaycastTarget(false);
+    Object& line = AddHint(canvas, "TextLine", "ui/hint_line.svg", 330.0f, {900.0f, 110.0f});
     AddText(line, "Text", "swipe", 56.0f, kPaper, {}, {860.0f, 100.0f});
     refs.TextLine = &line;
-    Object& arrow =
-        AddImage(canvas, "TutorArrow", "ui/arrow.svg", Color::White(), {}, {120.0f, 160.0f})
-            .gameObject();
-    Place(arrow, kTopCentre, {0.0f, -kScrollbarTop - 180.0f}, {120.0f, 160.0f});
-    arrow.GetComponent<platform::Image>()->SetRaycastTarget(false);
-    refs.TutorArrow = &arrow;
+    refs.TutorArrow = &AddHint(canvas, "TutorArrow", "ui/arrow.svg", 180.0f, {120.0f, 160.0f});
     refs.TextInfo =
         &AddLabel(canvas, "TextInfo", "", 64.0f, kPaper, {0.0f, 300.0f}, {1500.0f, 140.0f});
     refs.TextInfo->SetBold(true);
