@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ using platform::BannerAdService;
 using platform::InterstitialAdService;
 using platform::RewardedVideoService;
 using ShowResult = RewardedVideoService::ShowResult;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class AdServicesTest : public ::testing::Test {
 protected:
@@ -54,11 +49,7 @@ protected:
     void Set(const std::string& key, const std::string& value) {
         engine.appSettings().Set(key, value);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     // Real seconds, in whole frames.
     void RunFor(double seconds) { Frames(static_cast<int>(seconds / kFrame)); }
     bool Visible(const char* name) const { return engine.Find(name) != nullptr; }

@@ -17,6 +17,7 @@
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
 #include "platform/ui/button.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -53,12 +54,6 @@ public:
 private:
     Calls* calls_;
 };
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class AdsTest : public ::testing::Test {
 protected:
@@ -100,11 +95,7 @@ protected:
         Frames(2);
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     ADS& ads() const { return *engine.FindObjectOfType<ADS>(); }
     const std::string& screen() { return engine.screens().currentName(); }
     // A screen change asked of the ad manager, then frames for the load to finish.

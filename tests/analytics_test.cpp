@@ -17,6 +17,7 @@
 #include "ads/firebase_send_analytics.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics_service.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -71,13 +72,7 @@ void PrintTo(const EventCase& c, std::ostream* out) {
 
 class AnalHelperTest : public testing::TestWithParam<EventCase> {
 protected:
-    AnalHelperTest() : engine_(Options()) {}
-
-    static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
+    AnalHelperTest() : engine_(QuietOptions()) {}
 
     platform::Engine engine_;
 };
@@ -228,9 +223,7 @@ INSTANTIATE_TEST_SUITE_P(ContentAndProgress, AnalHelperTest,
                          testing::ValuesIn(kContentAndProgressCases), CaseName);
 
 TEST(AnalyticsSendTest, EventsCarryTheRealClockNotGameTime) {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    platform::Engine engine(options);
+    platform::Engine engine(QuietOptions());
     engine.clock().SetTimeScale(0.0f);
     engine.Frame(0.25);
     engine.Frame(0.25);
@@ -249,8 +242,7 @@ TEST(AnalyticsSendTest, WithoutAnEngineNothingFails) {
 
 TEST(AnalyticsSendTest, TheEngineWritesAnalyticsJsonlInTheDataDir) {
     const ScratchDir dir;
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
+    platform::EngineOptions options = QuietOptions();
     options.dataDir = dir.path();
     platform::Engine engine(options);
 
@@ -320,9 +312,7 @@ TEST_F(AnalyticsServiceTest, BrokenUtf8StillGivesALine) {
 }
 
 TEST_F(AnalyticsServiceTest, AnUnwritableFileKeepsEventsInMemory) {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    platform::Engine engine(options);
+    platform::Engine engine(QuietOptions());
     // A folder where the file should be cannot be opened for writing.
     std::filesystem::create_directories(file_);
     platform::AnalyticsService service(file_);

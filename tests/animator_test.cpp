@@ -11,6 +11,7 @@
 #include "platform/world/animator.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ using platform::Transform;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kTolerance = 1e-3f;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 // A state moving one property linearly from `from` to `to` over its length.
 AnimationState Ramp(std::string name, AnimatedProperty property, float from, float to,
@@ -45,11 +40,7 @@ protected:
     platform::SpriteRenderer& renderer = face.AddComponent<platform::SpriteRenderer>();
     platform::Animator& animator = face.AddComponent<platform::Animator>();
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     Transform& transform() { return Transform::Of(face); }
     float alpha() const { return renderer.color().a; }
 };

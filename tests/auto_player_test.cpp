@@ -16,6 +16,7 @@
 #include "play/auto_player.h"
 #include "state/save_key.h"
 #include "state/variables.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ protected:
     }
 
     static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
+        platform::EngineOptions options = QuietOptions();
         options.seed = 7;
         return options;
     }

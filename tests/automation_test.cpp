@@ -14,6 +14,7 @@
 #include "platform/headless/script_runner.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/settings_store.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -67,12 +68,6 @@ protected:
         }
     }
 };
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/world/contact_area_2d.h"
 #include "platform/world/sprite_renderer.h"
 #include "play/character_ctrl.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ using platform::Engine;
 using platform::SpriteRenderer;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 // The opacities one blink writes, in hundredths: two fades down to 67 and back up to 100,
 // then the final write of 100.
@@ -66,11 +61,7 @@ protected:
         Frames(1);  // the hero's start step collects its sprites
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
 
     Engine engine{QuietOptions()};
     CharacterCtrl* hero = nullptr;
@@ -149,11 +140,7 @@ TEST_F(CharacterCtrlTest, OverlappingBlinksTheLaterWriteOfAFrameWins) {
 
 class HeroTemplateTest : public ::testing::Test {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
 
     Engine engine{QuietOptions()};
 };

@@ -17,6 +17,7 @@
 #include "play/game_controller.h"
 #include "play/sprite_tiling_helper.h"
 #include "state/variables.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ using platform::Vector2;
 using Type = EnemyCtrl::EnemyType;
 
 constexpr double kFrame = 1.0 / 50.0;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 struct EnemySetup {
     EnemySetup(Type kind = Type::type1, float window = 0.1f, int stageCount = 0,
@@ -93,11 +88,7 @@ protected:
         return *made;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
     static Vector2 PositionOf(const EnemyCtrl& enemy) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ using platform::Engine;
 using platform::Object;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 // Records every step it receives, in order, into a shared journal.
 class Recorder : public platform::Component {
@@ -57,11 +52,7 @@ protected:
     std::vector<std::string> journal;  // outlives the engine, whose teardown still records
     Engine engine{QuietOptions()};
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
 };
 
 TEST_F(EngineTest, StepsRunInFrameOrder) {

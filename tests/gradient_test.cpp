@@ -12,6 +12,7 @@
 #include "platform/world/sprite_renderer.h"
 #include "play/game_controller.h"
 #include "play/gradient_value_is_changed.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ using platform::Color;
 using platform::Engine;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 // A subscriber that writes its label into a shared journal each time it is told.
 struct Listener {
@@ -134,11 +129,7 @@ protected:
         EXPECT_TRUE(GameController::GradientValueIsChangedDel.empty());
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine->Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(*engine, count, kFrame); }
 
     // A play field: the controller and a backdrop with an authored tint.
     GameController& MakeController(Color authored = {0.9f, 0.8f, 0.7f, 0.4f}) {

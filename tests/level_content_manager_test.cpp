@@ -25,6 +25,7 @@
 #include "play/sprite_tiling_helper.h"
 #include "state/save_key.h"
 #include "state/variables.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ using platform::Transform;
 using Type = EnemyCtrl::EnemyType;
 
 constexpr double kFrame = 1.0 / 50.0;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class LevelContentManagerTest : public ::testing::Test {
 protected:
@@ -107,11 +102,7 @@ protected:
         return *made;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
     // The enemies chosen, one entry per change of the choice, over `seconds`.

@@ -3,6 +3,7 @@
 
 #include "frontend/load_scene_asinc.h"
 #include "platform/core/engine.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -30,15 +31,9 @@ protected:
         engine.screens().AddLoadedListener([this](const std::string& name) { loaded = name; });
     }
 
-    static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
-
     int updates = 0;
     std::string loaded;
-    platform::Engine engine{Options()};
+    platform::Engine engine{QuietOptions()};
 };
 
 TEST_F(LoadSceneAsincTest, LoadsTheNamedScreenAndRemovesItsHost) {

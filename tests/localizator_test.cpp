@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -184,12 +185,6 @@ class LocalizatorTest : public ::testing::Test {
 protected:
     LocalizatorTest() : engine_(QuietOptions()) {}
 
-    static platform::EngineOptions QuietOptions() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
-
     void SetLanguage(const std::string& code) { engine_.device().SetLanguage(code); }
     std::size_t LogSize() { return engine_.log().lines().size(); }
     const std::string& LastLogLine() { return engine_.log().lines().back(); }
@@ -324,9 +319,7 @@ TEST_F(LocalizatorTest, ActiveLanguageFollowsTheLastLookup) {
 
 TEST(LocalizatorWithoutEngineTest, FallsBackToEnglish) {
     {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        platform::Engine engine(options);
+        platform::Engine engine(QuietOptions());
         engine.device().SetLanguage("ru");
         ASSERT_EQ(Localizator::GetTextValue("play"), "Играть");
     }

@@ -11,16 +11,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/test_engine.h"
 
 namespace {
 
 using platform::Engine;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class LocalizedTextTest : public ::testing::Test {
 protected:

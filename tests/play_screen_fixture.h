@@ -21,6 +21,7 @@
 #include "play/sound_manager.h"
 #include "state/save_key.h"
 #include "state/variables.h"
+#include "tests/test_engine.h"
 
 class PlayScreenTest : public ::testing::Test {
 public:
@@ -36,8 +37,7 @@ public:
     }
 
     static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
+        platform::EngineOptions options = QuietOptions();
         options.seed = 11;
         return options;
     }
@@ -58,11 +58,7 @@ public:
         Open(level);
         StillField();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     void RealSeconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
     void PastCountdown() { RealSeconds(4.1); }
     // Past the slow-down and the second the end sequences wait.

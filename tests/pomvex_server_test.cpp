@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/services/json_reader.h"
+#include "tests/test_engine.h"
 
 extern char** environ;
 
@@ -133,9 +134,7 @@ void PomvexServerTest::StopServer() {
 void PomvexServerTest::SetUp() {
     ASSERT_GT(port_, 0) << startError_;
     std::ofstream(RecordFile(workDir_), std::ios::trunc).flush();
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    engine_ = std::make_unique<platform::Engine>(options);
+    engine_ = std::make_unique<platform::Engine>(QuietOptions());
 }
 
 void PomvexServerTest::TearDown() {

@@ -34,6 +34,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "tests/test_engine.h"
 
 class PomvexAdsImageProbe {
 public:
@@ -152,12 +153,6 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(server->running()) << "the test service did not start"; }
 
-    static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
-
     void UseBase(const std::string& base) {
         engine.appSettings().Set(std::string(PomvexService::BaseUrlSetting), base);
         engine.appSettings().Set(std::string(PomvexService::AccountBaseUrlSetting), base);
@@ -206,7 +201,7 @@ protected:
     }
 
     static TestServer* server;
-    platform::Engine engine{Options()};
+    platform::Engine engine{QuietOptions()};
     Host* host = nullptr;
     Calls calls;
     std::vector<std::string> seenBefore;

@@ -14,6 +14,7 @@
 #include "ads/ios_project_config.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -190,17 +191,11 @@ TEST_F(PackagedConfigTest, NoPackagedRecordCarriesAPassword) {
 // Records written into a scratch content folder, with an engine to collect the log.
 class AuthoredConfigTest : public testing::Test {
 protected:
-    AuthoredConfigTest() : engine_(Options()) {
+    AuthoredConfigTest() : engine_(QuietOptions()) {
         std::filesystem::remove_all(contentDir_);
         std::filesystem::create_directories(contentDir_ / "config");
     }
     ~AuthoredConfigTest() override { std::filesystem::remove_all(contentDir_); }
-
-    static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
 
     void Write(const std::string& relativePath, const nlohmann::json& record) const {
         std::ofstream(contentDir_ / relativePath) << record.dump(2);

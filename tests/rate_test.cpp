@@ -14,6 +14,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "state/variables.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ protected:
         engine.Frame(kFrame);
     }
 
-    static platform::EngineOptions Options() {
-        platform::EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
-    }
-
     int Stored(std::string_view key) { return engine.settings().GetInt(key, -1); }
     int Rated() { return Stored(Rate::PlayerRatedSaveKey); }
     int WinCounter() { return Stored(Variables::RateAfter2Win_SaveKey); }
@@ -60,7 +55,7 @@ protected:
     }
     std::size_t Opened() { return engine.device().openedUrls().size(); }
 
-    platform::Engine engine{Options()};
+    platform::Engine engine{QuietOptions()};
     platform::Object* prompt = nullptr;
     Rate* rate = nullptr;
 };

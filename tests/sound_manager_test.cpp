@@ -13,18 +13,13 @@
 #include "platform/world/audio_source.h"
 #include "play/sound_manager.h"
 #include "play/sound_slider.h"
+#include "tests/test_engine.h"
 
 namespace {
 
 using platform::AudioSource;
 using platform::Engine;
 using Sound = SoundManager::ChooseSound;
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 // Plays nothing; remembers which clip each source is sounding, as a mixer channel would.
 class FakeBackend : public platform::AudioBackend {

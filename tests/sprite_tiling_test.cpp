@@ -6,6 +6,7 @@
 #include "platform/world/sprite_renderer.h"
 #include "play/sprite_tiling.h"
 #include "play/sprite_tiling_helper.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ using platform::Vector2;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr Vector2 kStartSize{4.0f, 2.0f};
-
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 class SpriteTilingTest : public ::testing::Test {
 protected:
@@ -44,11 +39,7 @@ protected:
         return tiling;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
 
     Engine engine{QuietOptions()};
     SpriteRenderer* renderer = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_commands.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -103,11 +104,6 @@ protected:
         engine_.screens().Register("Menu", 0, BuildMenu);
         engine_.LoadScreen("Menu");
         RegisterUiCommands(runner_);
-    }
-    static EngineOptions QuietOptions() {
-        EngineOptions options;
-        options.echoLogToStderr = false;
-        return options;
     }
     ScriptRunner::Result Run(const std::string& script) {
         std::istringstream in(script);

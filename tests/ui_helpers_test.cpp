@@ -18,6 +18,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_module.h"
 #include "platform/world/sprite_renderer.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -30,19 +31,9 @@ using platform::Vector2;
 constexpr double kFrame = 0.125;
 constexpr int kFramesPerHold = 4 + 1;  // 0.5 s plus the frame the loop always waits
 
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
-
 class UiHelpersTest : public ::testing::Test {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
 
     Object& Canvas() {
         if (canvas == nullptr) {

@@ -21,6 +21,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_module.h"
 #include "platform/world/transform.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ using ::testing::ElementsAre;
 using ::testing::FloatNear;
 using ::testing::HasSubstr;
 using ::testing::Pointwise;
-
-EngineOptions QuietOptions() {
-    EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
 
 void ExpectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);

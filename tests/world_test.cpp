@@ -13,6 +13,7 @@
 #include "platform/world/particle_effect.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ using platform::Vector2;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kTolerance = 1e-4f;
 
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
-
 void ExpectNear(Vector2 actual, Vector2 expected) {
     EXPECT_NEAR(actual.x, expected.x, kTolerance);
     EXPECT_NEAR(actual.y, expected.y, kTolerance);
@@ -40,11 +35,7 @@ class WorldTest : public ::testing::Test {
 protected:
     Engine engine{QuietOptions()};
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Frame(kFrame);
-        }
-    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
     Object& Placed(std::string name, Vector2 position, Object* parent = nullptr) {
         Object& object = parent != nullptr ? parent->CreateChild(std::move(name))
                                            : engine.CreateObject(std::move(name));
