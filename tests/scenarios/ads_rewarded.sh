@@ -6,21 +6,10 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-expect_json() {  # JSON, a Python expression over d, what it means
-    python3 - "$1" "$2" <<'PY' || fail "$3"
-import json, sys
-d = json.loads(sys.argv[1])
-if not eval(sys.argv[2]):
-    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
-PY
-}
+source "$(dirname "$0")/lib/common.sh"
 run() {  # script on stdin; prints the JSON replies, one a line
-    "$bin" --headless --data-dir "$tmp/data" --lang en --fps 20 --set ads.loadSeconds=0.5 \
-        --set ads.rewardedFill=true --set ads.videoSeconds=5 \
-        --set pomvex.baseUrl=http://127.0.0.1:9 --script - >"$tmp/out" 2>"$tmp/err" ||
-        fail "the script failed: $(cat "$tmp/err")"
-    grep '^{' "$tmp/out"
+    json_replies --lang en --fps 20 --set ads.loadSeconds=0.5 --set ads.rewardedFill=true \
+        --set ads.videoSeconds=5 --set pomvex.baseUrl=http://127.0.0.1:9
 }
 
 mapfile -t replies < <(run <<'SCRIPT'

@@ -6,7 +6,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 
 "$bin" --headless --data-dir "$tmp/quick" --seed 3 --autoplay --levels 0-11 >"$tmp/quick.jsonl" \
     2>"$tmp/err" || fail "the quick player failed: $(cat "$tmp/err")"

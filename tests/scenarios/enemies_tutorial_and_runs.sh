@@ -6,7 +6,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 # Line N of the replies that are JSON, checked with a Python expression over d.
 expect() {  # line, expression, what it means
     python3 - "$tmp/json" "$1" "$2" <<'PY' || fail "$3"

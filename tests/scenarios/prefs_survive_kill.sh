@@ -5,15 +5,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-expect_json() {  # JSON, a Python expression over d, what it means
-    python3 - "$1" "$2" <<'PY' || fail "$3"
-import json, sys
-d = json.loads(sys.argv[1])
-if not eval(sys.argv[2]):
-    sys.exit(f"not {sys.argv[2]}: {sys.argv[1]}")
-PY
-}
+source "$(dirname "$0")/lib/common.sh"
 
 coproc GAME { exec "$bin" --headless --data-dir "$tmp/data" --script - 2>"$tmp/err"; }
 pid=$GAME_PID

@@ -5,7 +5,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 expect_failure() {  # script text, failing line, part of the reason
     local status=0
     printf '%s' "$1" >"$tmp/script.txt"

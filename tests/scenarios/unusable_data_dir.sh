@@ -5,7 +5,7 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/common.sh"
 expect_refused() {  # a data dir, why it cannot serve
     local status=0
     echo dump | "$bin" --headless --data-dir "$1" --script - >"$tmp/out" 2>"$tmp/err" ||
