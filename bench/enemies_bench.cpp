@@ -2,7 +2,7 @@
 // frame of a running level allocates.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "content/screens/game_level_content.h"
 #include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
@@ -13,22 +13,16 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using platform::bench::QuietOptions;
 
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
+constexpr double kFrame = 1.0 / 60.0;
 
 // The authored level content of a level past the tutorial, warmed up for `seconds`.
 void BuildLevel(platform::Engine& engine, int level, double seconds) {
     Variables::CurrentLevel = level;
     engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
     BuildLevelContent(engine, {});
-    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
-        engine.Frame(kFrame);
-    }
+    platform::bench::RunFrames(engine, static_cast<int>(seconds / kFrame), kFrame);
 }
 
 void BM_GradientChangeWithEveryEnemySubscribed(benchmark::State& state) {
@@ -48,15 +42,7 @@ void BM_PlayFrameAllocations(benchmark::State& state) {
     platform::Engine engine(QuietOptions());
     // Long enough for every pack's kind to have run once.
     BuildLevel(engine, 10, 60.0);
-    const std::uint64_t before = platform::bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(kFrame);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(platform::bench::AllocationCount() - before) /
-        static_cast<double>(frames);
+    platform::bench::MeasureAllocations(state, "allocs_per_frame", [&] { engine.Frame(kFrame); });
 }
 BENCHMARK(BM_PlayFrameAllocations)->Unit(benchmark::kMicrosecond);
 

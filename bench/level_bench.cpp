@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "content/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
@@ -23,8 +23,7 @@ constexpr double kFps = 60.0;
 constexpr int kLevel = 5;
 
 std::unique_ptr<platform::Engine> MakeGame() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
+    platform::EngineOptions options = platform::bench::QuietOptions();
     options.seed = 5;
     auto engine = std::make_unique<platform::Engine>(options);
     RegisterGame(*engine);
@@ -73,15 +72,7 @@ void BM_LevelPlayFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < static_cast<int>(6.0 * kFps); ++i) {
         frame();
     }
-    const std::uint64_t before = platform::bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(platform::bench::AllocationCount() - before) /
-        static_cast<double>(frames);
+    platform::bench::MeasureAllocations(state, "allocs_per_frame", frame);
 }
 BENCHMARK(BM_LevelPlayFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 

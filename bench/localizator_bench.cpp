@@ -3,15 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "bench/bench_support.h"
 #include "frontend/localizator.h"
 #include "platform/core/engine.h"
 
 namespace {
 
 void BM_LocalizatorGetTextValue(benchmark::State& state) {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    platform::Engine engine(options);
+    platform::Engine engine(platform::bench::QuietOptions());
     engine.device().SetLanguage("ru");
     constexpr std::array<std::string_view, 4> keys = {"connecting_no_load", "vellor_7", "DOUBLEads",
                                                       "start"};

@@ -8,18 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "platform/core/engine.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/web_client.h"
 
 namespace {
 
-platform::EngineOptions QuietOptions() {
-    platform::EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
+using platform::bench::QuietOptions;
 
 // A loopback socket that takes connections into its backlog and never reads or answers.
 class SilentServer {
@@ -48,22 +44,10 @@ private:
     int port_ = 0;
 };
 
-void CountAllocations(benchmark::State& state, std::uint64_t before, std::uint64_t frames) {
-    const auto allocations = platform::bench::AllocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        frames == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames);
-}
-
 void BM_WebPollIdle(benchmark::State& state) {
     platform::Engine engine(QuietOptions());
     platform::WebClient& client = engine.Module<platform::WebClient>();
-    const std::uint64_t before = platform::bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        client.Poll();
-        ++frames;
-    }
-    CountAllocations(state, before, frames);
+    platform::bench::MeasureAllocations(state, "allocs_per_frame", [&] { client.Poll(); });
 }
 BENCHMARK(BM_WebPollIdle);
 
@@ -80,13 +64,7 @@ void BM_WebPollOneInFlight(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         client.Poll();  // connected and the request sent: the steady waiting state
     }
-    const std::uint64_t before = platform::bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        client.Poll();
-        ++frames;
-    }
-    CountAllocations(state, before, frames);
+    platform::bench::MeasureAllocations(state, "allocs_per_frame", [&] { client.Poll(); });
     if (request->isDone()) {
         state.SkipWithError(("the silent server answered: " + request->error()).c_str());
     }
@@ -97,16 +75,9 @@ BENCHMARK(BM_WebPollOneInFlight);
 void BM_IdleFrameWithWebModule(benchmark::State& state) {
     platform::Engine engine(QuietOptions());
     engine.Module<platform::WebClient>();
-    for (int i = 0; i < 60; ++i) {
-        engine.Frame(1.0 / 60.0);
-    }
-    const std::uint64_t before = platform::bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0 / 60.0);
-        ++frames;
-    }
-    CountAllocations(state, before, frames);
+    platform::bench::RunFrames(engine, 60, 1.0 / 60.0);
+    platform::bench::MeasureAllocations(state, "allocs_per_frame",
+                                        [&] { engine.Frame(1.0 / 60.0); });
 }
 BENCHMARK(BM_IdleFrameWithWebModule);
 
