@@ -37,6 +37,7 @@ const platform::HandlerTable& PomvexAdsSchedulerIcon::Handlers() const {
 }
 
 void PomvexAdsSchedulerIcon::Start() {
+    ShowPicture();
     const ADS* ads = engine().FindObjectOfType<ADS>();
     platform::Object* parent =
         ads != nullptr ? engine().FindIncludingInactive(ads->NameParentForIcon) : nullptr;
@@ -47,9 +48,6 @@ void PomvexAdsSchedulerIcon::Start() {
     gameObject().SetParent(parent);
     platform::RectTransform& rect = platform::RectTransform::Of(gameObject());
     rect.SetLocalPosition(kIconPosition);
-    if (auto* image = gameObject().GetComponent<platform::Image>()) {
-        PomvexImage::Set(*image, PomvexAdIcon::sprite());
-    }
     rect.SetSizeDelta(kIconSize);
 
     if (!intersitial) {
@@ -70,6 +68,24 @@ void PomvexAdsSchedulerIcon::Start() {
     goListener_ = go->onClick().AddListener([this] { onDownload(); });
     closeListener_ = close->onClick().AddListener([this] { onClose(); });
     intersitialObj->SetActive(false);
+}
+
+void PomvexAdsSchedulerIcon::Update() {
+    if (waitingForPicture_ && !PomvexAdIcon::sprite().empty()) {
+        ShowPicture();
+    }
+}
+
+void PomvexAdsSchedulerIcon::ShowPicture() {
+    auto* image = gameObject().GetComponent<platform::Image>();
+    if (image == nullptr) {
+        return;
+    }
+    // Without its picture the icon would be a plain square.
+    const PomvexPicture& picture = PomvexAdIcon::sprite();
+    PomvexImage::Set(*image, picture);
+    waitingForPicture_ = picture.empty();
+    image->SetEnabled(!waitingForPicture_);
 }
 
 void PomvexAdsSchedulerIcon::OnDestroy() {

@@ -1,6 +1,6 @@
 #pragma once
 // The cross-promotion icon's controller: places the icon, fills it and its panel copy from
-// PomvexAdIcon, and handles the panel's close and go buttons.
+// PomvexAdIcon (the icon hidden until its picture arrives), and handles the panel's buttons.
 
 #include <optional>
 
@@ -31,12 +31,17 @@ public:
 
 protected:
     void Start() override;
+    // Shows the icon once its picture has arrived.
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Gives the icon's image the promoted game's picture; hidden while there is none.
+    void ShowPicture();
     platform::Routine sendClick();
     void FillIntersitial() const;
 
     platform::ListenerId goListener_ = 0;
     platform::ListenerId closeListener_ = 0;
+    bool waitingForPicture_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
 
@@ -16,18 +17,50 @@ PomvexImage& Holder(platform::Image& image) {
 
 }  // namespace
 
+PomvexImage::~PomvexImage() {
+    if (store_ != nullptr && !art_.empty()) {
+        store_->Release(art_);
+    }
+}
+
+void PomvexImage::Hold(const PomvexPicture& picture) {
+    store_ = &engine().pictures();
+    if (picture == picture_ && (picture.empty() || store_->Find(art_) != nullptr)) {
+        return;
+    }
+    if (!art_.empty()) {
+        store_->Release(art_);
+        art_.clear();
+    }
+    picture_ = picture;
+    if (!picture.empty()) {
+        art_ = store_->Add(*picture.bytes);
+    }
+}
+
+void PomvexImage::ShowOn(platform::Image& image) const {
+    if (art_.empty()) {
+        return;
+    }
+    image.SetSprite({art_, image.sprite().size});
+}
+
 void PomvexImage::Set(platform::Image& image, const PomvexPicture& picture) {
     if (picture.empty()) {
-        image.SetSprite({});
+        image.SetSprite({{}, image.sprite().size});
     }
-    Holder(image).picture_ = picture;
+    PomvexImage& holder = Holder(image);
+    holder.Hold(picture);
+    holder.ShowOn(image);
 }
 
 void PomvexImage::Copy(const platform::Image& from, platform::Image& to) {
     to.SetSprite(from.sprite());
     const PomvexPicture picture = Of(from);
     if (!picture.empty() || to.gameObject().GetComponent<PomvexImage>() != nullptr) {
-        Holder(to).picture_ = picture;
+        PomvexImage& holder = Holder(to);
+        holder.Hold(picture);
+        holder.ShowOn(to);
     }
 }
 

@@ -1,17 +1,23 @@
 #pragma once
-// Holds the downloaded picture an Image on the same object shows. The authored art stays as a
-// stand-in until images can draw downloaded bytes; an empty picture clears the art.
+// Holds the downloaded picture an Image on the same object shows: its bytes go to the engine's
+// picture store and the Image draws them by the store's key. An empty picture clears the art.
+
+#include <string>
 
 #include "ads/pomvex_picture.h"
 #include "platform/core/component.h"
 
 namespace platform {
 class Image;
-}
+class PictureStore;
+}  // namespace platform
 
 class PomvexImage : public platform::Component {
 public:
     const PomvexPicture& picture() const { return picture_; }
+    // The picture store's key for the picture, which the Image's sprite carries; empty without
+    // a picture.
+    const std::string& art() const { return art_; }
 
     // Sets the picture `image` shows.
     static void Set(platform::Image& image, const PomvexPicture& picture);
@@ -22,6 +28,16 @@ public:
 
     void Inspect(nlohmann::json& out) const override;
 
+    // Gives the stored picture back, whether or not this ever woke (an inactive copy does not).
+    ~PomvexImage() override;
+
 private:
+    // Keeps `picture`, stored under a key of its own use; the previous one is given back.
+    void Hold(const PomvexPicture& picture);
+    // Points the image's sprite at the held picture, at the size the sprite had.
+    void ShowOn(platform::Image& image) const;
+
     PomvexPicture picture_;
+    std::string art_;
+    platform::PictureStore* store_ = nullptr;  // the engine's, which outlives every component
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A picture made from a downloaded image: the whole image, its pivot at the lower-left corner.
-// The encoded bytes are kept as downloaded; drawing them needs an image that holds bytes.
+// The encoded bytes are kept as downloaded; an image shows them through the picture store.
 
 #include <memory>
 #include <string>

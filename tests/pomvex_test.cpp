@@ -28,6 +28,7 @@
 #include "ads/pomvex_service.h"
 #include "content/templates/pomvex_templates.h"
 #include "platform/core/engine.h"
+#include "platform/core/picture_store.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_settings.h"
 #include "platform/ui/button.h"
@@ -442,6 +443,27 @@ TEST_F(PomvexIconTest, PlacesItselfAndItsPanelReportsToTheStartScreenPath) {
     }
 }
 
+TEST_F(PomvexIconTest, TheIconStaysHiddenUntilItsPictureArrives) {
+    engine.CreateObject("ADS").AddComponent<ADS>().NameParentForIcon = "IconParent";
+    PomvexAdIcon::SetSprite({});
+    PomvexAdsIcon::Show();
+    engine.Frame(1.0 / 60.0);
+    engine.Frame(1.0 / 60.0);
+    platform::Object* icon = engine.FindIncludingInactive("PomvexAdsIcon");
+    ASSERT_NE(icon, nullptr);
+    auto* image = icon->GetComponent<platform::Image>();
+    EXPECT_FALSE(image->enabled()) << "no plain square in its place";
+
+    PomvexAdIcon::SetSprite(PomvexPicture::FromBytes("\x89PNG downloaded"));
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(image->enabled());
+    const std::string& art = image->sprite().art;
+    ASSERT_NE(engine.pictures().Find(art), nullptr) << art;
+    EXPECT_EQ(*engine.pictures().Find(art), "\x89PNG downloaded");
+    EXPECT_EQ(image->sprite().size, (platform::Vector2{40.0f, 40.0f}));
+    PomvexAdIcon::SetSprite({});
+}
+
 TEST_F(PomvexTest, IconCopiesStartHiddenOnceTheIconHasStarted) {
     PomvexAdsIcon::Show();
     engine.Frame(1.0 / 60.0);
@@ -501,6 +523,22 @@ TEST_F(PomvexLinkButtonTest, WaitsForTheAnswerThenFillsItself) {
     EXPECT_FALSE(PomvexImage::Of(*link->Image).empty());
     EXPECT_EQ(PomvexImage::Of(*windowImage), PomvexImage::Of(*link->Image));
     EXPECT_FALSE(ErrorLogged());
+
+    // Both images draw the download from the engine's picture store, by one key.
+    const std::string art = link->Image->sprite().art;
+    EXPECT_TRUE(platform::PictureStore::IsKey(art)) << art;
+    ASSERT_NE(engine.pictures().Find(art), nullptr);
+    EXPECT_EQ(*engine.pictures().Find(art), *PomvexImage::Of(*link->Image).bytes);
+    EXPECT_EQ(link->Image->sprite().size, authored.size);
+    EXPECT_EQ(windowImage->sprite().art, art);
+    EXPECT_EQ(engine.pictures().size(), 1u);
+    platform::Object* window = link->LinkWindow;
+    engine.Destroy(link->gameObject());
+    engine.Frame(1.0 / 60.0);
+    EXPECT_NE(engine.pictures().Find(art), nullptr) << "the window still shows it";
+    engine.Destroy(*window);
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine.pictures().Find(art), nullptr);
 }
 
 TEST_F(PomvexLinkButtonTest, ABadPictureKeepsTheAuthoredOneAndStillShowsTheAd) {

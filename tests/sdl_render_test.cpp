@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +138,22 @@ protected:
             lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
         }
         return lit;
+    }
+    // The lit pixels' bounds: left, top, right, bottom (inclusive); all -1 when none is lit.
+    static std::array<int, 4> LitBounds(const std::vector<Uint32>& pixels) {
+        std::array<int, 4> bounds{-1, -1, -1, -1};
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (At(pixels, x, y) == Pixel{}) {
+                    continue;
+                }
+                bounds[0] = bounds[0] < 0 ? x : std::min(bounds[0], x);
+                bounds[1] = bounds[1] < 0 ? y : bounds[1];
+                bounds[2] = std::max(bounds[2], x);
+                bounds[3] = y;
+            }
+        }
+        return bounds;
     }
     static void ExpectGrey(Pixel pixel, int grey) {
         EXPECT_NEAR(pixel.r, grey, kTolerance);
@@ -346,6 +364,77 @@ TEST_F(SdlRenderTest, ImagesDrawPlainAndFilled) {
     ExpectGrey(At(pixels, 300, 150), 0);  // past the fill
 }
 
+// A PNG made in memory: red on the left half, blue on the right.
+std::string HalvesPng() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect left{0, 0, 4, 4};
+    const SDL_Rect right{4, 0, 4, 4};
+    SDL_FillRect(surface, &left, SDL_MapRGB(surface->format, 255, 0, 0));
+    SDL_FillRect(surface, &right, SDL_MapRGB(surface->format, 0, 0, 255));
+    std::string bytes(4096, '\0');
+    SDL_RWops* stream = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool saved = IMG_SavePNG_RW(surface, stream, 0) == 0;
+    bytes.resize(saved ? static_cast<std::size_t>(SDL_RWtell(stream)) : 0);
+    SDL_RWclose(stream);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+// Downloaded pictures drawn by their store key: a raster one scaled to the image, an SVG one
+// rasterised at its size.
+TEST_F(SdlRenderTest, ImagesDrawPicturesFromTheStore) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Pixel left;
+        Pixel right;
+    };
+    const std::string png = HalvesPng();
+    ASSERT_FALSE(png.empty()) << IMG_GetError();
+    const std::vector<Case> cases{{"png", png, {255, 0, 0}, {0, 0, 255}},
+                                  {"svg", kHalvesSvg, {255, 255, 255}, {0, 0, 0}}};
+    Canvas& canvas = AddCanvas();
+    Image& image = Place(canvas, "Picture", {0.25f, 0.0f}, {0.75f, 1.0f}).AddComponent<Image>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = engine_.pictures().Add(c.bytes);
+        image.SetSprite({key, {100.0f, 100.0f}});
+        const auto pixels = Frame();
+        for (const int y : {5, kHeight / 2, kHeight - 5}) {
+            const Pixel left = At(pixels, 120, y);
+            const Pixel right = At(pixels, 280, y);
+            EXPECT_NEAR(left.r, c.left.r, kTolerance);
+            EXPECT_NEAR(left.b, c.left.b, kTolerance);
+            EXPECT_NEAR(right.r, c.right.r, kTolerance);
+            EXPECT_NEAR(right.b, c.right.b, kTolerance);
+        }
+        ExpectGrey(At(pixels, 50, kHeight / 2), 0);  // outside the image
+        ExpectGrey(At(pixels, 350, kHeight / 2), 0);
+    }
+}
+
+// Bytes that are no picture, and a picture the store has let go: nothing drawn, one line each.
+TEST_F(SdlRenderTest, AnUnusablePictureDrawsNothingAndIsLoggedOnce) {
+    Canvas& canvas = AddCanvas();
+    Image& image = Place(canvas, "Picture", {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<Image>();
+    const std::string bad = engine_.pictures().Add("<html>not a picture</html>");
+    const std::string dropped = engine_.pictures().Add(HalvesPng());
+    image.SetSprite({dropped, {100.0f, 100.0f}});
+    EXPECT_GT(LitPixels(Frame()), 0);
+    engine_.pictures().Release(dropped);
+    for (const std::string& key : {bad, dropped}) {
+        SCOPED_TRACE(key);
+        image.SetSprite({key, {100.0f, 100.0f}});
+        EXPECT_EQ(LitPixels(Frame()), 0);
+        EXPECT_EQ(LitPixels(Frame()), 0);
+        int mentions = 0;
+        for (const std::string& line : engine_.log().lines()) {
+            mentions += line.ends_with(key) || line.find(key + ":") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(mentions, 1);
+    }
+}
+
 TEST_F(SdlRenderTest, LabelsDrawLatinAndCyrillicGlyphs) {
     Canvas& canvas = AddCanvas();
     Label& label = Place(canvas, "Title", {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<Label>();
@@ -416,6 +505,35 @@ TEST_F(SdlRenderTest, LabelTextureIsRebuiltOnlyWhenItsTextChanges) {
     label.SetBold(true);
     Frame();
     EXPECT_EQ(painter.labelRenders(), built + 2);
+}
+
+// A countdown's pop: the label's scale stretches its picture about the pivot; the text is not
+// laid out or drawn again.
+TEST_F(SdlRenderTest, ScaledLabelsStretchTheirPictureWithoutRebuildingIt) {
+    Canvas& canvas = AddCanvas();
+    Object& object = Place(canvas, "StartDelayTimer", {0.0f, 0.0f}, {1.0f, 1.0f});
+    Label& label = object.AddComponent<Label>("3");
+    label.SetFontSize(300.0f);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    const CanvasPainter& painter = host_->canvasPainter();
+    const std::array<int, 4> plain = LitBounds(Frame());
+    ASSERT_GE(plain[0], 0);
+    const int built = painter.labelRenders();
+    const auto width = [](const std::array<int, 4>& b) { return b[2] - b[0] + 1; };
+    const auto height = [](const std::array<int, 4>& b) { return b[3] - b[1] + 1; };
+    for (const float scale : {1.5f, 0.5f, 2.0f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        RectTransform::Of(object).SetLocalScale({scale, scale});
+        const std::array<int, 4> drawn = LitBounds(Frame());
+        EXPECT_EQ(painter.labelRenders(), built);
+        EXPECT_NEAR(width(drawn), width(plain) * scale, 2.0f + width(plain) * scale * 0.05f);
+        EXPECT_NEAR(height(drawn), height(plain) * scale, 2.0f + height(plain) * scale * 0.05f);
+        // About the pivot, the middle of the window.
+        EXPECT_NEAR((drawn[0] + drawn[2]) * 0.5f - kWidth / 2.0f,
+                    ((plain[0] + plain[2]) * 0.5f - kWidth / 2.0f) * scale, 2.0f);
+        EXPECT_NEAR((drawn[1] + drawn[3]) * 0.5f - kHeight / 2.0f,
+                    ((plain[1] + plain[3]) * 0.5f - kHeight / 2.0f) * scale, 2.0f);
+    }
 }
 
 TEST_F(SdlRenderTest, WrappedTextStaysInsideItsBox) {

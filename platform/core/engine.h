@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/notices.h"
 #include "platform/core/object.h"
+#include "platform/core/picture_store.h"
 #include "platform/core/random.h"
 #include "platform/core/screens.h"
 #include "platform/core/templates.h"
@@ -72,6 +73,7 @@ public:
     ScreenManager& screens() { return screens_; }
     TemplateLibrary& templates() { return templates_; }
     VariableRegistry& variables() { return variables_; }
+    PictureStore& pictures() { return pictures_; }
 
     // The engine's one instance of module T (constructed from Engine&), made on first use, so
     // that a module installs its frame hooks only where it is used.
@@ -213,6 +215,7 @@ private:
     ScreenManager screens_;
     TemplateLibrary templates_;
     VariableRegistry variables_;
+    PictureStore pictures_{log_};
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of the SVG art, rasterised at the size they are drawn and kept by size bucket.
+// Pictures of the SVG art and of the picture store's downloads, kept by size bucket: SVG is
+// rasterised at the size it is drawn, raster pictures are decoded once and scaled as drawn.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,16 +15,18 @@
 namespace platform {
 
 class PaintTarget;
+class PictureStore;
 
 class ArtCache {
 public:
-    ArtCache(PaintTarget& paint, std::filesystem::path artDir);
+    ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads);
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The picture at `art` (relative to the art folder) rasterised at, or near, the pixel size;
-    // nullptr for a missing or unreadable file, which is logged once.
+    // The picture at `art` (relative to the art folder, or a picture store key) rasterised at, or
+    // near, the pixel size (a raster picture at its own size); nullptr for a missing or
+    // unreadable picture, which is logged once.
     const Picture* Get(std::string_view art, int pixelWidth, int pixelHeight);
 
     // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame.
@@ -41,10 +44,16 @@ private:
     };
     using Key = std::tuple<std::string, int, int>;
 
-    bool Rasterise(const std::string& art, int width, int height, Picture& picture);
+    // Rasterises the file or the stored picture; `sized` tells whether it was made at the size
+    // asked (SVG) or at its own (raster).
+    bool Load(const std::string& art, int width, int height, Picture& picture, bool& sized);
+    SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
+    SDL_Surface* LoadStored(const std::string& art, int width, int height, bool& sized) const;
+    const Picture* Cached(std::string_view art, int width, int height);
 
     PaintTarget& paint_;
     std::filesystem::path artDir_;
+    const PictureStore& downloads_;
     std::map<Key, Entry, std::less<>> pictures_;
     std::set<std::string, std::less<>> missing_;
     std::int64_t frame_ = 0;

@@ -140,21 +140,37 @@ CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, std::string_
     return entry;
 }
 
-void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color) {
+void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color,
+                             const TextScale& scale) {
     const Picture& picture = image.picture;
     if (picture.texture == nullptr || color.a <= 0.0f) {
         return;
     }
-    const SDL_Rect to{Pixels(anchor.x + image.offset.x), Pixels(anchor.y + image.offset.y),
-                      picture.width, picture.height};
-    paint_.Draw(picture, color, {0, 0, picture.width, picture.height}, to);
+    const float left = anchor.x + image.offset.x;
+    const float top = anchor.y + image.offset.y;
+    const SDL_FRect at{scale.pivot.x + (left - scale.pivot.x) * scale.factor.x,
+                       scale.pivot.y + (top - scale.pivot.y) * scale.factor.y,
+                       static_cast<float>(picture.width) * scale.factor.x,
+                       static_cast<float>(picture.height) * scale.factor.y};
+    paint_.Draw(picture, color, {0, 0, picture.width, picture.height},
+                SnappedPicture(at, picture.width, picture.height));
 }
 
 void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
     if (label.text().empty()) {
         return;
     }
-    const Rect box = label.WorldRect();
+    // The text is laid out in the unscaled box; the label's scale only stretches its picture
+    // about the pivot, so a scale animation redraws a copy rather than the text.
+    const RectTransform& rect = label.rectTransform();
+    const Vector2 lossy = rect.WorldScale();
+    const Vector2 pivot = PivotPoint(rect, lossy);
+    const TextScale textScale{{std::abs(lossy.x), std::abs(lossy.y)}, canvas.CanvasToScreen(pivot)};
+    if (textScale.factor.x <= 0.0f || textScale.factor.y <= 0.0f) {
+        return;
+    }
+    const Rect own = rect.rect();
+    const Rect box{pivot.x + own.x, pivot.y + own.y, own.width, own.height};
     const float scale = canvas.scaleFactor();
     const TextKey key{metrics_.PixelSize(label.fontSize()),
                       Pixels(box.width * scale),
@@ -176,7 +192,16 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
         return rasterizer_.Render(paint_, layout, lineTops_, label.fontSize());
     });
     DrawText(entry.image, canvas.CanvasToScreen(Vector2{box.x, box.y + box.height}),
-             label.drawColor());
+             label.drawColor(), textScale);
+}
+
+Vector2 CanvasPainter::PivotPoint(const RectTransform& rect, Vector2 lossy) {
+    // A mirroring scale flips the rectangle about the pivot, and the world rectangle keeps its
+    // corner lower-left, so the pivot sits at the other fraction of it.
+    const Rect world = rect.WorldRect();
+    const Vector2 pivot = rect.pivot();
+    return {world.x + world.width * (lossy.x < 0.0f ? 1.0f - pivot.x : pivot.x),
+            world.y + world.height * (lossy.y < 0.0f ? 1.0f - pivot.y : pivot.y)};
 }
 
 void CanvasPainter::DrawParticles(const Canvas& canvas) {
@@ -249,7 +274,7 @@ void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
     });
     Color textColor = toast->textColor;
     textColor.a *= toast->opacity;
-    DrawText(entry.image, toPixels(toast->textAt), textColor);
+    DrawText(entry.image, toPixels(toast->textAt), textColor, TextScale{});
 }
 
 void CanvasPainter::ForgetIdleText() {

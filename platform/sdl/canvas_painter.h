@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI: every active canvas in drawing order with its images, labels and particle
 // effects, then the current notice over everything. Label pictures are kept until the
-// label's text, size, style, alignment or box changes; colour is applied as a tint.
+// label's text, size, style, alignment or unscaled box changes; colour is applied as a tint
+// and scale as a stretch of the picture.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,7 @@ class Image;
 class Label;
 class PaintTarget;
 class ParticleEffect;
+class RectTransform;
 
 class CanvasPainter {
 public:
@@ -65,7 +67,17 @@ private:
     // The current notice, laid out on the canvas drawn last (`top`, or none).
     void DrawToast(Engine& engine, const Canvas* top);
     void DrawRect(const Canvas& canvas, const Rect& rect, Color color);
-    void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color);
+    // How a text picture is stretched when drawn: by `factor` about `pivot` (output pixels).
+    struct TextScale {
+        Vector2 factor{1.0f, 1.0f};
+        Vector2 pivot;
+    };
+
+    // `anchor`: the output pixel of the text box's top-left corner before the stretch.
+    void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color,
+                  const TextScale& scale);
+    // Where the rectangle's pivot lands on the canvas.
+    static Vector2 PivotPoint(const RectTransform& rect, Vector2 lossy);
     // The picture of `text` for `key`, rebuilt through `build` when either differs from the
     // entry's; comparing first, so that a steady label makes no strings.
     template <class Build>

@@ -121,7 +121,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
     paint_ = std::make_unique<PaintTarget>(renderer_, SDL_GetWindowPixelFormat(window_),
                                            (info.flags & SDL_RENDERER_SOFTWARE) != 0);
-    art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art");
+    art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
+                                      engine_.pictures());
     worldPainter_ = std::make_unique<WorldPainter>(*paint_, *art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
