@@ -2,6 +2,8 @@
 // What the scrollbar and the slider share: a value set by dragging a handle along a track,
 // the handle kept in place, and every change of the value, from a drag or from code, reported.
 
+#include <algorithm>
+
 #include "platform/ui/control_event.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_direction.h"
@@ -30,6 +32,9 @@ public:
     virtual Rect TrackRect() const = 0;
     // The canvas point of the handle's centre for `value`.
     Vector2 PointForValue(float value) const;
+    // The smallest and the largest value the control takes.
+    float lowestValue() const { return std::min(ValueAt(0.0f), ValueAt(1.0f)); }
+    float highestValue() const { return std::max(ValueAt(0.0f), ValueAt(1.0f)); }
 
     bool TakesDrag() const override { return true; }
     bool UsesDragThreshold() const override { return false; }

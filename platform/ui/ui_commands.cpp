@@ -11,9 +11,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/scrollbar.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/slider.h"
+#include "platform/ui/slide_control.h"
 
 namespace platform {
 
@@ -117,56 +116,35 @@ Error Press(ScriptRunner& runner, const Args& args) {
     return reach;
 }
 
-// A scrollbar or a slider seen through the same few operations.
-struct ValueControl {
-    Selectable* control = nullptr;
-    Scrollbar* scrollbar = nullptr;
-    Slider* slider = nullptr;
-
-    float value() const { return scrollbar != nullptr ? scrollbar->value() : slider->value(); }
-    void SetValue(float v) const {
-        scrollbar != nullptr ? scrollbar->SetValue(v) : slider->SetValue(v);
-    }
-    Vector2 PointFor(float v) const {
-        return scrollbar != nullptr ? scrollbar->PointForValue(v) : slider->PointForValue(v);
-    }
-    float low() const {
-        return scrollbar != nullptr ? 0.0f : std::min(slider->minValue(), slider->maxValue());
-    }
-    float high() const {
-        return scrollbar != nullptr ? 1.0f : std::max(slider->minValue(), slider->maxValue());
-    }
-};
-
 Error Drag(ScriptRunner& runner, const Args& args) {
     float target = 0.0f;
     if (args.size() != 2 || !ParseFloat(args[1], target)) {
         return "usage: drag NAME V (V a number)";
     }
-    ValueControl value;
-    if (auto error = FindUsableControl(runner.engine(), "drag", args[0], value.control)) {
+    Selectable* control = nullptr;
+    if (auto error = FindUsableControl(runner.engine(), "drag", args[0], control)) {
         return error;
     }
-    value.scrollbar = dynamic_cast<Scrollbar*>(value.control);
-    value.slider = dynamic_cast<Slider*>(value.control);
-    if (value.scrollbar == nullptr && value.slider == nullptr) {
+    auto* value = dynamic_cast<SlideControl*>(control);
+    if (value == nullptr) {
         return "drag: " + Quoted(args[0]) + " is not a scrollbar or a slider";
     }
-    if (target < value.low() || target > value.high()) {
-        return "drag: " + Quoted(args[0]) + " takes values from " + std::to_string(value.low()) +
-               " to " + std::to_string(value.high()) + ", not " + std::string(args[1]);
+    if (target < value->lowestValue() || target > value->highestValue()) {
+        return "drag: " + Quoted(args[0]) + " takes values from " +
+               std::to_string(value->lowestValue()) + " to " +
+               std::to_string(value->highestValue()) + ", not " + std::string(args[1]);
     }
     EventSystem& events = runner.engine().Module<EventSystem>();
-    const Vector2 from = value.PointFor(value.value());
-    const Vector2 to = value.PointFor(target);
-    Error reach = CheckReaches(events, "drag", args[0], *value.control, from);
+    const Vector2 from = value->PointForValue(value->value());
+    const Vector2 to = value->PointForValue(target);
+    Error reach = CheckReaches(events, "drag", args[0], *control, from);
     events.PointerDown(from);
     for (int i = 1; i <= kGestureMoves; ++i) {
         events.PointerMove(from + (to - from) * (static_cast<float>(i) / kGestureMoves));
     }
     // Float rounding along the track may leave the value a hair off the one asked for.
-    if (!reach && value.value() != target) {
-        value.SetValue(target);
+    if (!reach && value->value() != target) {
+        value->SetValue(target);
     }
     events.PointerUp(to);
     return reach;
