@@ -73,15 +73,17 @@ void AddCrossPromotion(Screen& screen, Engine& engine) {
                              kButtonSize);
     platform::Button& close = template_parts::AddButton(window, "CloseLinkWindow", "ui/button.svg",
                                                         {380.0f, 280.0f}, {100.0f, 100.0f});
+    template_parts::AddLabel(close.gameObject(), "Caption", "X", 48.0f, kText, {0.0f, 0.0f},
+                             {100.0f, 100.0f});
     window.SetActive(false);
 
-    platform::Button& open = AddMenuButton(screen, "OpenLinkWindow", "", {600.0f, -360.0f});
+    // The button's own picture becomes the promoted game's; its name shows beside it.
+    platform::Button& open = template_parts::AddButton(
+        screen.canvas, "OpenLinkWindow", "ui/button.svg", {470.0f, -360.0f}, {120.0f, 120.0f});
     Object& ad = open.gameObject().CreateChild("AD");
-    template_parts::Place(ad, {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize);
-    platform::Image& picture = template_parts::AddImage(ad, "Image", "", Color::White(),
-                                                        {-130.0f, 0.0f}, {100.0f, 100.0f});
+    template_parts::Place(ad, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
     platform::Label& name =
-        template_parts::AddLabel(ad, "Name", "", 36.0f, kText, {50.0f, 0.0f}, {250.0f, 100.0f});
+        template_parts::AddLabel(ad, "Name", "", 40.0f, kText, {230.0f, 0.0f}, {320.0f, 120.0f});
     ad.SetActive(false);
 
     auto& link = open.gameObject().AddComponent<PomvexLinkButton>();
@@ -89,7 +91,6 @@ void AddCrossPromotion(Screen& screen, Engine& engine) {
     link.LinkWindowImage = &windowImage;
     link.Name = &name;
     link.AD = &ad;
-    link.Image = &picture;
     open.onClick().AddBinding(link, "OnClick_OpenLinkWindow");
     close.onClick().AddBinding(link, "OnClick_CloseLinkWindow");
     go.onClick().AddBinding(link, "OnClick_PomvexLink");
