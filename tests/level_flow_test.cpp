@@ -334,11 +334,10 @@ TEST_P(NavigationTest, ShowsTheCoverRunsTimeAndLoadsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     NavigationButtons, NavigationTest,
-    ::testing::Values(
-        NavigationCase{"OnClick_ToMainMenu", "StartScreen", ""},
-        NavigationCase{"OnClick_ToLevels", "Levels", ""},
-        NavigationCase{"OnClick_Restart", "Game", "BUTTON_START_RESTART"},
-        NavigationCase{"OnClick_NextLevel", "Game", "BUTTON_START_NEXT_LEVEL"}));
+    ::testing::Values(NavigationCase{"OnClick_ToMainMenu", "StartScreen", ""},
+                      NavigationCase{"OnClick_ToLevels", "Levels", ""},
+                      NavigationCase{"OnClick_Restart", "Game", "BUTTON_START_RESTART"},
+                      NavigationCase{"OnClick_NextLevel", "Game", "BUTTON_START_NEXT_LEVEL"}));
 
 TEST_F(PlayScreenTest, NextLevelRaisesTheLevelUpToTheLast) {
     OpenStill(4);
