@@ -463,5 +463,10 @@ void BuildGameScreen(Engine& engine) {
     controller.CharacterPoint = &AddCharacterPoint(engine);
     BuildLevelContent(engine, refs);
     AddSoundManager(engine);
-    AddAdManager(engine);
+    // The ad manager of the first screen lives on; a second one would reset the click counter
+    // at every level and no interstitial would ever come from here. One is made only when the
+    // game starts on this screen.
+    if (engine.FindObjectOfType<ADS>() == nullptr) {
+        AddAdManager(engine);
+    }
 }
