@@ -98,6 +98,34 @@ TEST_F(EngineTest, DeactivationDisablesChildrenAndStopsRoutines) {
     EXPECT_EQ(engine.runningRoutineCount(), 0u);
 }
 
+// Wakes up by destroying a sibling, as a creation step that tidies its screen may.
+class SiblingRemover : public platform::Component {
+public:
+    explicit SiblingRemover(std::string sibling) : sibling_(std::move(sibling)) {}
+
+protected:
+    void Awake() override {
+        if (Object* sibling = gameObject().parent()->FindChild(sibling_)) {
+            engine().DestroyImmediate(*sibling);
+        }
+    }
+
+private:
+    std::string sibling_;
+};
+
+TEST_F(EngineTest, ActivationReachesEveryChildWhenOneRemovesASibling) {
+    Object& parent = engine.CreateObject("Parent");
+    parent.SetActive(false);
+    parent.CreateChild("Gone").AddComponent<Recorder>(journal, "gone");
+    parent.CreateChild("Remover").AddComponent<SiblingRemover>("Gone");
+    parent.CreateChild("After").AddComponent<Recorder>(journal, "after");
+    parent.SetActive(true);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"gone.Awake", "gone.OnEnable", "gone.OnDisable",
+                                        "gone.OnDestroy", "after.Awake", "after.OnEnable"}));
+}
+
 TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrame) {
     Object& object = engine.CreateObject("A");
     object.AddComponent<Recorder>(journal);

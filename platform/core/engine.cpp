@@ -27,6 +27,21 @@ void PrepareDataDir(const std::filesystem::path& dataDir) {
     }
 }
 
+// The index after the child visited at `index`, which the visit may have moved or removed (a
+// creation or disable step can destroy or re-parent its siblings).
+std::size_t NextChildIndexOf(const std::vector<std::unique_ptr<Object>>& children,
+                             const Object* visited, std::size_t index) {
+    if (index < children.size() && children[index].get() == visited) {
+        return index + 1;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i].get() == visited) {
+            return i + 1;
+        }
+    }
+    return index;  // removed: the next sibling now stands at `index`
+}
+
 template <class Visit>
 void VisitTree(Object& object, const Visit& visit) {
     visit(object);
@@ -216,11 +231,12 @@ void Engine::Activate(Object& object) {
             EnableComponent(c);
         }
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeSelf_ && !child.destroyed_ && object.activeInHierarchy()) {
-            Activate(child);
+    for (std::size_t i = 0; i < object.children_.size();) {
+        Object* child = object.children_[i].get();
+        if (child->activeSelf_ && !child->destroyed_ && object.activeInHierarchy()) {
+            Activate(*child);
         }
+        i = NextChildIndexOf(object.children_, child, i);
     }
 }
 
@@ -232,11 +248,12 @@ void Engine::Deactivate(Object& object) {
         }
         StopRoutines(c);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeSelf_) {
-            Deactivate(child);
+    for (std::size_t i = 0; i < object.children_.size();) {
+        Object* child = object.children_[i].get();
+        if (child->activeSelf_) {
+            Deactivate(*child);
         }
+        i = NextChildIndexOf(object.children_, child, i);
     }
 }
 
