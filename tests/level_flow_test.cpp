@@ -66,6 +66,7 @@ TEST_F(PlayScreenTest, PassesCountAndReleaseTheBossOneShortOfTheTarget) {
     EXPECT_FALSE(GameController::CanSpawnBoss);
     Pass(1, EnemyType::boss2mini);  // minions do not count
     EXPECT_EQ(controller->avoidEnemy, target - 2);
+    EXPECT_EQ(controller->AvoidEnemyCountDebug->text(), std::to_string(target - 2));
     Pass(1);
     EXPECT_TRUE(GameController::CanSpawnBoss);
     EXPECT_EQ(controller->AvoidEnemyCountDebug->text(), std::to_string(target - 1));
@@ -93,6 +94,16 @@ TEST_F(PlayScreenTest, EndlessModeHidesProgressAndNeverWins) {
     EXPECT_EQ(controller->AvoidEnemyCountDebug->text(), "1");
     EXPECT_FALSE(controller->levelEnded());
     EXPECT_FALSE(GameController::CanSpawnBoss);
+}
+
+TEST_F(PlayScreenTest, EndlessModeReleasesTheBossOnlyForATargetOfOne) {
+    Variables::InfinityLvl = true;
+    OpenStill(11);
+    PastCountdown();
+    controller->avoidEnemyTarget[11] = 1;
+    Pass(3);
+    EXPECT_TRUE(GameController::CanSpawnBoss);
+    EXPECT_FALSE(controller->levelEnded());
 }
 
 // ---- Stars and losing -----------------------------------------------------------------------
