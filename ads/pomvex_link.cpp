@@ -66,8 +66,7 @@ platform::Routine PomvexLink::_LoadAd(std::string key) {
     platform::Log::Write(Printable(request->text()));
     const std::optional<std::string> url = platform::JsonReader::ReadString(request->text(), "url");
     platform::Log::Write(Printable(url.value_or("")));
-    if (url) {
-        UrlAccount = *url;
-    }
+    // An answer without an address leaves nothing to open, not the authored page.
+    UrlAccount = url.value_or("");
     platform::Transform::Of(gameObject()).SetLocalScale({1.0f, 1.0f});
 }

@@ -610,4 +610,20 @@ TEST_F(PomvexTest, AFailedAccountRequestKeepsTheAuthoredPage) {
     EXPECT_EQ(more.UrlAccount, "https://play.example/authored");
 }
 
+TEST_F(PomvexTest, AnAccountAnswerWithoutAnAddressLeavesNothingToOpen) {
+    UseBase(server->base() + "/fault/nofields");
+    platform::Object& object = engine.Find("Canvas")->CreateChild("MoreGames");
+    object.AddComponent<platform::Image>();
+    auto& button = object.AddComponent<platform::Button>();
+    auto& more = object.AddComponent<PomvexLink>();
+    more.UrlAccount = "https://play.example/authored";
+    engine.Frame(1.0 / 60.0);
+    more.LoadLink("maker", *host);
+    ASSERT_TRUE(RunUntil([&] { return engine.runningRoutineCount() == 0; }));
+    EXPECT_FALSE(ErrorLogged());
+    EXPECT_EQ(more.UrlAccount, "");
+    button.Press();
+    EXPECT_TRUE(engine.device().openedUrls().empty());
+}
+
 }  // namespace
