@@ -37,7 +37,6 @@ const platform::HandlerTable& PomvexAdsSchedulerIcon::Handlers() const {
 }
 
 void PomvexAdsSchedulerIcon::Start() {
-    ShowPicture();
     const ADS* ads = engine().FindObjectOfType<ADS>();
     platform::Object* parent =
         ads != nullptr ? engine().FindIncludingInactive(ads->NameParentForIcon) : nullptr;
@@ -49,6 +48,7 @@ void PomvexAdsSchedulerIcon::Start() {
     platform::RectTransform& rect = platform::RectTransform::Of(gameObject());
     rect.SetLocalPosition(kIconPosition);
     rect.SetSizeDelta(kIconSize);
+    ShowPicture();
 
     if (!intersitial) {
         const platform::Template* loaded = engine().templates().Load(kIntersitialTemplatePath);

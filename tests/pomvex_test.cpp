@@ -413,6 +413,21 @@ TEST_F(PomvexIconTest, WithoutItsParentTheIconStaysWhereItIsAndMakesNoPanel) {
     EXPECT_EQ(Panel(), nullptr);
 }
 
+TEST_F(PomvexIconTest, WithoutTheNamedParentTheIconKeepsItsAuthoredPicture) {
+    engine.CreateObject("ADS").AddComponent<ADS>().NameParentForIcon = "NoSuchParent";
+    PomvexAdIcon::SetSprite(PomvexPicture::FromBytes("\x89PNG downloaded"));
+    PomvexAdsIcon::Show();
+    engine.Frame(1.0 / 60.0);
+    PomvexAdIcon::SetSprite({});
+    platform::Object* icon = engine.FindIncludingInactive("PomvexAdsIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->parent(), nullptr);
+    const auto* image = icon->GetComponent<platform::Image>();
+    EXPECT_TRUE(image->enabled());
+    EXPECT_EQ(image->sprite().art, "pomvex/icon.svg");
+    EXPECT_EQ(Panel(), nullptr);
+}
+
 TEST_F(PomvexIconTest, PlacesItselfAndItsPanelReportsToTheStartScreenPath) {
     platform::Object& adsObject = engine.CreateObject("ADS");
     adsObject.AddComponent<ADS>().NameParentForIcon = "IconParent";
