@@ -5,10 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
+#include "bench/sdl_bench_support.h"
 #include "content/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
@@ -22,23 +23,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmFrames = 60;
 // The level runs on by itself towards its end; it is started again before that, untimed.
 constexpr int kFramesPerRun = 600;
-
-EngineOptions QuietOptions() {
-    EngineOptions options;
-    options.echoLogToStderr = false;
-    return options;
-}
-
-SdlHostOptions FullHd() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlHostOptions options;
-    options.width = 1920;
-    options.height = 1080;
-    options.softwareRenderer = true;
-    options.vsync = false;
-    options.audio = false;
-    return options;
-}
 
 // The play screen past its tutorial, one second in.
 void StartLevel(Engine& engine, const std::function<void()>& frame) {
@@ -55,8 +39,8 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 
 // Milliseconds a clear-and-present takes on an empty host of the same size.
 double EmptyFrameMilliseconds(int frames) {
-    Engine engine(QuietOptions());
-    SdlHost host(engine, FullHd());
+    Engine engine(platform::bench::QuietOptions());
+    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
     host.StepFrame(kFrame);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
@@ -67,8 +51,8 @@ double EmptyFrameMilliseconds(int frames) {
 }
 
 void BM_HostEmptyFrame(benchmark::State& state) {
-    Engine engine(QuietOptions());
-    SdlHost host(engine, FullHd());
+    Engine engine(platform::bench::QuietOptions());
+    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
     host.StepFrame(kFrame);
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -83,9 +67,9 @@ BENCHMARK(BM_HostEmptyFrame)->Unit(benchmark::kMillisecond);
 // The whole frame: events, the engine's frame, drawing and presenting.
 void BM_HostGameFrame(benchmark::State& state) {
     const double emptyMs = EmptyFrameMilliseconds(300);
-    Engine engine(QuietOptions());
+    Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
-    SdlHost host(engine, FullHd());
+    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
     const auto frame = [&host] { host.StepFrame(kFrame); };
     StartLevel(engine, frame);
     std::uint64_t allocations = 0;
@@ -113,7 +97,7 @@ BENCHMARK(BM_HostGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The runtime's own work on the play screen: the engine's frame alone, nothing drawn.
 void BM_HostEngineFrame(benchmark::State& state) {
-    Engine engine(QuietOptions());
+    Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
     const auto frame = [&engine] { engine.Frame(kFrame); };
     StartLevel(engine, frame);

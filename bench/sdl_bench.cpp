@@ -2,7 +2,6 @@
 // (full-screen backdrop, two tiled layers, a few labels) against an empty clear-and-present.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/sdl_bench_support.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/canvas.h"
@@ -58,14 +58,7 @@ private:
 class Bench {
 public:
     Bench() : engine_(Options(content_.dir())) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SdlHostOptions options;
-        options.width = 1920;
-        options.height = 1080;
-        options.softwareRenderer = true;
-        options.vsync = false;
-        options.audio = false;
-        host_.emplace(engine_, options);
+        host_.emplace(engine_, platform::bench::FullHdSoftwareWindow());
     }
 
     Engine& engine() { return engine_; }
