@@ -180,6 +180,21 @@ protected:
         return false;
     }
     bool ErrorLogged() { return Logged("WWW Error: "); }
+
+    // A more-games button on the canvas with an authored page, past its start step.
+    struct MoreGames {
+        platform::Button& button;
+        PomvexLink& link;
+    };
+    MoreGames AddMoreGames() {
+        platform::Object& object = engine.Find("Canvas")->CreateChild("MoreGames");
+        object.AddComponent<platform::Image>();
+        auto& button = object.AddComponent<platform::Button>();
+        auto& link = object.AddComponent<PomvexLink>();
+        link.UrlAccount = "https://play.example/authored";
+        engine.Frame(1.0 / 60.0);
+        return {button, link};
+    }
     // Requests the service saw during this test.
     std::vector<std::string> NewRequests() const {
         std::vector<std::string> all = server->Requests();
@@ -597,12 +612,9 @@ TEST_F(PomvexLinkButtonTest, AnAddressOfAnotherSchemeIsNotOpened) {
 }
 
 TEST_F(PomvexTest, MoreGamesOpensTheAccountPageFromTheService) {
-    platform::Object& object = engine.Find("Canvas")->CreateChild("MoreGames");
-    object.AddComponent<platform::Image>();
-    auto& button = object.AddComponent<platform::Button>();
-    auto& more = object.AddComponent<PomvexLink>();
-    more.UrlAccount = "https://play.example/authored";
-    engine.Frame(1.0 / 60.0);
+    const MoreGames moreGames = AddMoreGames();
+    platform::Button& button = moreGames.button;
+    PomvexLink& more = moreGames.link;
     button.Press();
     EXPECT_EQ(engine.device().openedUrls().back(), "https://play.example/authored");
 
@@ -627,12 +639,9 @@ TEST_F(PomvexTest, AFailedAccountRequestKeepsTheAuthoredPage) {
 
 TEST_F(PomvexTest, AnAccountAnswerWithoutAnAddressLeavesNothingToOpen) {
     UseBase(server->base() + "/fault/nofields");
-    platform::Object& object = engine.Find("Canvas")->CreateChild("MoreGames");
-    object.AddComponent<platform::Image>();
-    auto& button = object.AddComponent<platform::Button>();
-    auto& more = object.AddComponent<PomvexLink>();
-    more.UrlAccount = "https://play.example/authored";
-    engine.Frame(1.0 / 60.0);
+    const MoreGames moreGames = AddMoreGames();
+    platform::Button& button = moreGames.button;
+    PomvexLink& more = moreGames.link;
     more.LoadLink("maker", *host);
     ASSERT_TRUE(RunUntil([&] { return engine.runningRoutineCount() == 0; }));
     EXPECT_FALSE(ErrorLogged());
