@@ -76,7 +76,7 @@ void EnemyCtrl::Awake() {
     EnemyIsMove = false;
     _GameController = engine.FindObjectOfType<GameController>();
 
-    GameController::GradientValueIsChangedDel.Add(*this, &EnemyCtrl::IsHideByGradient_Cheker);
+    GameController::GradientValueIsChangedDel.Connect(*this, &EnemyCtrl::IsHideByGradient_Cheker);
 
     if (Type == EnemyType::boss1 || Type == EnemyType::boss3) {
         if (BossSprite != nullptr && !BossForms.empty()) {
@@ -99,10 +99,6 @@ void EnemyCtrl::Awake() {
         moveSpeed *= kSlowKindFactor;
     }
     StartCoroutine(ShowHideRune());
-}
-
-void EnemyCtrl::OnDestroy() {
-    GameController::GradientValueIsChangedDel.Remove(*this, &EnemyCtrl::IsHideByGradient_Cheker);
 }
 
 // ---- Colour and hiding --------------------------------------------------------------------

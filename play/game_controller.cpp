@@ -165,7 +165,7 @@ void GameController::Start() {
         ProgresSlider->SetValue(0.0f);
         ProgresSlider->SetMaxValue(static_cast<float>(LevelTarget()));
     }
-    GradientValueIsChangedDel.Add(*this, &GameController::ChangeBGColor);
+    GradientValueIsChangedDel.Connect(*this, &GameController::ChangeBGColor);
     StartCoroutine(Delay321());
     if (_SoundManager != nullptr) {
         _SoundManager->PlayMusic();
@@ -174,11 +174,6 @@ void GameController::Start() {
         ProgresSlider->gameObject().SetActive(false);
     }
     StartCoroutine(progresSliderChangeValue());
-}
-
-void GameController::OnDestroy() {
-    // A reopened play screen must not leave the old controller answering its changes.
-    GradientValueIsChangedDel.Remove(*this, &GameController::ChangeBGColor);
 }
 
 void GameController::OnApplicationPause(bool) {

@@ -42,31 +42,31 @@ protected:
 TEST_F(NotificationListTest, RaisesInListOrderAndEmptyDoesNothing) {
     list.Raise();
     EXPECT_TRUE(journal.empty());
-    list.Add(b, &Listener::Told);
-    list.Add(a, &Listener::Told);
-    list.Add(c, &Listener::Told);
+    list.Connect(b, &Listener::Told);
+    list.Connect(a, &Listener::Told);
+    list.Connect(c, &Listener::Told);
     list.Raise();
     EXPECT_EQ(journal, (std::vector<std::string>{"b", "a", "c"}));
 }
 
 TEST_F(NotificationListTest, RemovesOnlyTheEqualPair) {
-    list.Add(a, &Listener::Told);
-    list.Add(a, &Listener::ToldToo);
-    list.Add(b, &Listener::Told);
-    list.Remove(a, &Listener::Told);
-    list.Remove(c, &Listener::Told);  // never added: nothing happens
+    list.Connect(a, &Listener::Told);
+    list.Connect(a, &Listener::ToldToo);
+    list.Connect(b, &Listener::Told);
+    list.Disconnect(a, &Listener::Told);
+    list.Disconnect(c, &Listener::Told);  // never added: nothing happens
     list.Raise();
     EXPECT_EQ(journal, (std::vector<std::string>{"a2", "b"}));
     EXPECT_EQ(list.size(), 2u);
 }
 
 TEST_F(NotificationListTest, AnEntryAddedTwiceNeedsTwoRemovals) {
-    list.Add(a, &Listener::Told);
-    list.Add(a, &Listener::Told);
-    list.Remove(a, &Listener::Told);
+    list.Connect(a, &Listener::Told);
+    list.Connect(a, &Listener::Told);
+    list.Disconnect(a, &Listener::Told);
     list.Raise();
     EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
-    list.Remove(a, &Listener::Told);
+    list.Disconnect(a, &Listener::Told);
     EXPECT_TRUE(list.empty());
 }
 
@@ -79,17 +79,17 @@ struct Meddler {
 
     void Told() {
         journal->push_back("meddler");
-        list->Remove(*this, &Meddler::Told);
-        list->Remove(*later, &Listener::Told);
-        list->Add(*newcomer, &Listener::Told);
+        list->Disconnect(*this, &Meddler::Told);
+        list->Disconnect(*later, &Listener::Told);
+        list->Connect(*newcomer, &Listener::Told);
     }
 };
 
 TEST_F(NotificationListTest, ChangesDuringARaiseAreSafe) {
     Meddler meddler{&list, &c, &b, &journal};
-    list.Add(a, &Listener::Told);
-    list.Add(meddler, &Meddler::Told);
-    list.Add(c, &Listener::Told);
+    list.Connect(a, &Listener::Told);
+    list.Connect(meddler, &Meddler::Told);
+    list.Connect(c, &Listener::Told);
     list.Raise();
     // The removed later subscriber is skipped; the newcomer waits for the next raise.
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "meddler"}));
@@ -111,9 +111,8 @@ public:
     }
 
 protected:
-    void Start() override { GameController::GradientValueIsChangedDel.Add(*this, &Counter::Told); }
-    void OnDestroy() override {
-        GameController::GradientValueIsChangedDel.Remove(*this, &Counter::Told);
+    void Start() override {
+        GameController::GradientValueIsChangedDel.Connect(*this, &Counter::Told);
     }
 };
 
@@ -183,12 +182,12 @@ TEST_F(GradientTest, SubscribersAreToldInTheOrderTheyCameIn) {
     GameController& controller = MakeController();
     BackdropWatcher before{controller.BG, {}};
     BackdropWatcher after{controller.BG, {}};
-    GameController::GradientValueIsChangedDel.Add(before, &BackdropWatcher::Told);
+    GameController::GradientValueIsChangedDel.Connect(before, &BackdropWatcher::Told);
     Frames(1);  // the controller subscribes in its start step
-    GameController::GradientValueIsChangedDel.Add(after, &BackdropWatcher::Told);
+    GameController::GradientValueIsChangedDel.Connect(after, &BackdropWatcher::Told);
     GameController::_GradientValue(0.1f);
-    GameController::GradientValueIsChangedDel.Remove(before, &BackdropWatcher::Told);
-    GameController::GradientValueIsChangedDel.Remove(after, &BackdropWatcher::Told);
+    GameController::GradientValueIsChangedDel.Disconnect(before, &BackdropWatcher::Told);
+    GameController::GradientValueIsChangedDel.Disconnect(after, &BackdropWatcher::Told);
     EXPECT_EQ(before.seen, (std::vector<float>{0.4f}));
     EXPECT_EQ(after.seen, (std::vector<float>{0.1f}));
 }

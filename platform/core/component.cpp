@@ -5,6 +5,12 @@
 
 namespace platform {
 
+Component::Component() : handle_(HandleRegistry::Instance().Register(this)) {}
+
+Component::~Component() {
+    HandleRegistry::Instance().Release(handle_);
+}
+
 Engine& Component::engine() const {
     return object_->engine();
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/handle_registry.h"
 #include "platform/core/handler_table.h"
 #include "platform/core/routine.h"
 
@@ -13,10 +14,11 @@ namespace platform {
 
 class Engine;
 class Object;
+class ReferenceCheck;
 
 class Component {
 public:
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -27,6 +29,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    // What ComponentRef holds; resolves to null from the destruction steps on.
+    Handle handle() const { return handle_; }
 
     // Timed routines run while the object is active; deactivation and destruction stop them.
     RoutineId StartCoroutine(Routine routine);
@@ -47,9 +51,12 @@ public:
     virtual void Inspect(nlohmann::json& /*out*/) const {}
     // Contact step: a contact area of this object began touching `other`'s.
     virtual void OnTriggerEnter2D(Object& /*other*/) {}
+    // Reports the authored references this component expects but was not given; the runtime
+    // calls it once after the screen or template that made the component is built.
+    virtual void CheckReferences(ReferenceCheck& /*check*/) const {}
 
 protected:
-    Component() = default;
+    Component();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -64,6 +71,7 @@ private:
     friend class Object;
 
     Object* object_ = nullptr;
+    Handle handle_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/reference_check.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/settings_store.h"
@@ -173,6 +174,9 @@ Object& Engine::Instantiate(const Template& tmpl, Object* parent) {
     if (tmpl.build) {
         tmpl.build(ref);
     }
+    if (!buildingScreen_) {
+        CheckReferences(ref);  // a screen being built checks its copies with the rest
+    }
     ref.activeSelf_ = tmpl.active;
     ref.parent_ = parent;
     bool makeLive = true;
@@ -302,6 +306,7 @@ void Engine::RunDestroySteps(Object& object) {
             RunDestroySteps(*o.components_[i]);
         }
         o.destroyed_ = true;
+        HandleRegistry::Instance().Release(o.handle_);
     });
 }
 
@@ -313,6 +318,7 @@ void Engine::RunDestroySteps(Component& component) {
         DisableComponent(component);
     }
     component.destroyed_ = true;
+    HandleRegistry::Instance().Release(component.handle_);
     StopRoutines(component);
     CancelDelayedCalls(component);
     if (component.awoken_) {
@@ -337,6 +343,15 @@ void Engine::Bury(std::unique_ptr<Object> object) {
     if (object != nullptr) {
         graveyard_.push_back(std::move(object));
     }
+}
+
+void Engine::CheckReferences(Object& root) {
+    ReferenceCheck check(log_);
+    VisitTree(root, [&check](Object& o) {
+        for (const auto& c : o.components_) {
+            c->CheckReferences(check);
+        }
+    });
 }
 
 // ---- lookup --------------------------------------------------------------------------------
@@ -609,6 +624,11 @@ bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
     buildingScreen_ = false;
     const std::vector<Object*> staged = std::move(staged_);
     staged_.clear();
+    for (Object* root : staged) {
+        if (!root->destroyed_) {
+            CheckReferences(*root);
+        }
+    }
     for (Object* root : staged) {
         if (!root->destroyed_) {
             MakeLive(*root);

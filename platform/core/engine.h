@@ -201,6 +201,8 @@ private:
     bool ResumeRoutine(RunningRoutine& routine);
     bool ReplaceScreen(const ScreenManager::Entry& entry);
     void MakeLive(Object& root);
+    // Logs every authored reference that the components under `root` miss.
+    void CheckReferences(Object& root);
 
     LogSink log_;
     Clock clock_;

@@ -7,9 +7,12 @@
 
 namespace platform {
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Object::Object(Engine& engine, std::string name)
+    : engine_(engine), handle_(HandleRegistry::Instance().Register(this)), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    HandleRegistry::Instance().Release(handle_);
+}
 
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o != nullptr; o = o->parent_) {

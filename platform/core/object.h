@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle_registry.h"
 
 namespace platform {
 
@@ -38,6 +39,8 @@ public:
     void SetPersistent();
     bool persistent() const { return persistent_; }
     bool isDestroyed() const { return destroyed_; }
+    // What ObjectRef holds; resolves to null from the destruction steps on.
+    Handle handle() const { return handle_; }
     // False while the object is being built from a screen or a template.
     bool live() const { return live_; }
 
@@ -117,6 +120,7 @@ private:
     void SetLiveRecursive(bool live);
 
     Engine& engine_;
+    Handle handle_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

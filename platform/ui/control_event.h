@@ -1,6 +1,6 @@
 #pragma once
 // A control's notification: authored bindings to handlers by name, called first, then the
-// listeners added at run time.
+// listeners added at run time. Bindings and owned listeners of a destroyed component drop out.
 
 #include <cstdint>
 #include <functional>
@@ -9,76 +9,51 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 #include "platform/core/handler_table.h"
 #include "platform/core/log.h"
+#include "platform/core/signal.h"
 
 namespace platform {
 
-using ListenerId = std::uint64_t;
+using ListenerId = ConnectionId;
 
 template <class... Args>
 class ControlEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    ListenerId AddListener(Listener listener) {
-        listeners_.push_back({nextId_, std::move(listener)});
-        return nextId_++;
+    // A listener that lives at least as long as the control, or removes itself.
+    ListenerId AddListener(Listener listener) { return listeners_.Connect(std::move(listener)); }
+    // A listener that is dropped when `owner` is destroyed.
+    ListenerId AddListener(const Component& owner, Listener listener) {
+        return listeners_.Connect(owner, std::move(listener));
     }
     // False when no listener has this id.
-    bool RemoveListener(ListenerId id) {
-        for (Entry& entry : listeners_) {
-            if (entry.id == id) {
-                entry.id = 0;
-                entry.listener = nullptr;
-                Compact();
-                return true;
-            }
-        }
-        return false;
-    }
+    bool RemoveListener(ListenerId id) { return listeners_.Disconnect(id); }
     // Removes the run-time listeners; authored bindings stay.
-    void RemoveAllListeners() {
-        for (Entry& entry : listeners_) {
-            entry.id = 0;
-            entry.listener = nullptr;
-        }
-        Compact();
-    }
+    void RemoveAllListeners() { listeners_.DisconnectAll(); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
-    // Calls `handlerName` from `target`'s handler table on every notification. With no `arg`,
-    // a handler that takes the notification's value gets it; others are called without one.
+    // Calls `handlerName` from `target`'s handler table on every notification, while `target`
+    // lives. With no `arg`, a handler that takes the notification's value gets it; others are
+    // called without one.
     void AddBinding(Component& target, std::string handlerName, HandlerArg arg = {}) {
-        bindings_.push_back({&target, std::move(handlerName), std::move(arg)});
+        bindings_.push_back(
+            {ComponentRef<Component>(target), std::move(handlerName), std::move(arg)});
     }
     std::size_t bindingCount() const { return bindings_.size(); }
 
     void Invoke(Args... args) {
-        ++depth_;
         for (std::size_t i = 0; i < bindings_.size(); ++i) {
             CallBinding(bindings_[i], args...);
         }
-        // Listeners added while notifying wait for the next notification.
-        const std::size_t count = listeners_.size();
-        for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) {
-            if (listeners_[i].listener) {
-                // A copy: the listener may remove itself while it runs.
-                const Listener listener = listeners_[i].listener;
-                listener(args...);
-            }
-        }
-        --depth_;
-        Compact();
+        listeners_.Raise(args...);
     }
 
 private:
-    struct Entry {
-        ListenerId id;
-        Listener listener;
-    };
     struct Binding {
-        Component* target;
+        ComponentRef<Component> target;
         std::string handler;
         HandlerArg arg;
     };
@@ -97,10 +72,11 @@ private:
     }
 
     static void CallBinding(const Binding& binding, const Args&... args) {
-        if (binding.target->isDestroyed()) {
+        Component* target = binding.target.Get();
+        if (target == nullptr) {
             return;
         }
-        const HandlerTable& table = binding.target->Handlers();
+        const HandlerTable& table = target->Handlers();
         const HandlerEntry* entry = table.Find(binding.handler);
         if (entry == nullptr) {
             Log::Write("UI binding: " + table.className() + " has no handler " + binding.handler);
@@ -110,23 +86,14 @@ private:
         if (std::holds_alternative<std::monostate>(arg) && entry->argKind != HandlerArgKind::None) {
             arg = ValueArg(args...);
         }
-        if (!table.Call(*binding.target, binding.handler, arg)) {
+        if (!table.Call(*target, binding.handler, arg)) {
             Log::Write("UI binding: " + table.className() + "." + binding.handler +
                        " does not take the bound argument");
         }
     }
 
-    void Compact() {
-        if (depth_ > 0) {
-            return;
-        }
-        std::erase_if(listeners_, [](const Entry& entry) { return entry.id == 0; });
-    }
-
     std::vector<Binding> bindings_;
-    std::vector<Entry> listeners_;
-    ListenerId nextId_ = 1;
-    int depth_ = 0;
+    Signal<Args...> listeners_;
 };
 
 }  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Checks a component's authored references once its screen or template is built: each one
+// missing writes one log line naming the class and the field ("GameController.WinWindow
+// missing"), so a wrongly wired screen shows up at once instead of silently doing nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component_ref.h"
+#include "platform/core/object_ref.h"
+
+namespace platform {
+
+class LogSink;
+
+class ReferenceCheck {
+public:
+    explicit ReferenceCheck(LogSink& log) : log_(log) {}
+
+    // Names the class whose fields the next Require calls check.
+    ReferenceCheck& In(std::string_view className) {
+        className_ = className;
+        return *this;
+    }
+
+    ReferenceCheck& Require(std::string_view field, const ObjectRef& ref) {
+        return Report(field, ref.Get() != nullptr);
+    }
+    template <class T>
+    ReferenceCheck& Require(std::string_view field, const ComponentRef<T>& ref) {
+        return Report(field, ref.Get() != nullptr);
+    }
+    // A list must have at least one entry, and every entry must be set.
+    template <class Ref>
+    ReferenceCheck& Require(std::string_view field, const std::vector<Ref>& refs) {
+        if (refs.empty()) {
+            return Report(field, false);
+        }
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            Report(std::string(field) + "[" + std::to_string(i) + "]", refs[i].Get() != nullptr);
+        }
+        return *this;
+    }
+
+    int missingCount() const { return missing_; }
+
+private:
+    ReferenceCheck& Report(std::string_view field, bool present);
+
+    LogSink& log_;
+    std::string className_;
+    int missing_ = 0;
+};
+
+}  // namespace platform
