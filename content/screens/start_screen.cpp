@@ -23,7 +23,7 @@
 
 namespace {
 
-using menu_widgets::kBottomLeft;
+using menu_widgets::kBottomCentre;
 using menu_widgets::kBottomRight;
 using menu_widgets::kCentre;
 using menu_widgets::kInk;
@@ -41,16 +41,21 @@ using template_parts::AddImage;
 using template_parts::AddLabel;
 using template_parts::Place;
 
-// The menu column stands right of the hero; the corners hold sound, offer and promotion.
+// The menu column stands right of the hero with the sound row under it, on the ground; the
+// corners hold the offer and the promoted game. Everything fits the 935 units of height a
+// 21:9 window leaves.
 constexpr float kColumnX = 300.0f;
-constexpr Vector2 kPlayButton{520.0f, 150.0f};
-constexpr Vector2 kColumnButton{520.0f, 118.0f};
+constexpr float kColumnStep = 125.0f;
+constexpr Vector2 kPlayButton{520.0f, 140.0f};
+constexpr Vector2 kColumnButton{520.0f, 112.0f};
 constexpr Vector2 kCornerButton{140.0f, 140.0f};
-constexpr Vector2 kSliderSize{380.0f, 44.0f};
-constexpr float kHandleSize = 84.0f;
+constexpr float kSoundRowY = 80.0f;
+constexpr Vector2 kSwitchSize{120.0f, 120.0f};
+constexpr Vector2 kSliderSize{330.0f, 40.0f};
+constexpr float kHandleSize = 76.0f;
 
 // The hero stands on the field's ground line, left of the column, larger than in play.
-constexpr Vector2 kHeroPoint{-4.3f, -3.82f};
+constexpr Vector2 kHeroPoint{-3.9f, -3.82f};
 constexpr float kHeroScale = 1.8f;
 
 const platform::Sprite kSoundOn{"start/sound_on.svg", {100.0f, 100.0f}};
@@ -60,10 +65,10 @@ void AddTitle(Object& canvas) {
     platform::Label& title =
         AddLabel(canvas, "Title", "GREYHIDE", 150.0f, kPaper, {}, {1000.0f, 180.0f});
     title.SetBold(true);
-    Place(title.gameObject(), kTopCentre, {0.0f, -165.0f}, {1000.0f, 180.0f});
+    Place(title.gameObject(), kTopCentre, {0.0f, -140.0f}, {1000.0f, 180.0f});
     AddImage(canvas, "TitleRule", "start/title_rule.svg", Color::White(), {}, {600.0f, 24.0f})
         .SetRaycastTarget(false);
-    Place(*canvas.FindChild("TitleRule"), kTopCentre, {0.0f, -275.0f}, {600.0f, 24.0f});
+    Place(*canvas.FindChild("TitleRule"), kTopCentre, {0.0f, -240.0f}, {600.0f, 24.0f});
 }
 
 // The hero chosen last time, as the play screen will show it.
@@ -82,15 +87,20 @@ void AddChosenHero(Engine& engine) {
 void AddMenuColumn(Object& canvas, StartScreenManager& manager) {
     using menu_widgets::AddMenuButton;
     using menu_widgets::ButtonLook;
-    AddMenuButton(canvas, "Play", "play", {kCentre, {kColumnX, 120.0f}}, manager, "OnClick_Play",
-                  ButtonLook::Accent, kPlayButton);
-    AddMenuButton(canvas, "ChooseCharacters", "CHOOSE", {kCentre, {kColumnX, -20.0f}}, manager,
-                  "OnClick_ChooseCharacters", ButtonLook::Plain, kColumnButton);
-    AddMenuButton(canvas, "Rate", "rate", {kCentre, {kColumnX, -152.0f}}, manager, "OnClick_Rate",
-                  ButtonLook::Plain, kColumnButton);
+    AddMenuButton(canvas, "Play", "play", {kCentre, {kColumnX, kColumnStep + 5.0f}}, manager,
+                  "OnClick_Play", ButtonLook::Accent, kPlayButton);
+    platform::Button& heroes =
+        AddMenuButton(canvas, "ChooseCharacters", "CHOOSE", {kCentre, {kColumnX, 0.0f}}, manager,
+                      "OnClick_ChooseCharacters", ButtonLook::Plain, kColumnButton);
+    // A hero's head says what there is to choose.
+    AddImage(heroes.gameObject(), "Icon", "heroes/vellor_0/head.svg", Color::White(),
+             {-190.0f, 0.0f}, {96.0f, 78.0f})
+        .SetRaycastTarget(false);
+    AddMenuButton(canvas, "Rate", "rate", {kCentre, {kColumnX, -kColumnStep}}, manager,
+                  "OnClick_Rate", ButtonLook::Plain, kColumnButton);
     platform::Button& moreGames =
-        AddMenuButton(canvas, "MoreGames", "more", {kCentre, {kColumnX, -284.0f}}, manager,
-                      "OnClick_MoreGames", ButtonLook::Plain, kColumnButton);
+        AddMenuButton(canvas, "MoreGames", "more", {kCentre, {kColumnX, -2.0f * kColumnStep}},
+                      manager, "OnClick_MoreGames", ButtonLook::Plain, kColumnButton);
     // The link puts the cross-promotion icon on the screen. Its own address stays empty: the
     // manager opens the maker's page, once per press.
     moreGames.gameObject().AddComponent<PomvexLink>();
@@ -109,25 +119,26 @@ RectTransform& AddSlidePart(Object& slider, std::string areaName, std::string pa
 }
 
 void AddSoundControls(Object& canvas, StartScreenManager& manager) {
-    platform::Button& button = menu_widgets::AddIconButton(canvas, "SwitchSound", "start/round.svg",
-                                                           {kBottomLeft, {120.0f, 120.0f}}, manager,
-                                                           "OnClick_SwitchSound", kCornerButton);
+    platform::Button& button = menu_widgets::AddIconButton(
+        canvas, "SwitchSound", "start/round.svg", {kBottomCentre, {kColumnX - 195.0f, kSoundRowY}},
+        manager, "OnClick_SwitchSound", kSwitchSize);
     platform::Image& picture =
-        AddImage(button.gameObject(), "SoundImg", kSoundOn.art, Color::White(), {}, {96.0f, 96.0f});
+        AddImage(button.gameObject(), "SoundImg", kSoundOn.art, Color::White(), {}, {84.0f, 84.0f});
     picture.SetRaycastTarget(false);
     manager.SoundImg = picture;
     manager.onSound = kSoundOn;
     manager.offSound = kSoundOff;
 
     Object& bar = canvas.CreateChild("SoundSlider");
-    Place(bar, kBottomLeft, {450.0f, 120.0f}, kSliderSize);
+    Place(bar, kBottomCentre, {kColumnX + 75.0f, kSoundRowY}, kSliderSize);
     bar.AddComponent<platform::Image>(platform::Sprite{"ui/progress_track.svg", kSliderSize});
     RectTransform& fill = AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
     fill.gameObject()
         .AddComponent<platform::Image>(platform::Sprite{"ui/progress_fill.svg", kSliderSize})
         .SetRaycastTarget(false);
     RectTransform& handle = AddSlidePart(bar, "HandleSlideArea", "Handle", {-kHandleSize, 0.0f});
-    handle.SetSizeDelta({kHandleSize, kHandleSize});
+    // The area is the track's height; the handle stands out above and below it.
+    handle.SetSizeDelta({kHandleSize, kHandleSize - kSliderSize.y});
     handle.gameObject().AddComponent<platform::Image>(
         platform::Sprite{"game/scrollbar_handle.svg", {kHandleSize, kHandleSize}});
     auto& slider = bar.AddComponent<platform::Slider>();
@@ -145,11 +156,11 @@ void AddPromotedGame(Object& canvas) {
     // The button's own picture becomes the promoted game's once the answer is in.
     platform::Button& open =
         AddButton(canvas, "OpenLinkWindow", "pomvex/link_button.svg", {}, kCornerButton);
-    Place(open.gameObject(), kBottomRight, {-120.0f, 120.0f}, kCornerButton);
+    Place(open.gameObject(), kBottomRight, {-110.0f, 110.0f}, kCornerButton);
     Object& ad = open.gameObject().CreateChild("AD");
     Place(ad, kCentre, {}, kCornerButton);
     platform::Label& name =
-        AddLabel(ad, "Name", "", 40.0f, kPaper, {-260.0f, 0.0f}, {340.0f, 120.0f});
+        AddLabel(ad, "Name", "", 38.0f, kPaper, {-110.0f, 115.0f}, {360.0f, 70.0f});
     name.SetAlignment(platform::TextAnchor::MiddleRight);
     ad.SetActive(false);
 
