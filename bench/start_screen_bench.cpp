@@ -20,7 +20,8 @@ namespace {
 using namespace platform;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmFrames = 60;
+// Five seconds: past the hero's first blink, whose picture is drawn for the first time then.
+constexpr int kWarmFrames = 300;
 
 // The game with the cross-promotion service refused at once, so no request waits on a network.
 std::unique_ptr<Engine> MakeGame() {
@@ -53,26 +54,39 @@ void BM_StartScreenEnterAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_StartScreenEnterAgain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The first start of the app: a fresh window draws every picture of the screen once.
+// The first start of the app: a fresh window draws every picture of the screen once. The
+// counters split the time into building the screen and its first frame.
 void BM_StartScreenFirstEntrance(benchmark::State& state) {
+    double buildSeconds = 0.0;
+    double frameSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Engine> engine = MakeGame();
         auto host = std::make_unique<SdlHost>(*engine, platform::bench::FullHdSoftwareWindow());
         state.ResumeTiming();
-        state.SetIterationTime(EnterAndDraw(*engine, *host));
+        const auto start = std::chrono::steady_clock::now();
+        engine->LoadScreen("StartScreen");
+        const auto built = std::chrono::steady_clock::now();
+        host->StepFrame(kFrame);
+        const auto drawn = std::chrono::steady_clock::now();
+        buildSeconds += Seconds(built - start);
+        frameSeconds += Seconds(drawn - built);
+        state.SetIterationTime(Seconds(drawn - start));
         state.PauseTiming();
         host.reset();
         engine.reset();
         state.ResumeTiming();
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["buildMs"] = buildSeconds * 1000.0 / iterations;
+    state.counters["firstFrameMs"] = frameSeconds * 1000.0 / iterations;
 }
 BENCHMARK(BM_StartScreenFirstEntrance)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// A frame of the screen at rest, one second in: the hero blinks, nothing is pressed.
+// A frame of the screen at rest, five seconds in: the hero idles and blinks, nothing is pressed.
 void BM_StartScreenSteadyFrame(benchmark::State& state) {
     std::unique_ptr<Engine> engine = MakeGame();
     SdlHost host(*engine, platform::bench::FullHdSoftwareWindow());
