@@ -82,15 +82,8 @@ void ADS::Start() {
     RequestVideoAds();
     RequestPomvexAds();
     RequestPomvexIcon();
-    screenListener_ = engine().screens().AddLoadedListener(
-        [this](const std::string& screenName) { OnScreenLoaded(screenName); });
-}
-
-void ADS::OnDestroy() {
-    if (screenListener_ != 0) {
-        engine().screens().RemoveLoadedListener(screenListener_);
-        screenListener_ = 0;
-    }
+    engine().screens().AddLoadedListener(
+        *this, [this](const std::string& screenName) { OnScreenLoaded(screenName); });
 }
 
 void ADS::ShowInterstitialAndLoadScene(const std::string& sceneName) {

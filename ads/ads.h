@@ -78,7 +78,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static constexpr int kVideosPerRun = 5;
@@ -120,7 +119,6 @@ private:
     void OnScreenLoaded(const std::string& screenName) const;
 
     bool duplicate_ = false;
-    int screenListener_ = 0;
 };
 
 // Makes the counters visible to automation as "ADS.countADS" and "ADS.Only5Video".
