@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/enemy_ctrl.h"
-#include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "platform/world/animator.h"
 #include "platform/world/contact_area_2d.h"
@@ -309,7 +308,7 @@ EnemyCtrl& AddBoss(Engine& engine, int index, const BossData& data, const Conten
 
 }  // namespace
 
-LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& refs) {
+LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentManagerRefs& refs) {
     const std::optional<ContentData> content = LoadContent(engine);
     // The markers come first: enemies look them up when they are created.
     if (content) {
@@ -318,7 +317,7 @@ LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& r
     }
 
     std::vector<EnemiesPack> packs;
-    std::vector<EnemyCtrl*> bosses;
+    std::vector<platform::ComponentRef<EnemyCtrl>> bosses;
     if (content) {
         for (std::size_t p = 0; p < content->packs.size(); ++p) {
             EnemiesPack& pack = packs.emplace_back();
@@ -346,15 +345,12 @@ LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& r
         }
     }
     manager._EnemiesPack = std::move(packs);
+    static_cast<LevelContentManagerRefs&>(manager) = refs;
     manager.Boss = std::move(bosses);
-    manager.GradientScrollbar = refs.GradientScrollbar;
-    manager.TextLine = refs.TextLine;
-    manager.TutorArrow = refs.TutorArrow;
-    manager.TextInfo = refs.TextInfo;
     // The tutorial's hints wait hidden until it shows them.
-    for (Object* hint : {refs.TextLine, refs.TutorArrow}) {
-        if (hint != nullptr) {
-            hint->SetActive(false);
+    for (const platform::ObjectRef& hint : {refs.TextLine, refs.TutorArrow}) {
+        if (Object* target = hint.Get()) {
+            target->SetActive(false);
         }
     }
     return manager;
