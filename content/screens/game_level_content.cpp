@@ -25,7 +25,6 @@ using platform::Sprite;
 using platform::SpriteRenderer;
 using platform::Transform;
 using platform::Vector2;
-using EnemyType = EnemyCtrl::EnemyType;
 
 constexpr std::string_view kEnemyData = "data/enemies.json";
 constexpr std::string_view kLevelData = "data/levels.json";
