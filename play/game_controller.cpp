@@ -75,10 +75,11 @@ std::size_t Count(int count) {
 }
 
 void EnableAnimatorOf(const platform::ComponentRef<platform::Label>& label) {
-    if (label == nullptr) {
+    const platform::Label* target = label.Get();
+    if (target == nullptr) {
         return;
     }
-    if (auto* animator = label->gameObject().GetComponent<platform::Animator>()) {
+    if (auto* animator = target->gameObject().GetComponent<platform::Animator>()) {
         animator->SetEnabled(true);
     }
 }

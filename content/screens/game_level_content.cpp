@@ -344,6 +344,7 @@ LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentManager
         }
     }
     manager._EnemiesPack = std::move(packs);
+    // What the screen builder made, then the bosses made here.
     static_cast<LevelContentManagerRefs&>(manager) = refs;
     manager.Boss = std::move(bosses);
     // The tutorial's hints wait hidden until it shows them.
