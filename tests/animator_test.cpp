@@ -128,6 +128,53 @@ TEST_F(AnimatorTest, LoopingStateWrapsAndKeepsCounting) {
     EXPECT_NEAR(animator.normalizedTime(), 1.5f, kTolerance);
 }
 
+struct DestroyedTargetCase {
+    const char* label;
+    const char* path;  // of the driven object
+    bool wholeObject;  // else only its renderer
+};
+
+TEST_F(AnimatorTest, ADestroyedTargetIsSkippedAndItsReplacementDriven) {
+    const DestroyedTargetCase cases[] = {
+        {"a child, whole", "Head/Eyes", true},
+        {"a child's renderer", "Head/Eyes", false},
+        {"the animator's own renderer", "", false},
+    };
+    for (const DestroyedTargetCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Object& owner = engine.CreateObject("Owner");
+        auto& ownAnimator = owner.AddComponent<platform::Animator>();
+        Object& head = owner.CreateChild("Head");
+        Object& target = *c.path == '\0' ? owner : head.CreateChild("Eyes");
+        target.AddComponent<platform::SpriteRenderer>();
+        AnimationState blink{"Blink", 0.75f, false, {}};
+        blink.tracks.push_back({c.path,
+                                AnimatedProperty::Frame,
+                                {},
+                                {{0.0f, {"eyes_0.svg", {1, 1}}},
+                                 {0.25f, {"eyes_1.svg", {1, 1}}},
+                                 {0.5f, {"eyes_2.svg", {1, 1}}}}});
+        ownAnimator.AddState(std::move(blink));
+        Frames(10);
+
+        Object* holder = &target;
+        if (c.wholeObject) {
+            engine.Destroy(target);
+            holder = nullptr;
+        } else {
+            engine.Destroy(*target.GetComponent<platform::SpriteRenderer>());
+        }
+        Frames(10);
+        if (holder == nullptr) {
+            holder = &head.CreateChild("Eyes");
+        }
+        auto& replacement = holder->AddComponent<platform::SpriteRenderer>();
+        Frames(15);
+        EXPECT_EQ(replacement.sprite().art, "eyes_2.svg");
+        engine.DestroyImmediate(owner);
+    }
+}
+
 // ---- states and transitions ----------------------------------------------------------------
 
 class AnimatorFlowTest : public AnimatorTest {
