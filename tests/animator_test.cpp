@@ -33,6 +33,18 @@ AnimationState Ramp(std::string name, AnimatedProperty property, float from, flo
     return state;
 }
 
+// Three pictures a quarter of a second each on the object at `path`.
+AnimationState Blink(std::string path) {
+    AnimationState blink{"Blink", 0.75f, false, {}};
+    blink.tracks.push_back({std::move(path),
+                            AnimatedProperty::Frame,
+                            {},
+                            {{0.0f, {"eyes_0.svg", {1, 1}}},
+                             {0.25f, {"eyes_1.svg", {1, 1}}},
+                             {0.5f, {"eyes_2.svg", {1, 1}}}}});
+    return blink;
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
     Engine engine{QuietOptions()};
@@ -98,14 +110,7 @@ TEST_F(AnimatorTest, OpacityTrackKeepsTheColourChannels) {
 TEST_F(AnimatorTest, FrameTrackStepsThroughPicturesOnAChild) {
     Object& eyes = face.CreateChild("Head").CreateChild("Eyes");
     auto& eyesRenderer = eyes.AddComponent<platform::SpriteRenderer>();
-    AnimationState blink{"Blink", 0.75f, false, {}};
-    blink.tracks.push_back({"Head/Eyes",
-                            AnimatedProperty::Frame,
-                            {},
-                            {{0.0f, {"eyes_0.svg", {1, 1}}},
-                             {0.25f, {"eyes_1.svg", {1, 1}}},
-                             {0.5f, {"eyes_2.svg", {1, 1}}}}});
-    animator.AddState(std::move(blink));
+    animator.AddState(Blink("Head/Eyes"));
     Frames(10);
     EXPECT_EQ(eyesRenderer.sprite().art, "eyes_0.svg");
     Frames(10);
@@ -147,14 +152,7 @@ TEST_F(AnimatorTest, ADestroyedTargetIsSkippedAndItsReplacementDriven) {
         Object& head = owner.CreateChild("Head");
         Object& target = *c.path == '\0' ? owner : head.CreateChild("Eyes");
         target.AddComponent<platform::SpriteRenderer>();
-        AnimationState blink{"Blink", 0.75f, false, {}};
-        blink.tracks.push_back({c.path,
-                                AnimatedProperty::Frame,
-                                {},
-                                {{0.0f, {"eyes_0.svg", {1, 1}}},
-                                 {0.25f, {"eyes_1.svg", {1, 1}}},
-                                 {0.5f, {"eyes_2.svg", {1, 1}}}}});
-        ownAnimator.AddState(std::move(blink));
+        ownAnimator.AddState(Blink(c.path));
         Frames(10);
 
         Object* holder = &target;

@@ -101,6 +101,13 @@ protected:
         control.SetHandleRect(&RectTransform::Of(handle));
         return control;
     }
+    // A toggle whose graphic is a check mark child covering it.
+    Toggle& PlaceToggle(const std::string& name, Rect rect) {
+        Object& object = PlaceImage(*canvasObject_, name, rect).gameObject();
+        Toggle& toggle = object.AddComponent<Toggle>();
+        toggle.SetGraphic(&PlaceImage(object, "Check", {0, 0, rect.width, rect.height}));
+        return toggle;
+    }
     void Click(Vector2 at) {
         events().PointerDown(at);
         events().PointerUp(at);
@@ -676,10 +683,8 @@ TEST_F(ScrollViewTest, DraggingAButtonInsideTheViewScrollsInsteadOfClicking) {
 // --- Toggle, drag events, input field ---
 
 TEST_F(UiTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
-    Object& object = PlaceImage(*canvasObject_, "SwitchSound", {0, 0, 100, 100}).gameObject();
-    Toggle& toggle = object.AddComponent<Toggle>();
-    Image& check = PlaceImage(object, "Check", {0, 0, 100, 100});
-    toggle.SetGraphic(&check);
+    Toggle& toggle = PlaceToggle("SwitchSound", {0, 0, 100, 100});
+    Graphic& check = *toggle.graphic();
     std::vector<bool> heard;
     toggle.onValueChanged().AddListener([&](bool on) { heard.push_back(on); });
     EXPECT_FALSE(check.enabled());
@@ -813,6 +818,16 @@ protected:
         engine_.Frame(kFrame);
         events().PointerUp(points[2]);
         engine_.Frame(kFrame);
+    }
+    // A 500 × 400 view over 2000 × 1000 content.
+    ScrollView& PlaceScrollView() {
+        Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
+        view.AddComponent<Image>();
+        ScrollView& scroll = view.AddComponent<ScrollView>();
+        Object& content = view.CreateChild("Content");
+        RectTransform::Of(content).SetSizeDelta({2000, 1000});
+        scroll.SetContent(&RectTransform::Of(content));
+        return scroll;
     }
     // Destroys at the end of a frame and runs it, so the object is gone from memory too.
     void DestroyAndFrame(Object& object) {
@@ -962,14 +977,9 @@ TEST_F(MidCallbackTest, AButtonWhoseClickDestroysItsOwnObjectIsClickedOnce) {
 }
 
 TEST_F(MidCallbackTest, AScrollViewDestroyedMidDragIsLeftAlone) {
-    Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
-    view.AddComponent<Image>();
-    ScrollView& scroll = view.AddComponent<ScrollView>();
-    Object& content = view.CreateChild("Content");
-    RectTransform::Of(content).SetSizeDelta({2000, 1000});
-    scroll.SetContent(&RectTransform::Of(content));
+    ScrollView& scroll = PlaceScrollView();
     int reports = 0;
-    const ObjectRef viewRef = view;
+    const ObjectRef viewRef = scroll.gameObject();
     scroll.onValueChanged().AddListener([&](Vector2) {
         if (++reports == 1) {
             engine_.Destroy(*viewRef);
@@ -988,12 +998,8 @@ TEST_F(MidCallbackTest, AScrollViewDestroyedMidDragIsLeftAlone) {
 }
 
 TEST_F(MidCallbackTest, AScrollViewWithoutItsContentNeitherMovesNorReports) {
-    Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
-    view.AddComponent<Image>();
-    ScrollView& scroll = view.AddComponent<ScrollView>();
-    Object& content = view.CreateChild("Content");
-    RectTransform::Of(content).SetSizeDelta({2000, 1000});
-    scroll.SetContent(&RectTransform::Of(content));
+    ScrollView& scroll = PlaceScrollView();
+    Object& content = scroll.content()->gameObject();
     scroll.SetHorizontalNormalizedPosition(0.5f);
     int reports = 0;
     scroll.onValueChanged().AddListener([&](Vector2) { ++reports; });
@@ -1023,10 +1029,8 @@ TEST_F(MidCallbackTest, AScrollViewWhoseViewportIsDestroyedFallsBackToItsOwnRect
 }
 
 TEST_F(MidCallbackTest, AToggleWhoseCheckMarkIsDestroyedStillFlipsAndReports) {
-    Object& object = PlaceImage(*canvasObject_, "SwitchSound", {0, 0, 100, 100}).gameObject();
-    Toggle& toggle = object.AddComponent<Toggle>();
-    Image& check = PlaceImage(object, "Check", {0, 0, 100, 100});
-    toggle.SetGraphic(&check);
+    Toggle& toggle = PlaceToggle("SwitchSound", {0, 0, 100, 100});
+    Graphic& check = *toggle.graphic();
     std::vector<bool> heard;
     toggle.onValueChanged().AddListener([&](bool on) { heard.push_back(on); });
 
