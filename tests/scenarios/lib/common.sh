@@ -12,8 +12,7 @@ PY
 }
 
 json_replies() {  # game flags; script on stdin; prints the JSON replies, one a line
-    "$bin" --headless --data-dir "$tmp/data" "$@" --script - >"$tmp/out" 2>"$tmp/err" ||
-        fail "the script failed: $(cat "$tmp/err")"
+    run_script "$@"
     grep '^{' "$tmp/out"
 }
 
