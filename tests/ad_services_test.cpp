@@ -75,8 +75,8 @@ protected:
     int leavingEvents = 0;
 
     BannerTest() {
-        banner->AddOnAdLoaded([this] { ++loadedEvents; });
-        banner->AddOnAdLeavingApplication([this] { ++leavingEvents; });
+        banner->onAdLoaded().Connect([this] { ++loadedEvents; });
+        banner->onAdLeavingApplication().Connect([this] { ++leavingEvents; });
     }
 };
 
@@ -197,9 +197,10 @@ protected:
 
     std::shared_ptr<InterstitialAdService::Interstitial> Subscribed(std::string unit) {
         auto created = service.CreateInterstitial(unit);
-        created->AddOnAdOpening([this, unit] { events.push_back("opening " + unit); });
-        created->AddOnAdClosed([this, unit] { events.push_back("closed " + unit); });
-        created->AddOnAdLeavingApplication([this, unit] { events.push_back("leaving " + unit); });
+        created->onAdOpening().Connect([this, unit] { events.push_back("opening " + unit); });
+        created->onAdClosed().Connect([this, unit] { events.push_back("closed " + unit); });
+        created->onAdLeavingApplication().Connect(
+            [this, unit] { events.push_back("leaving " + unit); });
         return created;
     }
     void Loaded() {

@@ -438,6 +438,19 @@ TEST_F(AdsTest, AResultArrivingAfterTheManagerWasRemovedCallsNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(AdsTest, AnInterstitialClosedAfterTheManagerWentChangesNoScreen) {
+    Enter("Levels");
+    ForceInterstitial(true);
+    ADS::countADS = 4;
+    ads().ShowInterstitialAndLoadScene("Game");
+    ASSERT_TRUE(InterstitialShowing());
+    engine.Destroy(ads().gameObject());
+    Frames(1);
+    ASSERT_EQ(engine.FindObjectOfType<ADS>(), nullptr);
+    PressClose();
+    EXPECT_EQ(screen(), "Levels");
+}
+
 TEST_F(AdsTest, TheToastHandlerShowsTheNoAdNotice) {
     ADS& manager = ads();
     ASSERT_TRUE(manager.Handlers().Call(manager, "ToastMessage"));

@@ -562,7 +562,7 @@ TEST_F(PomvexLinkButtonTest, WaitsForTheAnswerThenFillsItself) {
     EXPECT_EQ(link->Image->sprite().size, authored.size);
     EXPECT_EQ(windowImage->sprite().art, art);
     EXPECT_EQ(engine.pictures().size(), 1u);
-    platform::Object* window = link->LinkWindow;
+    platform::Object* window = link->LinkWindow.Get();
     engine.Destroy(link->gameObject());
     engine.Frame(1.0 / 60.0);
     EXPECT_NE(engine.pictures().Find(art), nullptr) << "the window still shows it";

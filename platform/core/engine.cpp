@@ -634,11 +634,7 @@ bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
             MakeLive(*root);
         }
     }
-    // Copy: a listener may add or remove listeners.
-    const auto listeners = screens_.listeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener(name);
-    }
+    screens_.loaded_.Raise(name);
     return true;
 }
 
