@@ -11,11 +11,11 @@
 #include "ads/toast_message_script.h"
 #include "frontend/load_scene_asinc.h"
 #include "frontend/localizator.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/variable_registry.h"
-#include "platform/services/app_settings.h"
 
 std::shared_ptr<ADS::Banner> ADS::bannerView;
 int ADS::countADS = 0;

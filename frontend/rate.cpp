@@ -1,8 +1,8 @@
 #include "frontend/rate.h"
 
 #include "ads/ads.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/image.h"
 #include "play/sound_manager.h"

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/enemy_ctrl.h"
+#include "platform/automation/frame_driver.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/headless/frame_driver.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"

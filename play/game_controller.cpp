@@ -92,7 +92,7 @@ ADS* AdManager() {
     return ads;
 }
 
-platform::SettingsStore& Store() {
+platform::Preferences& Store() {
     return platform::Engine::Current().settings();
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/ad_commands.h"
+#include "platform/automation/script_runner.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script_runner.h"
-#include "platform/services/ad_commands.h"
 #include "platform/services/ad_overlay.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/banner_ad_service.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
