@@ -105,6 +105,7 @@ void GameControllerRefs::Check(platform::ReferenceCheck& check) const {
         .Require("ADSWindow", ADSWindow)
         .Require("WinWindow", WinWindow)
         .Require("PauseWindow", PauseWindow)
+        .Require("RateWindow", RateWindow)
         .Require("DoubleADStxt", DoubleADStxt)
         .Require("DoubleBtn", DoubleBtn)
         .Require("WinStars", WinStars)
@@ -117,6 +118,7 @@ void GameControllerRefs::Check(platform::ReferenceCheck& check) const {
         .Require("ASDReturnDelayTimer", ASDReturnDelayTimer)
         .Require("SoulRuneCount", SoulRuneCount)
         .Require("Stars", Stars)
+        .Require("Characters", Characters)
         .Require("CharacterPoint", CharacterPoint)
         .Require("imageColor", imageColor);
 }

@@ -34,7 +34,7 @@ struct GameControllerRefs {
     platform::ObjectRef ADSWindow;
     platform::ObjectRef WinWindow;
     platform::ObjectRef PauseWindow;
-    // Templates live as long as the engine; a missing one is logged when it is loaded.
+    // Templates live as long as the engine, so they are held plainly.
     const platform::Template* RateWindow = nullptr;
     platform::ComponentRef<platform::Label> DoubleADStxt;
     platform::ComponentRef<platform::Button> DoubleBtn;

@@ -81,6 +81,8 @@ TEST_F(PlayScreenWiringTest, AReferenceLeftUnsetIsNamedByClassAndField) {
          [](Engine& e) { FindBuilt<GameController>(e)->WinWindow.Reset(); }},
         {"GameController.Stars missing",
          [](Engine& e) { FindBuilt<GameController>(e)->Stars.clear(); }},
+        {"GameController.RateWindow missing",
+         [](Engine& e) { FindBuilt<GameController>(e)->RateWindow = nullptr; }},
         {"LevelContentManager.TextInfo missing",
          [](Engine& e) { FindBuilt<LevelContentManager>(e)->TextInfo.Reset(); }},
         {"SoundManager.Audio missing",
