@@ -27,6 +27,7 @@ bench: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide_bench
 	./build/release/bench/greyhide_bench
 
+# Only the folders that exist: privacy/ comes with the privacy windows.
 format:
-	find platform state play enemies frontend ads privacy content app tests bench \
-	    -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find $(wildcard platform state play enemies frontend ads privacy content app tests bench) \
+	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i

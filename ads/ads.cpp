@@ -11,10 +11,11 @@
 #include "ads/toast_message_script.h"
 #include "frontend/load_scene_asinc.h"
 #include "frontend/localizator.h"
+#include "platform/core/app_settings.h"
+#include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/variable_registry.h"
-#include "platform/services/app_settings.h"
 
 std::shared_ptr<ADS::Banner> ADS::bannerView;
 int ADS::countADS = 0;
@@ -51,18 +52,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool Contains(const platform::Object& object, const platform::Object* target) {
-    if (&object == target) {
-        return true;
-    }
-    for (const auto& child : object.children()) {
-        if (Contains(*child, target)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void ADS::Awake() {
@@ -93,16 +82,8 @@ void ADS::Start() {
     RequestVideoAds();
     RequestPomvexAds();
     RequestPomvexIcon();
-    screenListener_ = engine().screens().AddLoadedListener(
-        [this](const std::string& screenName) { OnScreenLoaded(screenName); });
-}
-
-void ADS::OnDestroy() {
-    if (screenListener_ != 0) {
-        engine().screens().RemoveLoadedListener(screenListener_);
-        screenListener_ = 0;
-    }
-    alive_.reset();
+    engine().screens().AddLoadedListener(
+        *this, [this](const std::string& screenName) { OnScreenLoaded(screenName); });
 }
 
 void ADS::ShowInterstitialAndLoadScene(const std::string& sceneName) {
@@ -162,9 +143,9 @@ void ADS::ShowUnityADSVideo() {
     if (video.IsInitialized() && video.IsReady()) {
         if (Only5Video < kVideosPerRun) {
             video.Show(std::string(kRewardedPlacement),
-                       [alive = std::weak_ptr<ADS*>(alive_)](ShowResult result) {
-                           if (auto self = alive.lock()) {
-                               (*self)->HandleShowResult(result);
+                       [self = platform::ComponentRef<ADS>(this)](ShowResult result) {
+                           if (ADS* ads = self.Get()) {
+                               ads->HandleShowResult(result);
                            }
                        });
             ++Only5Video;
@@ -200,8 +181,8 @@ void ADS::RequestBanner() {
         BannerId, platform::BannerAdService::kStandardSize,
         platform::BannerAdService::Position::Bottom);
     const platform::AdRequest request = BuildRequest();
-    bannerView->AddOnAdLoaded(Guarded(&ADS::HandleOnAdLoaded));
-    bannerView->AddOnAdLeavingApplication(Guarded(&ADS::HandleOnAdLeavingApplication));
+    bannerView->onAdLoaded().Connect(*this, &ADS::HandleOnAdLoaded);
+    bannerView->onAdLeavingApplication().Connect(*this, &ADS::HandleOnAdLeavingApplication);
     bannerView->LoadAd(request);
     bannerView->Hide();
 }
@@ -210,9 +191,9 @@ void ADS::RequestInterstitial() {
     interstitial =
         engine().Module<platform::InterstitialAdService>().CreateInterstitial(InterstitialId);
     const platform::AdRequest request = BuildRequest();
-    interstitial->AddOnAdLeavingApplication(Guarded(&ADS::HandleOnAdLeftApplication));
-    interstitial->AddOnAdOpening(Guarded(&ADS::HandleOnAdOpened));
-    interstitial->AddOnAdClosed(Guarded(&ADS::HandleInterstitialClosed));
+    interstitial->onAdLeavingApplication().Connect(*this, &ADS::HandleOnAdLeftApplication);
+    interstitial->onAdOpening().Connect(*this, &ADS::HandleOnAdOpened);
+    interstitial->onAdClosed().Connect(*this, &ADS::HandleInterstitialClosed);
     interstitial->LoadAd(request);
 }
 
@@ -280,7 +261,7 @@ void ADS::LoadScene() {
         return;
     }
     // The carrier went with a screen that changed in the meantime.
-    if (!LoaderAlive()) {
+    if (GO == nullptr) {
         CreateLoader();
     }
     if (auto* loader = GO->GetComponent<LoadSceneAsinc>()) {
@@ -294,19 +275,7 @@ void ADS::CreateLoader() {
     platform::Object& carrier = canvas != nullptr ? canvas->CreateChild("SceneLoader")
                                                   : runtime.CreateObject("SceneLoader");
     carrier.AddComponent<LoadSceneAsinc>();
-    GO = &carrier;
-}
-
-bool ADS::LoaderAlive() const {
-    if (GO == nullptr) {
-        return false;
-    }
-    for (const auto& root : engine().roots()) {
-        if (!root->isDestroyed() && Contains(*root, GO)) {
-            return !GO->isDestroyed();
-        }
-    }
-    return false;
+    GO = carrier;
 }
 
 void ADS::ReadTestDevices() {
@@ -390,14 +359,6 @@ void ADS::OnScreenLoaded(const std::string& screenName) const {
     } else {
         HideBanner();
     }
-}
-
-std::function<void()> ADS::Guarded(void (ADS::*handler)()) {
-    return [alive = std::weak_ptr<ADS*>(alive_), handler] {
-        if (auto self = alive.lock()) {
-            ((*self)->*handler)();
-        }
-    };
 }
 
 const platform::HandlerTable& ADS::Handlers() const {

@@ -3,7 +3,6 @@
 // screen change, rewarded videos with the call back to the active screen, and the start of the
 // cross-promotion client. It survives screen changes; a second one removes itself.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "ads/ios_project_config.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_ref.h"
 #include "platform/services/ad_request.h"
 #include "platform/services/banner_ad_service.h"
 #include "platform/services/interstitial_ad_service.h"
@@ -42,7 +42,8 @@ public:
     float BannerPositionY = 0.0f;
     platform::Vector2 AnchorMin;
     platform::Vector2 AnchorMax;
-    platform::Object* Loadscreen = nullptr;
+    // Authored, but nothing reads it; a screen may leave it unset.
+    platform::ObjectRef Loadscreen;
 
     static std::shared_ptr<Banner> bannerView;
     // Button presses and screen changes since the last interstitial or cross-promotion show.
@@ -77,7 +78,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static constexpr int kVideosPerRun = 5;
@@ -98,7 +98,8 @@ private:
     std::string TestDeviceID6;
     std::string TestDeviceID7;
     std::string TestDeviceID8;
-    platform::Object* GO = nullptr;
+    // The carrier of the screen change; it goes with the screen it was made under.
+    platform::ObjectRef GO;
 
     void ShowUnityADSVideo();
     void RequestVideoAds();
@@ -109,7 +110,6 @@ private:
 
     // The screen change's carrier under "Canvas", with its screen loader.
     void CreateLoader();
-    bool LoaderAlive() const;
     void ReadTestDevices();
     platform::AdRequest BuildRequest() const;
     // The failed-video fallback of the play and character screens.
@@ -117,12 +117,8 @@ private:
     void CallBackSkipped() const;
     void CallBackFinished() const;
     void OnScreenLoaded(const std::string& screenName) const;
-    // An event handler that does nothing once this component is gone.
-    std::function<void()> Guarded(void (ADS::*handler)());
 
     bool duplicate_ = false;
-    int screenListener_ = 0;
-    std::shared_ptr<ADS*> alive_ = std::make_shared<ADS*>(this);
 };
 
 // Makes the counters visible to automation as "ADS.countADS" and "ADS.Only5Video".

@@ -2,9 +2,9 @@
 // The full-screen cross-promotion ad's controller: fills the copy from PomvexAd, closes it,
 // and on the go button reports the click and opens the promoted game.
 
-#include "platform/core/component.h"
+#include "ads/pomvex_copy_controller.h"
 
-class PomvexAdsScheduler : public platform::Component {
+class PomvexAdsScheduler : public PomvexCopyController {
 public:
     // Bound to the copy's close and go buttons.
     void onClose();
@@ -16,5 +16,5 @@ protected:
     void Start() override;
 
 private:
-    platform::Routine sendClick();
+    platform::Routine sendClick() const;
 };

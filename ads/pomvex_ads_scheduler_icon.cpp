@@ -6,23 +6,14 @@
 #include "ads/pomvex_image.h"
 #include "ads/pomvex_service.h"
 #include "platform/core/engine.h"
-#include "platform/services/web_request.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
 
-constexpr const char* kRussianGoLabel = "Скачать";
 constexpr platform::Vector2 kIconPosition{50.0f, -50.0f};
 constexpr platform::Vector2 kIconSize{40.0f, 40.0f};
-
-template <class T>
-T* Find(const platform::Object& root, std::string_view path) {
-    const platform::Object* child = root.FindChild(path);
-    return child != nullptr ? child->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -57,17 +48,19 @@ void PomvexAdsSchedulerIcon::Start() {
         }
         intersitial = *loaded;
     }
-    intersitialObj = &engine().Instantiate(*intersitial);
+    platform::Object& panel = engine().Instantiate(*intersitial);
+    intersitialObj = panel;
     FillIntersitial();
 
-    auto* go = Find<platform::Button>(*intersitialObj, "Panel/BodyPanel/GoBtn");
-    auto* close = Find<platform::Button>(*intersitialObj, "Panel/BodyPanel/Header/closeBtn");
+    auto* go = Find<platform::Button>(panel, "Panel/BodyPanel/GoBtn");
+    auto* close = Find<platform::Button>(panel, "Panel/BodyPanel/Header/closeBtn");
     if (go == nullptr || close == nullptr) {
         return;
     }
-    goListener_ = go->onClick().AddListener([this] { onDownload(); });
-    closeListener_ = close->onClick().AddListener([this] { onClose(); });
-    intersitialObj->SetActive(false);
+    // The panel may outlive this icon; its buttons drop these with it.
+    go->onClick().AddListener(*this, [this] { onDownload(); });
+    close->onClick().AddListener(*this, [this] { onClose(); });
+    panel.SetActive(false);
 }
 
 void PomvexAdsSchedulerIcon::Update() {
@@ -88,72 +81,37 @@ void PomvexAdsSchedulerIcon::ShowPicture() {
     image->SetEnabled(!waitingForPicture_);
 }
 
-void PomvexAdsSchedulerIcon::OnDestroy() {
-    // The panel may outlive this icon; its buttons must not call a removed controller.
-    if (intersitialObj == nullptr || intersitialObj->isDestroyed()) {
-        return;
-    }
-    if (auto* go = Find<platform::Button>(*intersitialObj, "Panel/BodyPanel/GoBtn")) {
-        go->onClick().RemoveListener(goListener_);
-    }
-    if (auto* close = Find<platform::Button>(*intersitialObj, "Panel/BodyPanel/Header/closeBtn")) {
-        close->onClick().RemoveListener(closeListener_);
+void PomvexAdsSchedulerIcon::FillIntersitial() const {
+    if (const platform::Object* panel = intersitialObj.Get()) {
+        Fill(*panel, PomvexAdIcon::sprite(), PomvexAdIcon::Name());
     }
 }
 
-void PomvexAdsSchedulerIcon::FillIntersitial() const {
-    auto* image = Find<platform::Image>(*intersitialObj, "Panel/BodyPanel/Image");
-    if (image == nullptr) {
-        return;
-    }
-    PomvexImage::Set(*image, PomvexAdIcon::sprite());
-    auto* header = Find<platform::Label>(*intersitialObj, "Panel/BodyPanel/Header/headerText");
-    if (header == nullptr) {
-        return;
-    }
-    header->SetText(PomvexAdIcon::Name());
-    if (engine().device().IsRussian()) {
-        if (auto* go = Find<platform::Label>(*intersitialObj, "Panel/BodyPanel/GoBtn/Text")) {
-            go->SetText(kRussianGoLabel);
-        }
+void PomvexAdsSchedulerIcon::HideIntersitial() const {
+    if (platform::Object* panel = intersitialObj.Get()) {
+        panel->SetActive(false);
     }
 }
 
 void PomvexAdsSchedulerIcon::onCallIntersitial() {
-    if (intersitialObj == nullptr || intersitialObj->isDestroyed()) {
-        return;
+    if (platform::Object* panel = intersitialObj.Get()) {
+        panel->SetActive(true);
+        FillIntersitial();
     }
-    intersitialObj->SetActive(true);
-    FillIntersitial();
 }
 
 void PomvexAdsSchedulerIcon::onClose() {
-    if (intersitialObj != nullptr && !intersitialObj->isDestroyed()) {
-        intersitialObj->SetActive(false);
-    }
-    if (PomvexAdsIcon::Listener() != nullptr) {
-        PomvexAdsIcon::Listener()->onClose();
-    }
+    HideIntersitial();
+    PomvexAdsIcon::Listener().onClose();
 }
 
 void PomvexAdsSchedulerIcon::onDownload() {
-    if (PomvexAdsIcon::Listener() != nullptr) {
-        PomvexAdsIcon::Listener()->onClose();
-    }
+    PomvexAdsIcon::Listener().onClose();
     StartCoroutine(sendClick());
-    if (!PomvexAdIcon::GameURL().empty()) {
-        engine().device().OpenURL(PomvexAdIcon::GameURL());
-    }
-    if (intersitialObj != nullptr && !intersitialObj->isDestroyed()) {
-        intersitialObj->SetActive(false);
-    }
+    OpenGame(PomvexAdIcon::GameURL());
+    HideIntersitial();
 }
 
-platform::Routine PomvexAdsSchedulerIcon::sendClick() {
-    const std::shared_ptr<platform::WebRequest> request =
-        platform::WebRequest::Get(PomvexService::StartScreenClickUrl(PomvexAdIcon::Key()));
-    co_await platform::WaitUntil([&request] { return request->isDone(); });
-    if (!request->error().empty()) {
-        platform::Log::Write("WWW Error: " + request->error());
-    }
+platform::Routine PomvexAdsSchedulerIcon::sendClick() const {
+    return ReportClick(PomvexService::StartScreenClickUrl(PomvexAdIcon::Key()));
 }

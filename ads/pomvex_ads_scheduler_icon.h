@@ -4,23 +4,19 @@
 
 #include <optional>
 
-#include "platform/core/component.h"
+#include "ads/pomvex_copy_controller.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/templates.h"
-#include "platform/ui/control_event.h"
 
-namespace platform {
-class Object;
-}
-
-class PomvexAdsSchedulerIcon : public platform::Component {
+class PomvexAdsSchedulerIcon : public PomvexCopyController {
 public:
     static constexpr const char* kIntersitialTemplatePath =
         "PomvexAdsPrefabs/PomvexAdsIconIntersitial";
 
     // The panel template; loaded on first use when not authored.
     std::optional<platform::Template> intersitial;
-    // The panel copy made by this icon.
-    platform::Object* intersitialObj = nullptr;
+    // The panel copy made by this icon; it may go with its screen before the icon does.
+    platform::ObjectRef intersitialObj;
 
     void onClose();
     void onDownload();
@@ -33,15 +29,13 @@ protected:
     void Start() override;
     // Shows the icon once its picture has arrived.
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // Gives the icon's image the promoted game's picture; hidden while there is none.
     void ShowPicture();
-    platform::Routine sendClick();
+    platform::Routine sendClick() const;
     void FillIntersitial() const;
+    void HideIntersitial() const;
 
-    platform::ListenerId goListener_ = 0;
-    platform::ListenerId closeListener_ = 0;
     bool waitingForPicture_ = false;
 };

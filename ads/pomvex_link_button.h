@@ -6,6 +6,11 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/reference_check.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
 
 class SoundManager;
 
@@ -15,16 +20,28 @@ class Label;
 class Object;
 }  // namespace platform
 
-class PomvexLinkButton : public platform::Component {
-public:
-    // Authored references, set with the screen.
-    SoundManager* _SoundManager = nullptr;
-    platform::Object* LinkWindow = nullptr;
-    platform::Label* Name = nullptr;
+// What the screen wires.
+struct PomvexLinkButtonRefs {
+    platform::ObjectRef LinkWindow;
+    platform::ComponentRef<platform::Label> Name;
     // Shown once the promotion has been loaded.
-    platform::Object* AD = nullptr;
-    platform::Image* LinkWindowImage = nullptr;
-    platform::Image* Image = nullptr;
+    platform::ObjectRef AD;
+    platform::ComponentRef<platform::Image> LinkWindowImage;
+
+    void Check(platform::ReferenceCheck& check) const {
+        check.In("PomvexLinkButton")
+            .Require("LinkWindow", LinkWindow)
+            .Require("Name", Name)
+            .Require("AD", AD)
+            .Require("LinkWindowImage", LinkWindowImage);
+    }
+};
+
+class PomvexLinkButton : public platform::Component, public PomvexLinkButtonRefs {
+public:
+    // Found at start: the screen's sound manager and the button's own picture.
+    platform::ComponentRef<SoundManager> _SoundManager;
+    platform::ComponentRef<platform::Image> Image;
     std::string URL;
 
     // Fills the button from the stored start-screen answer.
@@ -35,6 +52,7 @@ public:
     void OnClick_PomvexLink();
 
     const platform::HandlerTable& Handlers() const override;
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
 
 protected:
     void Start() override;

@@ -1,7 +1,7 @@
 #include "ads/pomvex_service.h"
 
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/app_settings.h"
 
 std::string PomvexService::Base(std::string_view setting) {
     std::string base = platform::Engine::Current().appSettings().GetString(setting);

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "content/game_setup.h"
+#include "platform/automation/ad_commands.h"
+#include "platform/automation/command_line.h"
+#include "platform/automation/script_runner.h"
+#include "platform/automation/ui_commands.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/headless/command_line.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script_runner.h"
-#include "platform/services/ad_commands.h"
-#include "platform/services/app_settings.h"
-#include "platform/ui/ui_commands.h"
+#include "platform/services/standard_services.h"
 #include "play/auto_player.h"
 #include "state/variables.h"
 
@@ -109,6 +110,7 @@ int Run(const platform::LaunchOptions& options) {
 
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = *dataDir;
+    engineOptions.services = platform::OpenStandardServices;
     engineOptions.seed = options.seed.value_or(ClockSeed());
     std::optional<platform::Engine> engine;
     try {

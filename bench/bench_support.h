@@ -8,6 +8,7 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/core/engine.h"
+#include "platform/services/standard_services.h"
 
 namespace platform::bench {
 
@@ -15,6 +16,7 @@ namespace platform::bench {
 inline EngineOptions QuietOptions() {
     EngineOptions options;
     options.echoLogToStderr = false;
+    options.services = OpenStandardServices;
     return options;
 }
 

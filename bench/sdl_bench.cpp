@@ -13,6 +13,7 @@
 #include "bench/sdl_bench_support.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/services/standard_services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -87,6 +88,7 @@ private:
     static EngineOptions Options(const std::filesystem::path& content) {
         EngineOptions options;
         options.echoLogToStderr = false;
+        options.services = OpenStandardServices;
         options.contentDir = content;
         return options;
     }

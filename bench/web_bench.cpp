@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/web_client.h"
 
 namespace {

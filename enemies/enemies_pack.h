@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "platform/core/component_ref.h"
+
 class EnemyCtrl;
 
 struct EnemiesPack {
-    std::vector<::EnemyCtrl*> EnemyCtrl;
+    std::vector<platform::ComponentRef<::EnemyCtrl>> EnemyCtrl;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/time.h"
 #include "platform/world/animator.h"
 #include "platform/world/contact_area_2d.h"
@@ -45,13 +46,31 @@ Vector2 MoveTowards(Vector2 from, Vector2 to, float maxStep) {
     return from + delta * (maxStep / distance);
 }
 
-void ShowRenderer(platform::SpriteRenderer* renderer, bool shown) {
-    if (renderer != nullptr) {
-        renderer->SetEnabled(shown);
+void ShowRenderer(const platform::ComponentRef<platform::SpriteRenderer>& renderer, bool shown) {
+    if (platform::SpriteRenderer* target = renderer.Get()) {
+        target->SetEnabled(shown);
     }
 }
 
 }  // namespace
+
+void EnemyCtrlRefs::Check(platform::ReferenceCheck& check, EnemyType type) const {
+    check.In("EnemyCtrl").Require("EnemyRenderer", EnemyRenderer).Require("RuneSprt", RuneSprt);
+    switch (type) {
+        case EnemyType::type3:
+            check.Require("EnemyStagesRenders", EnemyStagesRenders);
+            break;
+        case EnemyType::boss1:
+        case EnemyType::boss3:
+            check.Require("BossSprite", BossSprite);
+            break;
+        case EnemyType::boss2:
+            check.Require("Minion", Minion).Require("minionStartPoint", minionStartPoint);
+            break;
+        default:
+            break;
+    }
+}
 
 bool EnemyCtrl::IsBoss(EnemyType type) {
     return type == EnemyType::boss1 || type == EnemyType::boss2 || type == EnemyType::boss3;
@@ -79,8 +98,8 @@ void EnemyCtrl::Awake() {
     GameController::GradientValueIsChangedDel.Connect(*this, &EnemyCtrl::IsHideByGradient_Cheker);
 
     if (Type == EnemyType::boss1 || Type == EnemyType::boss3) {
-        if (BossSprite != nullptr && !BossForms.empty()) {
-            BossSprite->SetSprite(BossForms.front());
+        if (platform::SpriteRenderer* sprite = BossSprite.Get(); sprite && !BossForms.empty()) {
+            sprite->SetSprite(BossForms.front());
         }
         if (!gradientValues_Bosses.empty()) {
             SetColor(gradientValues_Bosses.front());
@@ -114,14 +133,14 @@ void EnemyCtrl::GenerateColor() {
 void EnemyCtrl::SetColor(float targetValue) {
     hideGradientValueMin = targetValue - offsetGradientValue;
     hideGradientValueMax = offsetGradientValue + targetValue;
-    if (EnemyRenderer != nullptr) {
+    if (platform::SpriteRenderer* body = EnemyRenderer.Get()) {
         // Boss2 keeps its warning colour while it still has minions; its window is set anyway.
         const bool startColor = Type == EnemyType::boss2 && minionCount >= 1;
-        EnemyRenderer->SetColor(startColor ? boss2StartColor : Color::Grey(targetValue));
+        body->SetColor(startColor ? boss2StartColor : Color::Grey(targetValue));
     }
     if (Type == EnemyType::type3 && !EnemyStagesRenders.empty()) {
         const int last = static_cast<int>(EnemyStagesRenders.size()) - 1;
-        platform::SpriteRenderer* stage = EnemyStagesRenders[std::clamp(enemyStage, 0, last)];
+        platform::SpriteRenderer* stage = EnemyStagesRenders[std::clamp(enemyStage, 0, last)].Get();
         if (stage != nullptr) {
             stage->SetColor(Color::Grey(targetValue));
         }
@@ -153,8 +172,8 @@ bool EnemyCtrl::TryAdvanceBossForm(bool inside) {
         return false;
     }
     bossStage = next;
-    if (BossSprite != nullptr) {
-        BossSprite->SetSprite(BossForms[bossStage]);
+    if (platform::SpriteRenderer* sprite = BossSprite.Get()) {
+        sprite->SetSprite(BossForms[bossStage]);
     }
     if (bossStage < static_cast<int>(gradientValues_Bosses.size())) {
         SetColor(gradientValues_Bosses[bossStage]);
@@ -219,13 +238,14 @@ void EnemyCtrl::_EnemyIsMove(bool value) {
 }
 
 void EnemyCtrl::_ColliderSwitcher(bool on) {
-    if (_Collider != nullptr) {
-        _Collider->SetEnabled(on);
+    if (platform::ContactArea2D* collider = _Collider.Get()) {
+        collider->SetEnabled(on);
     }
 }
 
 bool EnemyCtrl::LevelIsRunning() const {
-    return _GameController != nullptr && !_GameController->levelEnded();
+    const GameController* controller = _GameController.Get();
+    return controller != nullptr && !controller->levelEnded();
 }
 
 void EnemyCtrl::EnemyMove() {
@@ -257,8 +277,8 @@ platform::Routine EnemyCtrl::Move() {
     enemyStage = 0;
     ChangeEnemyStage();
     // A minion starts where its boss put it.
-    if (Type != EnemyType::boss2mini && RightPoint != nullptr) {
-        Transform::Of(gameObject()).SetPosition(Transform::Of(*RightPoint).position());
+    if (platform::Object* start = RightPoint.Get(); start && Type != EnemyType::boss2mini) {
+        Transform::Of(gameObject()).SetPosition(Transform::Of(*start).position());
     }
     while (true) {
         IsHideByGradient_Cheker();
@@ -283,25 +303,30 @@ platform::Routine EnemyCtrl::Boss2Attack() {
         co_await platform::WaitForFrame();
     }
     while (true) {
-        if (minionCount <= 0 || Minion == nullptr) {
+        EnemyCtrl* minion = Minion.Get();
+        if (minionCount <= 0 || minion == nullptr) {
             moveSpeed = bossMoveSpeed;
             // No minion is left, so this paints the boss in its new grey.
             GenerateAnsSetColor();
             co_return;
         }
-        if (Minion->EnemyIsMove) {
+        if (minion->EnemyIsMove) {
             co_await platform::WaitForFrame();
             continue;
         }
-        if (Boss2Animator != nullptr) {
-            Boss2Animator->SetTrigger(kAttackTrigger);
+        if (platform::Animator* animator = Boss2Animator.Get()) {
+            animator->SetTrigger(kAttackTrigger);
         }
         co_await platform::WaitForSeconds(kMinionReleaseDelay);
-        if (minionStartPoint != nullptr) {
-            Transform::Of(Minion->gameObject())
-                .SetPosition(Transform::Of(*minionStartPoint).position());
+        // The wait may have outlived the minion.
+        minion = Minion.Get();
+        if (minion == nullptr) {
+            continue;
         }
-        Minion->EnemyMove();
+        if (platform::Object* start = minionStartPoint.Get()) {
+            Transform::Of(minion->gameObject()).SetPosition(Transform::Of(*start).position());
+        }
+        minion->EnemyMove();
         minionCount -= 1;
         co_await platform::WaitForFrame();
     }
@@ -312,8 +337,8 @@ platform::Routine EnemyCtrl::ShowHideRune() {
     while (true) {
         alpha +=
             (alphaTarget - alpha) * std::min(1.0f, kRuneFadeSpeed * platform::Time::deltaTime());
-        if (RuneSprt != nullptr) {
-            RuneSprt->SetColor(RuneSprt->color().WithAlpha(alpha));
+        if (platform::SpriteRenderer* rune = RuneSprt.Get()) {
+            rune->SetColor(rune->color().WithAlpha(alpha));
         }
         co_await platform::WaitForFrame();
     }
@@ -327,15 +352,16 @@ void EnemyCtrl::OnTriggerEnter2D(platform::Object& other) {
     const bool hidden = isHideByGradient;
     // A run touches the hero at most once.
     _ColliderSwitcher(false);
+    GameController& controller = *_GameController;
     if (!hidden) {
-        _GameController->PlayerLose(IsBoss(Type));
+        controller.PlayerLose(IsBoss(Type));
         if (character != nullptr) {
             character->GetDamage();
         }
         return;
     }
     ShowRenderer(RuneSprt, false);
-    _GameController->AddRune();
+    controller.AddRune();
     if (character != nullptr) {
         character->Smile();
     }

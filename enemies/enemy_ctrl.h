@@ -4,48 +4,55 @@
 
 #include <vector>
 
+#include "enemies/enemy_type.h"
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 #include "platform/core/math.h"
+#include "platform/core/object_ref.h"
 #include "platform/world/sprite.h"
 
 namespace platform {
 class Animator;
 class ContactArea2D;
-class Object;
+class ReferenceCheck;
 class SpriteRenderer;
 }  // namespace platform
 
+class EnemyCtrl;
 class GameController;
 
-class EnemyCtrl : public platform::Component {
+// What the enemy builder wires. Each kind needs only its own parts: every kind its body and
+// rune, type3 its stage pictures, boss1 and boss3 the picture their forms go to, boss2 its
+// minion and the point it sends it from.
+struct EnemyCtrlRefs {
+    platform::ComponentRef<platform::SpriteRenderer> EnemyRenderer;
+    platform::ComponentRef<platform::SpriteRenderer> RuneSprt;
+    std::vector<platform::ComponentRef<platform::SpriteRenderer>> EnemyStagesRenders;
+    platform::ComponentRef<platform::SpriteRenderer> BossSprite;
+    platform::ComponentRef<EnemyCtrl> Minion;
+    platform::ObjectRef minionStartPoint;
+
+    void Check(platform::ReferenceCheck& check, EnemyType type) const;
+};
+
+class EnemyCtrl : public platform::Component, public EnemyCtrlRefs {
 public:
-    // Stored with every enemy template and reported on each pass, so the numbers are fixed.
-    enum class EnemyType {
-        type1 = 0,
-        type2 = 1,
-        type3 = 2,
-        type4 = 3,
-        type0 = 4,
-        boss1 = 5,
-        boss2 = 6,
-        boss3 = 7,
-        boss2mini = 8,
-    };
+    using EnemyType = ::EnemyType;
 
     // True for boss1, boss2 and boss3; a minion is not a boss.
     static bool IsBoss(EnemyType type);
 
     EnemyType Type = EnemyType::type1;
-    GameController* _GameController = nullptr;
-    platform::ContactArea2D* _Collider = nullptr;
+    // Looked up when the enemy wakes: the controller by type, the markers by tag.
+    platform::ComponentRef<GameController> _GameController;
+    platform::ComponentRef<platform::ContactArea2D> _Collider;
     bool EnemyIsMove = false;
-    platform::Object* RightPoint = nullptr;
-    platform::Object* LeftPoint = nullptr;
+    platform::ObjectRef RightPoint;
+    platform::ObjectRef LeftPoint;
     float moveSpeed = 2.0f;
     float baseMoveSpeed = 2.0f;
     float closeDistance = 0.1f;
     float SpeedCoefficient = 0.7f;
-    platform::SpriteRenderer* EnemyRenderer = nullptr;
     float targetHideGradientValue = 0.0f;
     float targetHideGradientValue_second = 0.0f;
     float targetHideGradientValue_third = 0.0f;
@@ -53,19 +60,15 @@ public:
     float hideGradientValueMax = 0.0f;
     float offsetGradientValue = 0.0f;
     bool isHideByGradient = false;
-    platform::SpriteRenderer* RuneSprt = nullptr;
-    std::vector<platform::SpriteRenderer*> EnemyStagesRenders;
     int enemyStage = 0;
-    platform::SpriteRenderer* BossSprite = nullptr;
     std::vector<platform::Sprite> BossForms;
     std::vector<float> gradientValues_Bosses;
     int bossStage = 0;
     float bossMoveSpeed = 0.3f;
     platform::Color boss2StartColor;
     int minionCount = 10;
-    EnemyCtrl* Minion = nullptr;
-    platform::Object* minionStartPoint = nullptr;
-    platform::Animator* Boss2Animator = nullptr;
+    // boss2's own, found in its children when it wakes.
+    platform::ComponentRef<platform::Animator> Boss2Animator;
     float alphaTarget = 0.0f;
 
     bool isHideByGradient_() const { return isHideByGradient; }
@@ -82,6 +85,7 @@ public:
     void EnemyMove();
 
     void OnTriggerEnter2D(platform::Object& other) override;
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check, Type); }
     const platform::HandlerTable& Handlers() const override;
 
 protected:

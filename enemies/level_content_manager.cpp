@@ -9,6 +9,7 @@
 #include "frontend/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/time.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/label.h"
@@ -34,7 +35,26 @@ constexpr float kTutorialMessageSeconds = 3.0f;
 constexpr std::string_view kTutorialTextKey = "tutor0";
 constexpr std::string_view kTutorialDoneEvent = "Тутор завершен 0";
 
+// The tutorial's waits end early when their enemy is gone.
+bool IsHidden(const platform::ComponentRef<EnemyCtrl>& enemy) {
+    const EnemyCtrl* target = enemy.Get();
+    return target == nullptr || target->isHideByGradient_();
+}
+
+bool IsMoving(const platform::ComponentRef<EnemyCtrl>& enemy) {
+    const EnemyCtrl* target = enemy.Get();
+    return target != nullptr && target->_EnemyIsMove();
+}
+
 }  // namespace
+
+void LevelContentManagerRefs::Check(platform::ReferenceCheck& check) const {
+    check.In("LevelContentManager")
+        .Require("GradientScrollbar", GradientScrollbar)
+        .Require("TextLine", TextLine)
+        .Require("TutorArrow", TutorArrow)
+        .Require("TextInfo", TextInfo);
+}
 
 const platform::HandlerTable& LevelContentManager::Handlers() const {
     static const platform::HandlerTable table(
@@ -74,7 +94,7 @@ EnemyCtrl* LevelContentManager::BossOfLevel(int level) const {
         default:
             return nullptr;
     }
-    return index < static_cast<int>(Boss.size()) ? Boss[index] : nullptr;
+    return index < static_cast<int>(Boss.size()) ? Boss[index].Get() : nullptr;
 }
 
 void LevelContentManager::SetNewEnemy() {
@@ -104,8 +124,8 @@ void LevelContentManager::SetNewEnemy() {
     if (EnemyCtrl* boss = BossOfLevel(Variables::CurrentLevel)) {
         boss->gameObject().SetActive(true);
         Enemy = boss;
-        if (soundManager_ != nullptr) {
-            soundManager_->OnBossMusic();
+        if (SoundManager* sound = soundManager_.Get()) {
+            sound->OnBossMusic();
         }
     }
 }
@@ -118,23 +138,22 @@ bool LevelContentManager::TutorialIsDue() const {
 }
 
 void LevelContentManager::SetTutorHintsShown(bool shown) const {
-    if (TextLine != nullptr) {
-        TextLine->SetActive(shown);
-    }
-    if (TutorArrow != nullptr) {
-        TutorArrow->SetActive(shown);
+    for (const platform::ObjectRef& hint : {TextLine, TutorArrow}) {
+        if (platform::Object* target = hint.Get()) {
+            target->SetActive(shown);
+        }
     }
 }
 
 void LevelContentManager::SetScrollbarInteractable(bool interactable) const {
-    if (GradientScrollbar != nullptr) {
-        GradientScrollbar->SetInteractable(interactable);
+    if (platform::Scrollbar* scrollbar = GradientScrollbar.Get()) {
+        scrollbar->SetInteractable(interactable);
     }
 }
 
 void LevelContentManager::FinishTutorial() const {
-    if (TextInfo != nullptr) {
-        TextInfo->SetText("");
+    if (platform::Label* info = TextInfo.Get()) {
+        info->SetText("");
     }
     engine().settings().SetInt(SaveKey::TutorialIsDone(kTutorialLevel), 1);
     FirebaseSendAnalytics::LogEvent(kTutorialDoneEvent);
@@ -143,7 +162,8 @@ void LevelContentManager::FinishTutorial() const {
 
 platform::Routine LevelContentManager::EnemySpawning() {
     if (TutorialIsDue()) {
-        EnemyCtrl* tutor = _EnemiesPack.front().EnemyCtrl[kTutorialEnemy];
+        const platform::ComponentRef<EnemyCtrl> tutor =
+            _EnemiesPack.front().EnemyCtrl[kTutorialEnemy];
         Enemy = tutor;
         SetScrollbarInteractable(false);
         tutor->EnemyMove();
@@ -162,23 +182,22 @@ platform::Routine LevelContentManager::EnemySpawning() {
         SetScrollbarInteractable(true);
         SetTutorHintsShown(true);
 
-        if (!tutor->isHideByGradient_()) {
-            co_await platform::WaitUntil([tutor] { return tutor->isHideByGradient_(); });
+        if (!IsHidden(tutor)) {
+            co_await platform::WaitUntil([tutor] { return IsHidden(tutor); });
         }
-        if (GradientScrollbar != nullptr) {
-            GradientScrollbar->SetValue(targetColorValueTutor);
+        if (platform::Scrollbar* scrollbar = GradientScrollbar.Get()) {
+            scrollbar->SetValue(targetColorValueTutor);
         }
         Time::SetTimeScale(1.0f);
         SetScrollbarInteractable(false);
         SetTutorHintsShown(false);
 
-        if (tutor->_EnemyIsMove()) {
-            co_await platform::WaitUntil([tutor] { return !tutor->_EnemyIsMove(); });
+        if (IsMoving(tutor)) {
+            co_await platform::WaitUntil([tutor] { return !IsMoving(tutor); });
         }
         SetScrollbarInteractable(true);
-        if (TextInfo != nullptr) {
-            TextInfo->SetText(
-                LocalizedText::UpperCase(Localizator::GetTextValue(kTutorialTextKey)));
+        if (platform::Label* info = TextInfo.Get()) {
+            info->SetText(LocalizedText::UpperCase(Localizator::GetTextValue(kTutorialTextKey)));
         }
         co_await platform::WaitForSeconds(kTutorialMessageSeconds);
         FinishTutorial();
@@ -188,10 +207,10 @@ platform::Routine LevelContentManager::EnemySpawning() {
     SetNewEnemy();
     while (true) {
         co_await platform::WaitForSeconds(platform::Random::Range(kSpawnPauseMin, kSpawnPauseMax));
-        if (Enemy == nullptr || !Enemy->_EnemyIsMove()) {
+        if (!IsMoving(Enemy)) {
             SetNewEnemy();
-            if (Enemy != nullptr) {
-                Enemy->EnemyMove();
+            if (EnemyCtrl* enemy = Enemy.Get()) {
+                enemy->EnemyMove();
             }
         }
         co_await platform::WaitForFrame();

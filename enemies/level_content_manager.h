@@ -7,17 +7,33 @@
 #include "enemies/enemies_pack.h"
 #include "enemies/levels_enemies_i.h"
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/core/object_ref.h"
 
 namespace platform {
 class Label;
-class Object;
+class ReferenceCheck;
 class Scrollbar;
 }  // namespace platform
 
 class EnemyCtrl;
 class SoundManager;
 
-class LevelContentManager : public platform::Component {
+// What the level content builder wires: the grey-level control, the tutorial's hint line,
+// arrow and message label, and the bosses.
+struct LevelContentManagerRefs {
+    platform::ComponentRef<platform::Scrollbar> GradientScrollbar;
+    platform::ObjectRef TextLine;
+    platform::ObjectRef TutorArrow;
+    platform::ComponentRef<platform::Label> TextInfo;
+    // Entry 0 for level 3, entry 1 for level 7, entry 2 for level 11. Content that failed to
+    // load leaves it empty, and so does a field without boss levels.
+    std::vector<platform::ComponentRef<EnemyCtrl>> Boss;
+
+    void Check(platform::ReferenceCheck& check) const;
+};
+
+class LevelContentManager : public platform::Component, public LevelContentManagerRefs {
 public:
     float SpeedCoefficient = 1.0f;
     float SpeedCoefficient_Min = 2.0f;
@@ -25,20 +41,16 @@ public:
     float increaseSpeed = 0.2f;
     std::vector<LevelsEnemiesI> _LevelsEnemiesI;
     std::vector<EnemiesPack> _EnemiesPack;
-    EnemyCtrl* Enemy = nullptr;
+    // The enemy chosen last.
+    platform::ComponentRef<EnemyCtrl> Enemy;
     int enemyPack_I = 0;
     int enemyConcrete_I = 0;
-    platform::Scrollbar* GradientScrollbar = nullptr;
     float targetColorValueTutor = 0.0f;
-    platform::Object* TextLine = nullptr;
-    platform::Object* TutorArrow = nullptr;
-    platform::Label* TextInfo = nullptr;
-    // Entry 0 for level 3, entry 1 for level 7, entry 2 for level 11.
-    std::vector<EnemyCtrl*> Boss;
 
     // Puts the speed factor back to its minimum; growth goes on from there.
     void ADSHandlerFinished();
 
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
     const platform::HandlerTable& Handlers() const override;
 
 protected:
@@ -58,5 +70,5 @@ private:
     platform::Routine EnemySpawning();
     platform::Routine IncreaseSpeed();
 
-    SoundManager* soundManager_ = nullptr;
+    platform::ComponentRef<SoundManager> soundManager_;
 };

@@ -29,8 +29,8 @@ void Animation2D_SimpleCycle::OnDisable() {
 
 void Animation2D_SimpleCycle::ResetFrames() {
     i = 0;
-    if (_Image != nullptr && !Sprites.empty()) {
-        _Image->SetSprite(Sprites[0]);
+    if (platform::Image* image = _Image.Get(); image != nullptr && !Sprites.empty()) {
+        image->SetSprite(Sprites[0]);
     }
 }
 
@@ -50,15 +50,18 @@ platform::Routine Animation2D_SimpleCycle::SpriteAnimPauseSecFrame_WorldSprite_U
     return Cycle(_WorldSprite, true);
 }
 
-platform::Routine Animation2D_SimpleCycle::Cycle(platform::Visual* target, bool realTime) {
+template <class Target>
+platform::Routine Animation2D_SimpleCycle::Cycle(platform::ComponentRef<Target> target,
+                                                 bool realTime) {
     i = 0;
     for (;;) {
         // With no target or no frames there is nothing to show; the loop still idles.
-        if (!isPause && target != nullptr && !Sprites.empty()) {
+        Target* visual = target.Get();
+        if (!isPause && visual != nullptr && !Sprites.empty()) {
             if (i >= static_cast<int>(Sprites.size())) {
                 i = 0;
             }
-            target->SetSprite(Sprites[static_cast<std::size_t>(i)]);
+            visual->SetSprite(Sprites[static_cast<std::size_t>(i)]);
             ++i;
             if (realTime) {
                 co_await platform::WaitForRealSeconds(delayTime);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/ui/image.h"
 #include "platform/world/sprite.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace platform {
 class Image;
@@ -17,8 +20,9 @@ class Animation2D_SimpleCycle : public platform::Component {
 public:
     bool unsclaedTime = false;
     bool useImageComponent = true;
-    platform::Image* _Image = nullptr;
-    platform::SpriteRenderer* _WorldSprite = nullptr;
+    // Looked up on the own object when not authored; either may be removed before this loop.
+    platform::ComponentRef<platform::Image> _Image;
+    platform::ComponentRef<platform::SpriteRenderer> _WorldSprite;
     std::vector<platform::Sprite> Sprites;
     float delayTime = 0.0f;
     bool isPause = false;
@@ -40,5 +44,6 @@ private:
     platform::Routine SpriteAnimPauseSecFrame_WorldSprite();
     platform::Routine SpriteAnimPauseSecFrame_WorldSprite_Unsclaed();
     // The one loop behind the four routines: they differ only in target and clock.
-    platform::Routine Cycle(platform::Visual* target, bool realTime);
+    template <class Target>
+    platform::Routine Cycle(platform::ComponentRef<Target> target, bool realTime);
 };

@@ -31,19 +31,20 @@ void ContentResize::OnEnable() {
 }
 
 void ContentResize::Set() {
-    if (Transform == nullptr) {
+    platform::RectTransform* block = Transform.Get();
+    if (block == nullptr) {
         return;
     }
-    const platform::Vector2 block = Transform->sizeDelta();
-    const float panel = DownPanel != nullptr ? DownPanel->sizeDelta().y : 0.0f;
+    const platform::RectTransform* downPanel = DownPanel.Get();
+    const float panel = downPanel != nullptr ? downPanel->sizeDelta().y : 0.0f;
     if (auto* content = gameObject().GetComponent<platform::RectTransform>()) {
-        content->SetSizeDelta({block.x, block.y + panel});
+        content->SetSizeDelta({block->sizeDelta().x, block->sizeDelta().y + panel});
     }
     // Read anew: resizing the content moves a text block anchored to it.
-    const float height = Transform->sizeDelta().y;
+    const float height = block->sizeDelta().y;
     platform::Log::Write("Transform.sizeDelta.y " + FormatNumber(height));
-    Transform->SetAnchoredPosition({Transform->anchoredPosition().x, -height * 0.5f});
-    if (Scroll != nullptr) {
-        Scroll->SetVerticalNormalizedPosition(1.0f);
+    block->SetAnchoredPosition({block->anchoredPosition().x, -height * 0.5f});
+    if (platform::ScrollView* scroll = Scroll.Get()) {
+        scroll->SetVerticalNormalizedPosition(1.0f);
     }
 }

@@ -9,11 +9,12 @@ const platform::HandlerTable& LocalizedImage::Handlers() const {
 }
 
 void LocalizedImage::Start() {
-    if (TargetImage == nullptr) {
+    platform::Image* image = TargetImage.Get();
+    if (image == nullptr) {
         return;
     }
     // The device language itself, not the text table's last lookup.
     const bool russian = engine().device().IsRussian();
-    TargetImage->SetSprite(russian ? ruSprite : engSprite);
-    TargetImage->SetNativeSize();
+    image->SetSprite(russian ? ruSprite : engSprite);
+    image->SetNativeSize();
 }

@@ -1,8 +1,8 @@
 #include "frontend/rate.h"
 
 #include "ads/ads.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/image.h"
 #include "play/sound_manager.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-void SetShown(platform::Object* object, bool shown) {
-    if (object != nullptr) {
+void SetShown(const platform::ObjectRef& window, bool shown) {
+    if (platform::Object* object = window.Get()) {
         object->SetActive(shown);
     }
 }
@@ -34,8 +34,8 @@ void Rate::Start() {
 
 void Rate::OnClick_Star(int starClicked) {
     for (std::size_t i = 0; i < Stars.size(); ++i) {
-        if (Stars[i] != nullptr) {
-            Stars[i]->SetSprite(static_cast<int>(i) <= starClicked ? StarFull : StarEmpty);
+        if (platform::Image* star = Stars[i].Get()) {
+            star->SetSprite(static_cast<int>(i) <= starClicked ? StarFull : StarEmpty);
         }
     }
     if (starClicked < 3) {

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/reference_check.h"
+#include "platform/ui/image.h"
 #include "platform/world/sprite.h"
 
 class SoundManager;
@@ -15,19 +19,33 @@ class Image;
 class Object;
 }  // namespace platform
 
-class Rate : public platform::Component {
+// What the rate template wires.
+struct RateRefs {
+    platform::ObjectRef Windows;
+    platform::ObjectRef SmallWindow;
+    platform::ObjectRef BigWindow;
+    platform::ObjectRef ThanksWindow;
+    // Leftmost first.
+    std::vector<platform::ComponentRef<platform::Image>> Stars;
+
+    void Check(platform::ReferenceCheck& check) const {
+        check.In("Rate")
+            .Require("Windows", Windows)
+            .Require("SmallWindow", SmallWindow)
+            .Require("BigWindow", BigWindow)
+            .Require("ThanksWindow", ThanksWindow)
+            .Require("Stars", Stars);
+    }
+};
+
+class Rate : public platform::Component, public RateRefs {
 public:
     static constexpr std::string_view PlayerRatedSaveKey = "PlayerRatedSaveKey";
     // The setting holding the game's store page address.
     static constexpr std::string_view StorePageSetting = "store.pageUrl";
 
-    SoundManager* _SoundManager = nullptr;
-    platform::Object* Windows = nullptr;
-    platform::Object* SmallWindow = nullptr;
-    platform::Object* BigWindow = nullptr;
-    platform::Object* ThanksWindow = nullptr;
-    // Leftmost first.
-    std::vector<platform::Image*> Stars;
+    // Found at start; the prompt may outlive the screen's sound manager.
+    platform::ComponentRef<SoundManager> _SoundManager;
     platform::Sprite StarFull;
     platform::Sprite StarEmpty;
 
@@ -39,6 +57,7 @@ public:
     void OnClick_Destroy();
 
     const platform::HandlerTable& Handlers() const override;
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
 
 protected:
     void Start() override;

@@ -10,9 +10,9 @@
 #include "frontend/localizator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/random.h"
 #include "platform/core/reference_check.h"
-#include "platform/services/settings_store.h"
 #include "platform/ui/label.h"
 #include "play/sound_manager.h"
 #include "state/variables.h"
@@ -103,7 +103,7 @@ void RuneOfferScreen::OnClick_NoShowADS() {
 }
 
 void RuneOfferScreen::CreditOfferedRunes() {
-    platform::SettingsStore& settings = engine().settings();
+    platform::Preferences& settings = engine().settings();
     const int total = settings.GetInt(Variables::RuneCount_SaveKey, 0) + soulCount;
     settings.SetInt(Variables::RuneCount_SaveKey, total);
     ShowRuneTotal(total);
@@ -120,7 +120,7 @@ void RuneOfferScreen::PlayClick() const {
     }
 }
 
-void RuneOfferScreen::CheckOfferReferences(platform::ReferenceCheck& check) const {
+void RuneOfferRefs::CheckOfferReferences(platform::ReferenceCheck& check) const {
     check.Require("ADSWindow", ADSWindow)
         .Require("ADSText", ADSText)
         .Require("SoulCount", SoulCount);

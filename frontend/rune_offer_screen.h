@@ -18,13 +18,20 @@ class ReferenceCheck;
 
 class SoundManager;
 
-class RuneOfferScreen : public platform::Component, public RewardedVideoCallbacks {
-public:
-    // Authored.
+// The window's authored references.
+struct RuneOfferRefs {
     platform::ObjectRef ADSWindow;
     platform::ComponentRef<platform::Label> ADSText;
     platform::ComponentRef<platform::Label> SoulCount;
 
+    // Adds them to the check of the class named last by `check.In`.
+    void CheckOfferReferences(platform::ReferenceCheck& check) const;
+};
+
+class RuneOfferScreen : public platform::Component,
+                        public RewardedVideoCallbacks,
+                        public RuneOfferRefs {
+public:
     // The runes offered now: always soulCount_default × (ADS_AddSoulStep + 1).
     int soulCount = 10;
     int soulCount_default = 10;
@@ -54,7 +61,6 @@ protected:
     // Shows the new rune total after a reward, on screens that show one.
     virtual void ShowRuneTotal(int /*total*/) {}
     void PlayClick() const;
-    void CheckOfferReferences(platform::ReferenceCheck& check) const;
     void CheckReferences(platform::ReferenceCheck& check) const override;
 
     platform::ComponentRef<SoundManager> _SoundManager;

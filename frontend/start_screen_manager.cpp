@@ -31,11 +31,16 @@ const platform::HandlerTable& StartScreenManager::Handlers() const {
     return table;
 }
 
-void StartScreenManager::CheckReferences(platform::ReferenceCheck& check) const {
-    check.In("StartScreenManager")
+void StartScreenManagerRefs::Check(platform::ReferenceCheck& check) const {
+    check.Require("RateWindow", RateWindow)
         .Require("LoadingWindow", LoadingWindow)
         .Require("SoundSlider", SoundSlider)
         .Require("SoundImg", SoundImg);
+}
+
+void StartScreenManager::CheckReferences(platform::ReferenceCheck& check) const {
+    check.In("StartScreenManager");
+    Check(check);
     CheckOfferReferences(check);
 }
 

@@ -13,14 +13,21 @@ class Slider;
 struct Template;
 }  // namespace platform
 
-class StartScreenManager : public RuneOfferScreen {
-public:
-    // Authored.
-    AndroidProjectConfig Android;
+// The start screen's own authored references; the offer window's come with RuneOfferScreen.
+struct StartScreenManagerRefs {
+    // Templates live as long as the engine, so it is held plainly.
     const platform::Template* RateWindow = nullptr;
     platform::ObjectRef LoadingWindow;
     platform::ComponentRef<platform::Slider> SoundSlider;
     platform::ComponentRef<platform::Image> SoundImg;
+
+    void Check(platform::ReferenceCheck& check) const;
+};
+
+class StartScreenManager : public RuneOfferScreen, public StartScreenManagerRefs {
+public:
+    // Authored values.
+    AndroidProjectConfig Android;
     platform::Sprite onSound;
     platform::Sprite offSound;
 

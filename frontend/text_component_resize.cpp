@@ -20,25 +20,25 @@ void TextComponentResize::OnEnable() {
 }
 
 void TextComponentResize::CallResize() {
-    if (TextComponent == nullptr || ChecksPanel == nullptr) {
+    const platform::Label* text = TextComponent.Get();
+    const platform::RectTransform* panel = ChecksPanel.Get();
+    if (text == nullptr || panel == nullptr) {
         return;
     }
-    const float text = TextComponent->preferredHeight();
-    const float panel = ChecksPanel->sizeDelta().y;
-    Fit(text + panel, panel * 0.5f);
+    const float panelHeight = panel->sizeDelta().y;
+    Fit(text->preferredHeight() + panelHeight, panelHeight * 0.5f);
 }
 
 void TextComponentResize::CallResizeWithoutPanels() {
-    if (TextComponent == nullptr) {
-        return;
+    if (const platform::Label* text = TextComponent.Get()) {
+        Fit(text->preferredHeight(), 0.0f);
     }
-    Fit(TextComponent->preferredHeight(), 0.0f);
 }
 
 void TextComponentResize::Fit(float height, float textY) const {
-    if (Content != nullptr) {
-        Content->SetSizeDelta({Content->sizeDelta().x, height});
-        Content->SetAnchoredPosition({Content->anchoredPosition().x, -height * 0.5f});
+    if (platform::RectTransform* content = Content.Get()) {
+        content->SetSizeDelta({content->sizeDelta().x, height});
+        content->SetAnchoredPosition({content->anchoredPosition().x, -height * 0.5f});
     }
     platform::RectTransform& textRect = TextComponent->rectTransform();
     textRect.SetAnchoredPosition({textRect.anchoredPosition().x, textY});

@@ -3,17 +3,31 @@
 // above the text.
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/core/reference_check.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 class Label;
 class RectTransform;
 }  // namespace platform
 
-class TextComponentResize : public platform::Component {
+struct TextComponentResizeRefs {
+    // Only the start screen's text has a checks panel above it; others leave it unset.
+    platform::ComponentRef<platform::RectTransform> ChecksPanel;
+    platform::ComponentRef<platform::Label> TextComponent;
+    platform::ComponentRef<platform::RectTransform> Content;
+
+    void Check(platform::ReferenceCheck& check) const {
+        check.In("TextComponentResize")
+            .Require("TextComponent", TextComponent)
+            .Require("Content", Content);
+    }
+};
+
+class TextComponentResize : public platform::Component, public TextComponentResizeRefs {
 public:
-    platform::RectTransform* ChecksPanel = nullptr;
-    platform::Label* TextComponent = nullptr;
-    platform::RectTransform* Content = nullptr;
     bool isStartscreen = false;
     float coeff = 1.0f;
 
@@ -23,6 +37,7 @@ public:
     void CallResizeWithoutPanels();
 
     const platform::HandlerTable& Handlers() const override;
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
 
 protected:
     void OnEnable() override;

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/enemy_ctrl.h"
+#include "platform/automation/frame_driver.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/headless/frame_driver.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -28,8 +28,9 @@ constexpr std::size_t kSampleCount = 4096;
 // A level that has not ended after this much real time is reported as stuck.
 constexpr double kLevelLimitSeconds = 900.0;
 
-bool Shown(const platform::Object* object) {
-    return object != nullptr && object->activeInHierarchy();
+bool Shown(const platform::ObjectRef& object) {
+    const platform::Object* target = object.Get();
+    return target != nullptr && target->activeInHierarchy();
 }
 
 }  // namespace
@@ -47,26 +48,30 @@ AutoPlayer::AutoPlayer(platform::Engine& engine, Settings settings)
     : engine_(engine), settings_(settings), samples_(kSampleCount, Sample{-1.0, 0.0f}) {}
 
 void AutoPlayer::Forget() {
-    controller_ = nullptr;
+    controller_.Reset();
     enemies_.clear();
 }
 
 GameController* AutoPlayer::Controller() {
-    if (controller_ != nullptr) {
-        return controller_;
+    if (GameController* known = controller_.Get()) {
+        return known;
     }
-    controller_ = engine_.FindObjectOfType<GameController>();
-    if (controller_ == nullptr) {
+    GameController* controller = engine_.FindObjectOfType<GameController>();
+    controller_ = controller;
+    enemies_.clear();
+    if (controller == nullptr) {
         return nullptr;
     }
     // Every enemy is on the screen from its start; the bosses wait switched off.
+    std::vector<EnemyCtrl*> found;
     for (const auto& root : engine_.roots()) {
-        root->GetComponentsInChildren(enemies_, true);
+        root->GetComponentsInChildren(found, true);
     }
-    if (controller_->CharacterPoint != nullptr) {
-        heroX_ = platform::Transform::Of(*controller_->CharacterPoint).position().x;
+    enemies_.assign(found.begin(), found.end());
+    if (platform::Object* point = controller->CharacterPoint.Get()) {
+        heroX_ = platform::Transform::Of(*point).position().x;
     }
-    return controller_;
+    return controller;
 }
 
 void AutoPlayer::Step(float realDelta) {
@@ -84,7 +89,7 @@ void AutoPlayer::Steer(GameController& controller, float realDelta) {
     if (NearestGrey(seen)) {
         RememberGrey(seen);
     }
-    platform::Scrollbar* scrollbar = controller.GradientScrollbar;
+    platform::Scrollbar* scrollbar = controller.GradientScrollbar.Get();
     float target = 0.0f;
     if (scrollbar == nullptr || !scrollbar->IsInteractable() || !GreySeenReactionAgo(target)) {
         return;
@@ -102,11 +107,14 @@ bool AutoPlayer::NearestGrey(float& grey) const {
     const EnemyCtrl* nearest = nullptr;
     bool nearestComing = false;
     float nearestDistance = 0.0f;
-    for (const EnemyCtrl* enemy : enemies_) {
-        if (!enemy->gameObject().activeInHierarchy() || !enemy->_EnemyIsMove()) {
+    for (const platform::ComponentRef<EnemyCtrl>& ref : enemies_) {
+        const EnemyCtrl* enemy = ref.Get();
+        if (enemy == nullptr || !enemy->gameObject().activeInHierarchy() ||
+            !enemy->_EnemyIsMove()) {
             continue;
         }
-        const bool coming = enemy->_Collider != nullptr && enemy->_Collider->enabled();
+        const platform::ContactArea2D* collider = enemy->_Collider.Get();
+        const bool coming = collider != nullptr && collider->enabled();
         const float distance =
             std::abs(platform::Transform::Of(enemy->gameObject()).position().x - heroX_);
         if (nearest == nullptr || (coming && !nearestComing) ||

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <vector>
 
+#include "platform/core/component_ref.h"
+
 namespace platform {
 class AppSettings;
 class Engine;
@@ -55,8 +57,8 @@ private:
     void AnswerWindows(GameController& controller);
     platform::Engine& engine_;
     Settings settings_;
-    GameController* controller_ = nullptr;
-    std::vector<EnemyCtrl*> enemies_;
+    platform::ComponentRef<GameController> controller_;
+    std::vector<platform::ComponentRef<EnemyCtrl>> enemies_;
     float heroX_ = 0.0f;
     std::vector<Sample> samples_;  // a ring, oldest overwritten
     std::size_t nextSample_ = 0;

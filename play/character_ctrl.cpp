@@ -1,8 +1,13 @@
 #include "play/character_ctrl.h"
 
 #include "platform/core/object.h"
+#include "platform/core/reference_check.h"
 #include "platform/world/animator.h"
 #include "platform/world/sprite_renderer.h"
+
+void CharacterCtrlRefs::Check(platform::ReferenceCheck& check) const {
+    check.In("CharacterCtrl").Require("FaceAnimator", FaceAnimator);
+}
 
 const platform::HandlerTable& CharacterCtrl::Handlers() const {
     static const platform::HandlerTable table(
@@ -13,13 +18,14 @@ const platform::HandlerTable& CharacterCtrl::Handlers() const {
 
 void CharacterCtrl::Start() {
     // Only the parts showing now take part in blinks; one switched on later stays as it is.
-    SpriteParts.clear();
-    gameObject().GetComponentsInChildren(SpriteParts);
+    std::vector<platform::SpriteRenderer*> parts;
+    gameObject().GetComponentsInChildren(parts);
+    SpriteParts.assign(parts.begin(), parts.end());
 }
 
 void CharacterCtrl::Smile() {
-    if (FaceAnimator != nullptr) {
-        FaceAnimator->SetTrigger("RuneReaction");
+    if (platform::Animator* face = FaceAnimator.Get()) {
+        face->SetTrigger("RuneReaction");
     }
 }
 
@@ -52,7 +58,9 @@ platform::Routine CharacterCtrl::ChangeAlpha() {
 }
 
 void CharacterCtrl::WriteAlpha(float alpha) const {
-    for (platform::SpriteRenderer* part : SpriteParts) {
-        part->SetColor(part->color().WithAlpha(alpha));
+    for (const platform::ComponentRef<platform::SpriteRenderer>& ref : SpriteParts) {
+        if (platform::SpriteRenderer* part = ref.Get()) {
+            part->SetColor(part->color().WithAlpha(alpha));
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "frontend/rate.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/time.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/button.h"
@@ -47,24 +48,24 @@ constexpr int kMaxBonus = 150;
 constexpr int kRateMark = 2;
 constexpr const char* kCountdownDigits[] = {"3", "2", "1"};
 
-void SetShown(platform::Object* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
+void SetShown(const platform::ObjectRef& object, bool shown) {
+    if (platform::Object* target = object.Get()) {
+        target->SetActive(shown);
     }
 }
 
-void SetText(platform::Label* label, std::string text) {
-    if (label != nullptr) {
-        label->SetText(std::move(text));
+void SetText(const platform::ComponentRef<platform::Label>& label, std::string text) {
+    if (platform::Label* target = label.Get()) {
+        target->SetText(std::move(text));
     }
 }
 
 // Pictures [first, last) of `pictures` show `sprite`.
-void ShowPictures(const std::vector<platform::Image*>& pictures, std::size_t first,
-                  std::size_t last, const platform::Sprite& sprite) {
+void ShowPictures(const std::vector<platform::ComponentRef<platform::Image>>& pictures,
+                  std::size_t first, std::size_t last, const platform::Sprite& sprite) {
     for (std::size_t i = first; i < std::min(last, pictures.size()); ++i) {
-        if (pictures[i] != nullptr) {
-            pictures[i]->SetSprite(sprite);
+        if (platform::Image* picture = pictures[i].Get()) {
+            picture->SetSprite(sprite);
         }
     }
 }
@@ -73,11 +74,12 @@ std::size_t Count(int count) {
     return static_cast<std::size_t>(std::max(count, 0));
 }
 
-void EnableAnimatorOf(platform::Label* label) {
-    if (label == nullptr) {
+void EnableAnimatorOf(const platform::ComponentRef<platform::Label>& label) {
+    const platform::Label* target = label.Get();
+    if (target == nullptr) {
         return;
     }
-    if (auto* animator = label->gameObject().GetComponent<platform::Animator>()) {
+    if (auto* animator = target->gameObject().GetComponent<platform::Animator>()) {
         animator->SetEnabled(true);
     }
 }
@@ -90,11 +92,36 @@ ADS* AdManager() {
     return ads;
 }
 
-platform::SettingsStore& Store() {
+platform::Preferences& Store() {
     return platform::Engine::Current().settings();
 }
 
 }  // namespace
+
+void GameControllerRefs::Check(platform::ReferenceCheck& check) const {
+    check.In("GameController")
+        .Require("LoseWindow", LoseWindow)
+        .Require("LoadingWindow", LoadingWindow)
+        .Require("ADSWindow", ADSWindow)
+        .Require("WinWindow", WinWindow)
+        .Require("PauseWindow", PauseWindow)
+        .Require("RateWindow", RateWindow)
+        .Require("DoubleADStxt", DoubleADStxt)
+        .Require("DoubleBtn", DoubleBtn)
+        .Require("WinStars", WinStars)
+        .Require("WinRuneCount", WinRuneCount)
+        .Require("WinRuneCount_Bonus", WinRuneCount_Bonus)
+        .Require("ProgresSlider", ProgresSlider)
+        .Require("GradientScrollbar", GradientScrollbar)
+        .Require("BG", BG)
+        .Require("StartDelayTimer", StartDelayTimer)
+        .Require("ASDReturnDelayTimer", ASDReturnDelayTimer)
+        .Require("SoulRuneCount", SoulRuneCount)
+        .Require("Stars", Stars)
+        .Require("Characters", Characters)
+        .Require("CharacterPoint", CharacterPoint)
+        .Require("imageColor", imageColor);
+}
 
 const platform::HandlerTable& GameController::Handlers() const {
     using platform::Handler;
@@ -114,7 +141,7 @@ const platform::HandlerTable& GameController::Handlers() const {
          {"AvoidEnemy", platform::HandlerArgKind::Int,
           [](platform::Component& c, const platform::HandlerArg& arg) {
               static_cast<GameController&>(c).AvoidEnemy(
-                  static_cast<EnemyCtrl::EnemyType>(std::get<int>(arg)));
+                  static_cast<EnemyType>(std::get<int>(arg)));
           }},
          Handler("AddRune", &GameController::AddRune),
          Handler("PlayerLose", &GameController::PlayerLose),
@@ -149,9 +176,9 @@ void GameController::PlaceHero() {
         return;
     }
     platform::Object& hero = engine().Instantiate(*Characters[static_cast<std::size_t>(index)]);
-    if (CharacterPoint != nullptr) {
+    if (platform::Object* point = CharacterPoint.Get()) {
         platform::Transform& transform = platform::Transform::Of(hero);
-        transform.SetLocalPosition(platform::Transform::Of(*CharacterPoint).position());
+        transform.SetLocalPosition(platform::Transform::Of(*point).position());
         transform.SetLocalRotation(0.0f);
     }
 }
@@ -161,17 +188,17 @@ void GameController::Start() {
     SetText(SoulRuneCount, std::to_string(runeCount));
     starsCount = static_cast<int>(Stars.size());
     ShowPictures(Stars, 0, Stars.size(), StarOn);
-    if (ProgresSlider != nullptr) {
-        ProgresSlider->SetValue(0.0f);
-        ProgresSlider->SetMaxValue(static_cast<float>(LevelTarget()));
+    if (platform::Slider* slider = ProgresSlider.Get()) {
+        slider->SetValue(0.0f);
+        slider->SetMaxValue(static_cast<float>(LevelTarget()));
     }
     GradientValueIsChangedDel.Connect(*this, &GameController::ChangeBGColor);
     StartCoroutine(Delay321());
-    if (_SoundManager != nullptr) {
-        _SoundManager->PlayMusic();
+    if (SoundManager* sound = _SoundManager.Get()) {
+        sound->PlayMusic();
     }
-    if (Variables::InfinityLvl && ProgresSlider != nullptr) {
-        ProgresSlider->gameObject().SetActive(false);
+    if (platform::Slider* slider = ProgresSlider.Get(); slider && Variables::InfinityLvl) {
+        slider->gameObject().SetActive(false);
     }
     StartCoroutine(progresSliderChangeValue());
 }
@@ -193,38 +220,47 @@ void GameController::_GradientValue(float value) {
 }
 
 void GameController::OnValueChanged_Scrollbar() {
-    if (GradientScrollbar != nullptr) {
-        _GradientValue(GradientScrollbar->value());
+    if (const platform::Scrollbar* scrollbar = GradientScrollbar.Get()) {
+        _GradientValue(scrollbar->value());
     }
 }
 
 void GameController::ChangeBGColor() {
     // The backdrop keeps its authored tint; only its opacity follows the grey level.
-    if (BG != nullptr) {
-        BG->SetColor(BG->color().WithAlpha(gradientValue));
+    if (platform::SpriteRenderer* backdrop = BG.Get()) {
+        backdrop->SetColor(backdrop->color().WithAlpha(gradientValue));
     }
 }
 
 // ---- Countdown and progress ---------------------------------------------------------------
 
 platform::Routine GameController::Delay321() {
+    return Countdown(StartDelayTimer, "start");
+}
+
+platform::Routine GameController::ADSReturnDelay321() {
+    return Countdown(ASDReturnDelayTimer, "run");
+}
+
+platform::Routine GameController::Countdown(platform::ComponentRef<platform::Label> timer,
+                                            std::string_view lastWordKey) {
     Time::SetTimeScale(0.0f);
     co_await platform::WaitForRealSeconds(kCountdownStep);
     for (const char* digit : kCountdownDigits) {
-        SetText(StartDelayTimer, digit);
+        SetText(timer, digit);
         co_await platform::WaitForRealSeconds(kCountdownStep);
     }
-    EnableAnimatorOf(StartDelayTimer);
-    SetText(StartDelayTimer, Localizator::GetTextValue("start"));
+    EnableAnimatorOf(timer);
+    SetText(timer, Localizator::GetTextValue(lastWordKey));
     Time::SetTimeScale(1.0f);
 }
 
 platform::Routine GameController::progresSliderChangeValue() {
     for (;;) {
-        if (ProgresSlider != nullptr) {
+        if (platform::Slider* slider = ProgresSlider.Get()) {
             const float t = std::min(kProgressSpeed * Time::deltaTime(), 1.0f);
-            const float value = ProgresSlider->value();
-            ProgresSlider->SetValue(value + (static_cast<float>(avoidEnemy) - value) * t);
+            const float value = slider->value();
+            slider->SetValue(value + (static_cast<float>(avoidEnemy) - value) * t);
         }
         co_await platform::WaitForFrame();
     }
@@ -247,13 +283,13 @@ void GameController::AddRune() {
     }
     ++runeCount;
     SetText(SoulRuneCount, std::to_string(runeCount));
-    if (_SoundManager != nullptr) {
-        _SoundManager->PlaySound(SoundManager::ChooseSound::GrabRune);
+    if (SoundManager* sound = _SoundManager.Get()) {
+        sound->PlaySound(SoundManager::ChooseSound::GrabRune);
     }
 }
 
-void GameController::AvoidEnemy(EnemyCtrl::EnemyType Type) {
-    if (levelEnded_ || Type == EnemyCtrl::EnemyType::boss2mini) {
+void GameController::AvoidEnemy(EnemyType Type) {
+    if (levelEnded_ || Type == EnemyType::boss2mini) {
         return;
     }
     ++avoidEnemy;
@@ -295,8 +331,8 @@ void GameController::PlayerLose(bool bossInvoke) {
         --starsCount;
         ShowPictures(Stars, 0, Stars.size(), StarOff);
         ShowPictures(Stars, 0, Count(starsCount), StarOn);
-        if (_SoundManager != nullptr) {
-            _SoundManager->PlaySound(SoundManager::ChooseSound::LoseStar);
+        if (SoundManager* sound = _SoundManager.Get()) {
+            sound->PlaySound(SoundManager::ChooseSound::LoseStar);
         }
         if (starsCount > 0) {
             return;
@@ -333,38 +369,35 @@ bool GameController::SlowDownStep(int speed) {
 }
 
 platform::Routine GameController::GameOver() {
-    const int speed = kSlowDownSpeed;
-    while (SlowDownStep(speed)) {
-        co_await platform::WaitForFrame();
-    }
-    co_await platform::WaitForRealSeconds(kEndPause);
-    if (_SoundManager != nullptr) {
-        _SoundManager->PlaySound(SoundManager::ChooseSound::Lose);
-        _SoundManager->OnMainMusic();
-        _SoundManager->StopMusic();
-    }
-    SetShown(LoseWindow, true);
-    SetShown(imageColor, true);
-    AnalHelper::SendProgressEvent("LEVEL_FAILED", Variables::CurrentLevel);
-    ADS::HideBanner();
+    return EndSequence(false);
 }
 
 platform::Routine GameController::GameOverWin() {
+    return EndSequence(true);
+}
+
+platform::Routine GameController::EndSequence(bool won) {
     const int speed = kSlowDownSpeed;
     while (SlowDownStep(speed)) {
         co_await platform::WaitForFrame();
     }
     co_await platform::WaitForRealSeconds(kEndPause);
-    if (_SoundManager != nullptr) {
-        _SoundManager->PlaySound(SoundManager::ChooseSound::Win);
-        _SoundManager->OnMainMusic();
-        _SoundManager->StopMusic();
+    if (SoundManager* sound = _SoundManager.Get()) {
+        sound->PlaySound(won ? SoundManager::ChooseSound::Win : SoundManager::ChooseSound::Lose);
+        sound->OnMainMusic();
+        sound->StopMusic();
     }
-    SetShown(WinWindow, true);
+    SetShown(won ? WinWindow : LoseWindow, true);
     SetShown(imageColor, true);
-    AnalHelper::SendProgressEvent(AnalHelper::StandartProgress::LEVEL, Variables::CurrentLevel);
+    if (won) {
+        AnalHelper::SendProgressEvent(AnalHelper::StandartProgress::LEVEL, Variables::CurrentLevel);
+    } else {
+        AnalHelper::SendProgressEvent("LEVEL_FAILED", Variables::CurrentLevel);
+    }
     ADS::HideBanner();
-    ShowRateRule();
+    if (won) {
+        ShowRateRule();
+    }
 }
 
 void GameController::ShowRateRule() const {
@@ -440,8 +473,8 @@ void GameController::Navigate(const char* screenName) {
 }
 
 void GameController::PlayClick() const {
-    if (_SoundManager != nullptr) {
-        _SoundManager->PlaySound(SoundManager::ChooseSound::Click);
+    if (SoundManager* sound = _SoundManager.Get()) {
+        sound->PlaySound(SoundManager::ChooseSound::Click);
     }
 }
 
@@ -464,8 +497,8 @@ void GameController::OnClick_YesADS() {
 void GameController::OnClick_NoADS() {
     PlayClick();
     ++ADS::countADS;
-    if (DoubleBtn != nullptr) {
-        DoubleBtn->SetInteractable(true);
+    if (platform::Button* button = DoubleBtn.Get()) {
+        button->SetInteractable(true);
     }
     SetShown(ADSWindow, false);
     if (!DoubleRunes) {
@@ -476,8 +509,8 @@ void GameController::OnClick_NoADS() {
 void GameController::OnClick_DoubleRune() {
     SetText(DoubleADStxt, LocalizedText::UpperCase(Localizator::GetTextValue("DOUBLEads")));
     DoubleRunes = true;
-    if (DoubleBtn != nullptr) {
-        DoubleBtn->SetInteractable(false);
+    if (platform::Button* button = DoubleBtn.Get()) {
+        button->SetInteractable(false);
     }
     ++ADS::countADS;
     ShowVideo();
@@ -512,16 +545,4 @@ void GameController::ADSCallBack_False() {
 
 void GameController::ADSCallBack_Skipped() {
     ADSCallBack_False();
-}
-
-platform::Routine GameController::ADSReturnDelay321() {
-    Time::SetTimeScale(0.0f);
-    co_await platform::WaitForRealSeconds(kCountdownStep);
-    for (const char* digit : kCountdownDigits) {
-        SetText(ASDReturnDelayTimer, digit);
-        co_await platform::WaitForRealSeconds(kCountdownStep);
-    }
-    EnableAnimatorOf(ASDReturnDelayTimer);
-    SetText(ASDReturnDelayTimer, Localizator::GetTextValue("run"));
-    Time::SetTimeScale(1.0f);
 }

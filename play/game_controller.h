@@ -3,11 +3,14 @@
 // level's flow from the countdown to the win or lose window, with pause, navigation and the
 // revive and double-reward offers paid by rewarded videos.
 
+#include <string_view>
 #include <vector>
 
 #include "ads/screen_ad_callbacks.h"
-#include "enemies/enemy_ctrl.h"
+#include "enemies/enemy_type.h"
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
+#include "platform/core/object_ref.h"
 #include "platform/world/sprite.h"
 #include "play/gradient_value_is_changed.h"
 
@@ -15,7 +18,7 @@ namespace platform {
 class Button;
 class Image;
 class Label;
-class Object;
+class ReferenceCheck;
 class Scrollbar;
 class Slider;
 class SpriteRenderer;
@@ -24,50 +27,61 @@ struct Template;
 
 class SoundManager;
 
-class GameController : public platform::Component, public GameRewardedVideoCallbacks {
-public:
-    platform::Object* LoseWindow = nullptr;
-    platform::Object* LoadingWindow = nullptr;
-    platform::Object* ADSWindow = nullptr;
-    platform::Object* WinWindow = nullptr;
-    platform::Object* PauseWindow = nullptr;
+// What the play screen's builder wires into its controller.
+struct GameControllerRefs {
+    platform::ObjectRef LoseWindow;
+    platform::ObjectRef LoadingWindow;
+    platform::ObjectRef ADSWindow;
+    platform::ObjectRef WinWindow;
+    platform::ObjectRef PauseWindow;
+    // Templates live as long as the engine, so they are held plainly.
     const platform::Template* RateWindow = nullptr;
-    platform::Label* DoubleADStxt = nullptr;
-    platform::Button* DoubleBtn = nullptr;
+    platform::ComponentRef<platform::Label> DoubleADStxt;
+    platform::ComponentRef<platform::Button> DoubleBtn;
+    std::vector<platform::ComponentRef<platform::Image>> WinStars;
+    platform::ComponentRef<platform::Label> WinRuneCount;
+    platform::ComponentRef<platform::Label> WinRuneCount_Bonus;
+    // A developer's counter: a screen may leave it out.
+    platform::ComponentRef<platform::Label> AvoidEnemyCountDebug;
+    platform::ComponentRef<platform::Slider> ProgresSlider;
+    platform::ComponentRef<platform::Scrollbar> GradientScrollbar;
+    platform::ComponentRef<platform::SpriteRenderer> BG;
+    // An animator on the same object plays when the countdown ends.
+    platform::ComponentRef<platform::Label> StartDelayTimer;
+    platform::ComponentRef<platform::Label> ASDReturnDelayTimer;
+    platform::ComponentRef<platform::Label> SoulRuneCount;
+    // Their number is the number of stars a level starts with.
+    std::vector<platform::ComponentRef<platform::Image>> Stars;
+    // The hero templates, by hero index.
+    std::vector<const platform::Template*> Characters;
+    platform::ObjectRef CharacterPoint;
+    platform::ObjectRef imageColor;
+
+    void Check(platform::ReferenceCheck& check) const;
+};
+
+class GameController : public platform::Component,
+                       public GameControllerRefs,
+                       public GameRewardedVideoCallbacks {
+public:
     int avoidEnemy = 0;
     // Enemies to pass to win, by level index.
     std::vector<int> avoidEnemyTarget;
-    std::vector<platform::Image*> WinStars;
-    platform::Label* WinRuneCount = nullptr;
-    platform::Label* WinRuneCount_Bonus = nullptr;
-    platform::Label* AvoidEnemyCountDebug = nullptr;
-    platform::Slider* ProgresSlider = nullptr;
-    platform::Scrollbar* GradientScrollbar = nullptr;
-    platform::SpriteRenderer* BG = nullptr;
-    // An animator on the same object plays when the countdown ends.
-    platform::Label* StartDelayTimer = nullptr;
-    platform::Label* ASDReturnDelayTimer = nullptr;
-    platform::Label* SoulRuneCount = nullptr;
     int runeCount = 0;
-    // Their number is the number of stars a level starts with.
-    std::vector<platform::Image*> Stars;
     platform::Sprite StarOn;
     platform::Sprite StarOff;
     int starsCount = 0;
     bool FirstGameOver = true;
     bool DoubleRunes = false;
-    SoundManager* _SoundManager = nullptr;
+    // Found when the screen starts.
+    platform::ComponentRef<SoundManager> _SoundManager;
 
     // Live for the whole run of the app: a new play screen starts where the last one left off.
     static float gradientValue;
     static GradientValueIsChanged GradientValueIsChangedDel;
 
-    // The hero templates, by hero index.
-    std::vector<const platform::Template*> Characters;
-    platform::Object* CharacterPoint = nullptr;
     // Set when the level is one pass short of its target.
     static bool CanSpawnBoss;
-    platform::Object* imageColor = nullptr;
 
     // Reads the grey level; writing stores it and tells every subscriber, even when the value
     // is unchanged, without clamping.
@@ -79,7 +93,7 @@ public:
 
     // Reports from the enemies: a run ended at the left marker, a contact while hidden, a
     // contact while visible. Once the level has ended they are ignored.
-    void AvoidEnemy(EnemyCtrl::EnemyType Type);
+    void AvoidEnemy(EnemyType Type);
     void AddRune();
     void PlayerLose(bool bossInvoke);
     // True once the win or the lose sequence has started.
@@ -102,6 +116,7 @@ public:
     void ADSCallBack_Skipped() override;
 
     void OnApplicationPause(bool paused) override;
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
     void Inspect(nlohmann::json& out) const override;
     const platform::HandlerTable& Handlers() const override;
 
@@ -118,6 +133,13 @@ private:
     platform::Routine GameOverWin();
     platform::Routine LifeForADS();
     platform::Routine ADSReturnDelay321();
+    // Both countdowns: the game frozen, "3", "2", "1" a second apart on `timer`, then the word
+    // under `lastWordKey` with the timer's pop, and the game runs again.
+    platform::Routine Countdown(platform::ComponentRef<platform::Label> timer,
+                                std::string_view lastWordKey);
+    // Both ends of a level: the slow-down to a stop, a pause, then the jingle, the end window
+    // and its report; a won level may ask for a rating.
+    platform::Routine EndSequence(bool won);
 
     int LevelTarget() const;
     void LevelWon();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/reference_check.h"
 #include "platform/world/audio_source.h"
 
 namespace {
@@ -10,6 +11,10 @@ constexpr float kLoud = 1.0f;
 constexpr float kSoft = 0.3f;
 
 }  // namespace
+
+void SoundManagerRefs::Check(platform::ReferenceCheck& check) const {
+    check.In("SoundManager").Require("MusicAudio", MusicAudio).Require("Audio", Audio);
+}
 
 const platform::HandlerTable& SoundManager::Handlers() const {
     using platform::Handler;
@@ -52,24 +57,25 @@ void SoundManager::PlaySound(int SoundType) {
 }
 
 void SoundManager::PlayEffect(const Effect& effect) {
-    if (Audio == nullptr) {
+    platform::AudioSource* audio = Audio.Get();
+    if (audio == nullptr) {
         return;
     }
-    Audio->SetClip(this->*effect.clip);
-    Audio->SetVolume(effect.volume);
-    Audio->SetPitch(1.0f);
-    Audio->Play();
+    audio->SetClip(this->*effect.clip);
+    audio->SetVolume(effect.volume);
+    audio->SetPitch(1.0f);
+    audio->Play();
 }
 
 void SoundManager::PlayMusic() {
-    if (MusicAudio != nullptr) {
-        MusicAudio->Play();
+    if (platform::AudioSource* music = MusicAudio.Get()) {
+        music->Play();
     }
 }
 
 void SoundManager::StopMusic() {
-    if (MusicAudio != nullptr) {
-        MusicAudio->Stop();
+    if (platform::AudioSource* music = MusicAudio.Get()) {
+        music->Stop();
     }
 }
 
@@ -82,14 +88,14 @@ void SoundManager::OnBossMusic() {
 }
 
 void SoundManager::PlayMusicClip(const std::string& clip) {
-    if (MusicAudio != nullptr) {
-        MusicAudio->SetClip(clip);
-        MusicAudio->Play();
+    if (platform::AudioSource* music = MusicAudio.Get()) {
+        music->SetClip(clip);
+        music->Play();
     }
 }
 
 void SoundManager::SwitchMusic(bool Enable) {
-    if (MusicAudio != nullptr) {
-        MusicAudio->SetVolume(Enable ? 1.0f : 0.0f);
+    if (platform::AudioSource* music = MusicAudio.Get()) {
+        music->SetVolume(Enable ? 1.0f : 0.0f);
     }
 }

@@ -4,17 +4,25 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 
 namespace platform {
 class AudioSource;
-}
+class ReferenceCheck;
+}  // namespace platform
 
-class SoundManager : public platform::Component {
+// The two players the screen builder wires.
+struct SoundManagerRefs {
+    platform::ComponentRef<platform::AudioSource> MusicAudio;
+    platform::ComponentRef<platform::AudioSource> Audio;
+
+    void Check(platform::ReferenceCheck& check) const;
+};
+
+class SoundManager : public platform::Component, public SoundManagerRefs {
 public:
     enum class ChooseSound { Click = 0, GrabRune = 1, LoseStar = 2, Win = 3, Lose = 4 };
 
-    platform::AudioSource* MusicAudio = nullptr;
-    platform::AudioSource* Audio = nullptr;
     // Clips are sound names under content/audio.
     std::string Click;
     std::string GrabRune;
@@ -35,6 +43,7 @@ public:
     // Silences or restores the music without stopping it.
     void SwitchMusic(bool Enable);
 
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
     const platform::HandlerTable& Handlers() const override;
 
 private:

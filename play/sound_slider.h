@@ -4,16 +4,25 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 
 namespace platform {
+class ReferenceCheck;
 class Slider;
-}
+}  // namespace platform
 
-class SoundSlider : public platform::Component {
+// The slider the screen builder wires.
+struct SoundSliderRefs {
+    platform::ComponentRef<platform::Slider> Slide;
+
+    void Check(platform::ReferenceCheck& check) const;
+};
+
+class SoundSlider : public platform::Component, public SoundSliderRefs {
 public:
-    platform::Slider* Slide = nullptr;
     static constexpr std::string_view SoundKey = "SoundSlider.SoundOn";
 
+    void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
     const platform::HandlerTable& Handlers() const override;
 
 protected:

@@ -12,13 +12,15 @@ const platform::HandlerTable& SpriteTiling::Handlers() const {
 }
 
 void SpriteTiling::Start() {
-    _TiledSprite = gameObject().GetComponent<platform::SpriteRenderer>();
-    if (_TiledSprite != nullptr) {
-        spriteSize_Y = _TiledSprite->size().y;
+    platform::SpriteRenderer* tiled = gameObject().GetComponent<platform::SpriteRenderer>();
+    _TiledSprite = tiled;
+    if (tiled != nullptr) {
+        spriteSize_Y = tiled->size().y;
     }
-    _Animator = gameObject().GetComponent<platform::Animator>();
-    if (useAnimationTiling && _Animator != nullptr) {
-        _Animator->SetEnabled(true);
+    platform::Animator* animator = gameObject().GetComponent<platform::Animator>();
+    _Animator = animator;
+    if (useAnimationTiling && animator != nullptr) {
+        animator->SetEnabled(true);
     }
     StartCoroutine(Tiling());
 }
@@ -35,13 +37,13 @@ void SpriteTiling::TilingStep() const {
     const float frameTime = platform::Time::deltaTime();
     const float factor = SpriteTilingHelper::TilingSpeedCoefficient;
     if (useAnimationTiling) {
-        if (_Animator != nullptr) {
-            _Animator->SetSpeed(animationTilingSpeed * factor * frameTime / fixSpeed);
+        if (platform::Animator* animator = _Animator.Get()) {
+            animator->SetSpeed(animationTilingSpeed * factor * frameTime / fixSpeed);
         }
         return;
     }
-    if (_TiledSprite != nullptr) {
-        const float width = _TiledSprite->size().x + tilingSpeed * factor * frameTime;
-        _TiledSprite->SetSize({width, spriteSize_Y});
+    if (platform::SpriteRenderer* tiled = _TiledSprite.Get()) {
+        const float width = tiled->size().x + tilingSpeed * factor * frameTime;
+        tiled->SetSize({width, spriteSize_Y});
     }
 }

@@ -3,6 +3,7 @@
 // its animation, at the level's global speed factor.
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 
 namespace platform {
 class Animator;
@@ -11,12 +12,13 @@ class SpriteRenderer;
 
 class SpriteTiling : public platform::Component {
 public:
-    platform::SpriteRenderer* _TiledSprite = nullptr;
+    // Both found on the layer's own object when it starts.
+    platform::ComponentRef<platform::SpriteRenderer> _TiledSprite;
     float spriteSize_Y = 0.0f;
     float tilingSpeed = 1.0f;
     bool useAnimationTiling = false;
     float animationTilingSpeed = 1.0f;
-    platform::Animator* _Animator = nullptr;
+    platform::ComponentRef<platform::Animator> _Animator;
     float fixSpeed = 1.0f;
 
     const platform::HandlerTable& Handlers() const override;

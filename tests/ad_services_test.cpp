@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/ad_commands.h"
+#include "platform/automation/script_runner.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script_runner.h"
-#include "platform/services/ad_commands.h"
 #include "platform/services/ad_overlay.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/banner_ad_service.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
@@ -75,8 +75,8 @@ protected:
     int leavingEvents = 0;
 
     BannerTest() {
-        banner->AddOnAdLoaded([this] { ++loadedEvents; });
-        banner->AddOnAdLeavingApplication([this] { ++leavingEvents; });
+        banner->onAdLoaded().Connect([this] { ++loadedEvents; });
+        banner->onAdLeavingApplication().Connect([this] { ++leavingEvents; });
     }
 };
 
@@ -197,9 +197,10 @@ protected:
 
     std::shared_ptr<InterstitialAdService::Interstitial> Subscribed(std::string unit) {
         auto created = service.CreateInterstitial(unit);
-        created->AddOnAdOpening([this, unit] { events.push_back("opening " + unit); });
-        created->AddOnAdClosed([this, unit] { events.push_back("closed " + unit); });
-        created->AddOnAdLeavingApplication([this, unit] { events.push_back("leaving " + unit); });
+        created->onAdOpening().Connect([this, unit] { events.push_back("opening " + unit); });
+        created->onAdClosed().Connect([this, unit] { events.push_back("closed " + unit); });
+        created->onAdLeavingApplication().Connect(
+            [this, unit] { events.push_back("leaving " + unit); });
         return created;
     }
     void Loaded() {

@@ -10,10 +10,10 @@
 #include "ads/android_project_config.h"
 #include "ads/pomvex_ads.h"
 #include "ads/screen_ad_callbacks.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/variable_registry.h"
 #include "platform/services/analytics_service.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
 #include "platform/ui/button.h"
@@ -436,6 +436,19 @@ TEST_F(AdsTest, AResultArrivingAfterTheManagerWasRemovedCallsNothing) {
     engine.DestroyImmediate(ads().gameObject());
     Frames(2);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AdsTest, AnInterstitialClosedAfterTheManagerWentChangesNoScreen) {
+    Enter("Levels");
+    ForceInterstitial(true);
+    ADS::countADS = 4;
+    ads().ShowInterstitialAndLoadScene("Game");
+    ASSERT_TRUE(InterstitialShowing());
+    engine.Destroy(ads().gameObject());
+    Frames(1);
+    ASSERT_EQ(engine.FindObjectOfType<ADS>(), nullptr);
+    PressClose();
+    EXPECT_EQ(screen(), "Levels");
 }
 
 TEST_F(AdsTest, TheToastHandlerShowsTheNoAdNotice) {

@@ -25,7 +25,7 @@ using AdsType = AnalHelper::AdsType;
 using StandartButton = AnalHelper::StandartButton;
 using StandartProgress = AnalHelper::StandartProgress;
 
-std::vector<std::string> Names(const platform::AnalyticsService& service) {
+std::vector<std::string> Names(const platform::AnalyticsSink& service) {
     std::vector<std::string> names;
     for (const auto& event : service.events()) {
         names.push_back(event.name);

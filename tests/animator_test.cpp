@@ -33,6 +33,18 @@ AnimationState Ramp(std::string name, AnimatedProperty property, float from, flo
     return state;
 }
 
+// Three pictures a quarter of a second each on the object at `path`.
+AnimationState Blink(std::string path) {
+    AnimationState blink{"Blink", 0.75f, false, {}};
+    blink.tracks.push_back({std::move(path),
+                            AnimatedProperty::Frame,
+                            {},
+                            {{0.0f, {"eyes_0.svg", {1, 1}}},
+                             {0.25f, {"eyes_1.svg", {1, 1}}},
+                             {0.5f, {"eyes_2.svg", {1, 1}}}}});
+    return blink;
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
     Engine engine{QuietOptions()};
@@ -98,14 +110,7 @@ TEST_F(AnimatorTest, OpacityTrackKeepsTheColourChannels) {
 TEST_F(AnimatorTest, FrameTrackStepsThroughPicturesOnAChild) {
     Object& eyes = face.CreateChild("Head").CreateChild("Eyes");
     auto& eyesRenderer = eyes.AddComponent<platform::SpriteRenderer>();
-    AnimationState blink{"Blink", 0.75f, false, {}};
-    blink.tracks.push_back({"Head/Eyes",
-                            AnimatedProperty::Frame,
-                            {},
-                            {{0.0f, {"eyes_0.svg", {1, 1}}},
-                             {0.25f, {"eyes_1.svg", {1, 1}}},
-                             {0.5f, {"eyes_2.svg", {1, 1}}}}});
-    animator.AddState(std::move(blink));
+    animator.AddState(Blink("Head/Eyes"));
     Frames(10);
     EXPECT_EQ(eyesRenderer.sprite().art, "eyes_0.svg");
     Frames(10);
@@ -126,6 +131,46 @@ TEST_F(AnimatorTest, LoopingStateWrapsAndKeepsCounting) {
     Frames(90);
     EXPECT_NEAR(transform().localRotation(), 5.0f, 0.01f);
     EXPECT_NEAR(animator.normalizedTime(), 1.5f, kTolerance);
+}
+
+struct DestroyedTargetCase {
+    const char* label;
+    const char* path;  // of the driven object
+    bool wholeObject;  // else only its renderer
+};
+
+TEST_F(AnimatorTest, ADestroyedTargetIsSkippedAndItsReplacementDriven) {
+    const DestroyedTargetCase cases[] = {
+        {"a child, whole", "Head/Eyes", true},
+        {"a child's renderer", "Head/Eyes", false},
+        {"the animator's own renderer", "", false},
+    };
+    for (const DestroyedTargetCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Object& owner = engine.CreateObject("Owner");
+        auto& ownAnimator = owner.AddComponent<platform::Animator>();
+        Object& head = owner.CreateChild("Head");
+        Object& target = *c.path == '\0' ? owner : head.CreateChild("Eyes");
+        target.AddComponent<platform::SpriteRenderer>();
+        ownAnimator.AddState(Blink(c.path));
+        Frames(10);
+
+        Object* holder = &target;
+        if (c.wholeObject) {
+            engine.Destroy(target);
+            holder = nullptr;
+        } else {
+            engine.Destroy(*target.GetComponent<platform::SpriteRenderer>());
+        }
+        Frames(10);
+        if (holder == nullptr) {
+            holder = &head.CreateChild("Eyes");
+        }
+        auto& replacement = holder->AddComponent<platform::SpriteRenderer>();
+        Frames(15);
+        EXPECT_EQ(replacement.sprite().art, "eyes_2.svg");
+        engine.DestroyImmediate(owner);
+    }
 }
 
 // ---- states and transitions ----------------------------------------------------------------

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game_setup.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/settings_store.h"
 #include "play/auto_player.h"
 #include "state/save_key.h"

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/automation/command_line.h"
+#include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/headless/command_line.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script_runner.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/settings_store.h"
 #include "tests/test_engine.h"

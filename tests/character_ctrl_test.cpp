@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(CharacterCtrlTest, StartCollectsTheActiveSpritesRootFirst) {
-    EXPECT_EQ(hero->SpriteParts, (std::vector<SpriteRenderer*>{head, body}));
+    EXPECT_EQ(hero->SpriteParts, (std::vector<platform::ComponentRef<SpriteRenderer>>{head, body}));
 }
 
 TEST_F(CharacterCtrlTest, BlinkWritesFortyFourStepsAndAFinalOneFramePerStep) {
@@ -157,7 +157,7 @@ TEST_F(HeroTemplateTest, TheShippedHeroIsACharacterThatSmilesAndBlinks) {
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(controller->FaceAnimator, nullptr);
     EXPECT_GE(controller->SpriteParts.size(), 2u);
-    for (const SpriteRenderer* part : controller->SpriteParts) {
+    for (const auto& part : controller->SpriteParts) {
         EXPECT_FALSE(part->sprite().empty());
         EXPECT_TRUE(engine.assets().PathOf("art/" + part->sprite().art).has_value())
             << part->sprite().art;

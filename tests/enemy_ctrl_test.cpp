@@ -212,7 +212,7 @@ TEST_F(EnemyCtrlTest, Type3IsHiddenOnlyAfterEveryStageIsMatched) {
     enemy.EnemyMove();
     const auto shown = [&] {
         std::vector<bool> flags;
-        for (const SpriteRenderer* stage : enemy.EnemyStagesRenders) {
+        for (const auto& stage : enemy.EnemyStagesRenders) {
             flags.push_back(stage->enabled());
         }
         return flags;
@@ -516,6 +516,27 @@ TEST_F(EnemyCtrlTest, Boss2HaltsAfterFourAndAHalfSecondsAndSendsTenMinions) {
     EXPECT_EQ(boss.minionCount, 0);
     EXPECT_FLOAT_EQ(boss.moveSpeed, boss.bossMoveSpeed);
     EXPECT_EQ(boss.EnemyRenderer->color(), Color::Grey(boss.targetHideGradientValue));
+}
+
+// The attack's short wind-up may outlive the minion: the boss then walks on without it.
+TEST_F(EnemyCtrlTest, Boss2WhoseMinionIsDestroyedDuringTheWindUpWalksOn) {
+    EnemyCtrl& minion = MakeEnemy({Type::boss2mini, 0.1f});
+    EnemyCtrl& boss = MakeEnemy({Type::boss2, 0.1f}, false);
+    boss.Minion = &minion;
+    boss.minionStartPoint = &boss.gameObject().CreateChild("minionStartPoint");
+    boss.gameObject().AddComponent<platform::Animator>();
+    boss.gameObject().SetActive(true);
+    boss.EnemyMove();
+    Seconds(4.6);
+    ASSERT_FLOAT_EQ(boss.moveSpeed, 0.0f);
+    ASSERT_FALSE(minion._EnemyIsMove());
+
+    engine.Destroy(minion.gameObject());
+    Seconds(0.5);
+    EXPECT_EQ(boss.Minion, nullptr);
+    EXPECT_EQ(boss.minionCount, 10);
+    EXPECT_FLOAT_EQ(boss.moveSpeed, boss.bossMoveSpeed);
+    EXPECT_TRUE(boss._EnemyIsMove());
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ struct BackdropWatcher {
 
 TEST_F(GradientTest, SubscribersAreToldInTheOrderTheyCameIn) {
     GameController& controller = MakeController();
-    BackdropWatcher before{controller.BG, {}};
-    BackdropWatcher after{controller.BG, {}};
+    BackdropWatcher before{controller.BG.Get(), {}};
+    BackdropWatcher after{controller.BG.Get(), {}};
     GameController::GradientValueIsChangedDel.Connect(before, &BackdropWatcher::Told);
     Frames(1);  // the controller subscribes in its start step
     GameController::GradientValueIsChangedDel.Connect(after, &BackdropWatcher::Told);

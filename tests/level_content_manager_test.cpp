@@ -37,6 +37,14 @@ using Type = EnemyCtrl::EnemyType;
 
 constexpr double kFrame = 1.0 / 50.0;
 
+std::vector<EnemyCtrl*> Members(const EnemiesPack& pack) {
+    std::vector<EnemyCtrl*> members;
+    for (const platform::ComponentRef<EnemyCtrl>& enemy : pack.EnemyCtrl) {
+        members.push_back(enemy.Get());
+    }
+    return members;
+}
+
 class LevelContentManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,8 +118,8 @@ protected:
         std::vector<const EnemyCtrl*> choices;
         for (int frame = 0; frame < std::lround(seconds / kFrame); ++frame) {
             Frames(1);
-            if (choices.empty() || choices.back() != manager.Enemy) {
-                choices.push_back(manager.Enemy);
+            if (choices.empty() || choices.back() != manager.Enemy.Get()) {
+                choices.push_back(manager.Enemy.Get());
             }
         }
         return choices;
@@ -125,7 +133,7 @@ protected:
 
 TEST_F(LevelContentManagerTest, APackOfThreeRunsInTheOrderTwoZeroOne) {
     LevelContentManager& manager = MakeManager({3});
-    const std::vector<EnemyCtrl*>& pack = manager._EnemiesPack[0].EnemyCtrl;
+    const std::vector<EnemyCtrl*> pack = Members(manager._EnemiesPack[0]);
     const std::vector<const EnemyCtrl*> choices = Choices(manager, 8.0);
     ASSERT_GE(choices.size(), 7u);
     // The first choice, number 1, is not started.
@@ -136,27 +144,27 @@ TEST_F(LevelContentManagerTest, APackOfThreeRunsInTheOrderTwoZeroOne) {
 
 TEST_F(LevelContentManagerTest, APackOfOneAlwaysRunsItsOnlyEnemy) {
     LevelContentManager& manager = MakeManager({1});
-    const EnemyCtrl* only = manager._EnemiesPack[0].EnemyCtrl[0];
+    const EnemyCtrl* only = manager._EnemiesPack[0].EnemyCtrl[0].Get();
     Transform::Of(*left).SetLocalPosition({-10.0f, 0.0f});
     Seconds(1.2);
-    EXPECT_EQ(manager.Enemy, only);
+    EXPECT_EQ(manager.Enemy.Get(), only);
     EXPECT_TRUE(manager.Enemy->_EnemyIsMove());
 }
 
 TEST_F(LevelContentManagerTest, PacksShareOnePositionCounter) {
     LevelContentManager& manager = MakeManager({3, 2});
     manager._LevelsEnemiesI[2] = {{1}};
-    const std::vector<EnemyCtrl*>& three = manager._EnemiesPack[0].EnemyCtrl;
-    for (int frame = 0; frame < 200 && manager.Enemy != three[2]; ++frame) {
+    const std::vector<EnemyCtrl*> three = Members(manager._EnemiesPack[0]);
+    for (int frame = 0; frame < 200 && manager.Enemy.Get() != three[2]; ++frame) {
         Frames(1);
     }
-    ASSERT_EQ(manager.Enemy, three[2]);
+    ASSERT_EQ(manager.Enemy.Get(), three[2]);
     // The next pick comes from the pack of two: the shared position 3 wraps to 0.
     Variables::CurrentLevel = 2;
-    for (int frame = 0; frame < 200 && manager.Enemy == three[2]; ++frame) {
+    for (int frame = 0; frame < 200 && manager.Enemy.Get() == three[2]; ++frame) {
         Frames(1);
     }
-    EXPECT_EQ(manager.Enemy, manager._EnemiesPack[1].EnemyCtrl[0]);
+    EXPECT_EQ(manager.Enemy.Get(), manager._EnemiesPack[1].EnemyCtrl[0].Get());
 }
 
 struct BossCase {
@@ -181,18 +189,18 @@ TEST_F(LevelContentManagerTest, BossLevelsChooseTheirBossOnceItMaySpawn) {
                         &MakeEnemy(Type::boss3, false)};
         Frames(1);
         if (c.boss < 0) {
-            EXPECT_EQ(manager.Enemy, manager._EnemiesPack[0].EnemyCtrl[1]) << c.level;
+            EXPECT_EQ(manager.Enemy.Get(), manager._EnemiesPack[0].EnemyCtrl[1].Get()) << c.level;
             EXPECT_EQ(soundManager.MusicAudio->clip(), "main_music") << c.level;
         } else {
-            EnemyCtrl* boss = manager.Boss[c.boss];
-            EXPECT_EQ(manager.Enemy, boss) << c.level;
+            EnemyCtrl* boss = manager.Boss[c.boss].Get();
+            EXPECT_EQ(manager.Enemy.Get(), boss) << c.level;
             EXPECT_TRUE(boss->gameObject().activeSelf()) << c.level;
             EXPECT_EQ(soundManager.MusicAudio->clip(), "boss_music") << c.level;
             // Every later choice is the boss again; the pack's position still moves.
             const std::vector<const EnemyCtrl*> later = Choices(manager, 4.0);
             EXPECT_EQ(later, std::vector<const EnemyCtrl*>{boss}) << c.level;
         }
-        for (EnemyCtrl* boss : manager.Boss) {
+        for (const auto& boss : manager.Boss) {
             engine.DestroyImmediate(boss->gameObject());
         }
         engine.DestroyImmediate(manager.gameObject());
@@ -204,7 +212,7 @@ TEST_F(LevelContentManagerTest, TheBossFlagChangesNothingWhileItIsDown) {
     LevelContentManager& manager = MakeManager({3});
     manager.Boss = {&MakeEnemy(Type::boss1, false)};
     const std::vector<const EnemyCtrl*> choices = Choices(manager, 3.0);
-    EXPECT_EQ(std::count(choices.begin(), choices.end(), manager.Boss[0]), 0);
+    EXPECT_EQ(std::count(choices.begin(), choices.end(), manager.Boss[0].Get()), 0);
     EXPECT_FALSE(manager.Boss[0]->gameObject().activeSelf());
 }
 
@@ -257,9 +265,9 @@ protected:
 
 TEST_F(TutorialTest, TeachesLevelZeroOnceAndRemembersIt) {
     LevelContentManager& manager = MakeTutorManager();
-    EnemyCtrl* tutor = manager._EnemiesPack[0].EnemyCtrl[1];
+    EnemyCtrl* tutor = manager._EnemiesPack[0].EnemyCtrl[1].Get();
     Frames(1);
-    EXPECT_EQ(manager.Enemy, tutor);
+    EXPECT_EQ(manager.Enemy.Get(), tutor);
     EXPECT_TRUE(tutor->_EnemyIsMove());
     EXPECT_FLOAT_EQ(tutor->hideGradientValueMin, 0.1f);
     EXPECT_FLOAT_EQ(tutor->hideGradientValueMax, 0.3f);
@@ -303,7 +311,7 @@ TEST_F(TutorialTest, TeachesLevelZeroOnceAndRemembersIt) {
     EXPECT_EQ(*(sent + 1), "TUTOR_COMPLETE_0");
 
     // The schedule goes on with a first choice, not started, then the runs.
-    const std::vector<EnemyCtrl*>& pack = manager._EnemiesPack[0].EnemyCtrl;
+    const std::vector<EnemyCtrl*> pack = Members(manager._EnemiesPack[0]);
     const std::vector<const EnemyCtrl*> choices = Choices(manager, 2.5);
     ASSERT_GE(choices.size(), 2u);
     EXPECT_EQ(choices[0], pack[1]);
@@ -323,7 +331,7 @@ TEST_F(TutorialTest, OtherwiseTheScheduleStartsAtOnce) {
         engine.settings().SetInt(SaveKey::TutorialIsDone(), c.flag);
         LevelContentManager& manager = MakeTutorManager();
         Frames(1);
-        EXPECT_EQ(manager.Enemy, manager._EnemiesPack[0].EnemyCtrl[1]) << c.what;
+        EXPECT_EQ(manager.Enemy.Get(), manager._EnemiesPack[0].EnemyCtrl[1].Get()) << c.what;
         EXPECT_FALSE(manager.Enemy->_EnemyIsMove()) << c.what;
         Seconds(3.0);
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << c.what;

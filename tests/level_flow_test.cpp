@@ -15,7 +15,6 @@
 
 namespace {
 
-using EnemyType = EnemyCtrl::EnemyType;
 using Stars = std::vector<std::string>;
 
 // ---- Countdown ------------------------------------------------------------------------------

@@ -64,15 +64,16 @@ public:
     // Past the slow-down and the second the end sequences wait.
     void PastEndSequence() { RealSeconds(1.3); }
 
-    void Pass(int times, EnemyCtrl::EnemyType type = EnemyCtrl::EnemyType::type1) const {
+    void Pass(int times, EnemyType type = EnemyType::type1) const {
         for (int i = 0; i < times; ++i) {
             controller->AvoidEnemy(type);
         }
     }
     void WinLevel() const { Pass(controller->avoidEnemyTarget[Variables::CurrentLevel]); }
 
-    static bool Shown(const platform::Object* object) {
-        return object != nullptr && object->activeInHierarchy();
+    static bool Shown(const platform::ObjectRef& object) {
+        const platform::Object* target = object.Get();
+        return target != nullptr && target->activeInHierarchy();
     }
     float TimeScale() { return engine.clock().timeScale(); }
     int Stored(std::string_view key, int fallback = 0) {
@@ -90,9 +91,10 @@ public:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
     // How many of `pictures` show `sprite`, and whether they lead the row.
-    std::vector<std::string> Pictures(const std::vector<platform::Image*>& pictures) const {
+    std::vector<std::string> Pictures(
+        const std::vector<platform::ComponentRef<platform::Image>>& pictures) const {
         std::vector<std::string> arts;
-        for (const platform::Image* image : pictures) {
+        for (const platform::ComponentRef<platform::Image>& image : pictures) {
             arts.push_back(image->sprite() == controller->StarOn ? "on" : "off");
         }
         return arts;

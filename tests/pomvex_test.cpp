@@ -27,10 +27,10 @@
 #include "ads/pomvex_link_button_helper.h"
 #include "ads/pomvex_service.h"
 #include "content/templates/pomvex_templates.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/picture_store.h"
 #include "platform/services/analytics_service.h"
-#include "platform/services/app_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -562,7 +562,7 @@ TEST_F(PomvexLinkButtonTest, WaitsForTheAnswerThenFillsItself) {
     EXPECT_EQ(link->Image->sprite().size, authored.size);
     EXPECT_EQ(windowImage->sprite().art, art);
     EXPECT_EQ(engine.pictures().size(), 1u);
-    platform::Object* window = link->LinkWindow;
+    platform::Object* window = link->LinkWindow.Get();
     engine.Destroy(link->gameObject());
     engine.Frame(1.0 / 60.0);
     EXPECT_NE(engine.pictures().Find(art), nullptr) << "the window still shows it";

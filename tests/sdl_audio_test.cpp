@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/clip_synthesizer.h"
 #include "platform/sdl/sdl_audio_backend.h"
+#include "platform/services/standard_services.h"
 #include "platform/world/audio_source.h"
 
 namespace {
@@ -181,6 +182,7 @@ protected:
     platform::EngineOptions Options() const {
         platform::EngineOptions options;
         options.echoLogToStderr = false;
+        options.services = platform::OpenStandardServices;
         options.contentDir = content_;
         return options;
     }

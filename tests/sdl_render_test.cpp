@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/headless/script_runner.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/font_library.h"
@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/sdl/tint_cache.h"
+#include "platform/services/standard_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -97,6 +98,7 @@ protected:
     static EngineOptions Options(const std::filesystem::path& content) {
         EngineOptions options;
         options.echoLogToStderr = false;
+        options.services = OpenStandardServices;
         options.contentDir = content;
         return options;
     }

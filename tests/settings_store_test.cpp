@@ -17,7 +17,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/standard_services.h"
 
 namespace {
 
@@ -388,5 +390,71 @@ const UnusableCase kUnusableCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SettingsStoreUnusableTest, ::testing::ValuesIn(kUnusableCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The engine gets its store and analytics from the factory in its options, on the data dir's
+// files, and hands out exactly what the factory made.
+class EngineServicesTest : public SettingsStoreTest {
+protected:
+    platform::EngineOptions Options(bool withDataDir) {
+        platform::EngineOptions options;
+        options.echoLogToStderr = false;
+        if (withDataDir) {
+            options.dataDir = dir_ / "data";
+        }
+        options.services = [this](const platform::ServiceFiles& files, platform::LogSink& log) {
+            opened_.push_back(files);
+            platform::EngineServices services = platform::OpenStandardServices({}, log);
+            made_ = services.preferences.get();
+            return services;
+        };
+        return options;
+    }
+
+    std::vector<platform::ServiceFiles> opened_;
+    const platform::Preferences* made_ = nullptr;
+};
+
+TEST_F(EngineServicesTest, OpensTheServicesOnTheDataDirFilesOrInMemory) {
+    for (const bool withDataDir : {true, false}) {
+        SCOPED_TRACE(withDataDir ? "data dir" : "in memory");
+        opened_.clear();
+        platform::Engine engine(Options(withDataDir));
+        ASSERT_EQ(opened_.size(), 1u);
+        const fs::path data = withDataDir ? dir_ / "data" : fs::path();
+        EXPECT_EQ(opened_[0].preferences, withDataDir ? data / "prefs.sqlite3" : fs::path());
+        EXPECT_EQ(opened_[0].analytics, withDataDir ? data / "analytics.jsonl" : fs::path());
+        EXPECT_EQ(&engine.settings(), made_);
+        engine.settings().SetInt("Through_SaveKey", 3);
+        EXPECT_EQ(made_->GetInt("Through_SaveKey", 0), 3);
+    }
+}
+
+TEST_F(EngineServicesTest, RefusesToStartWithoutAFactoryOrWhenTheFactoryFails) {
+    platform::EngineOptions none = Options(true);
+    none.services = nullptr;
+    EXPECT_THROW(platform::Engine{none}, std::invalid_argument);
+    EXPECT_EQ(platform::Engine::TryCurrent(), nullptr);
+
+    platform::EngineOptions failing = Options(true);
+    failing.services = [](const platform::ServiceFiles& files,
+                          platform::LogSink&) -> platform::EngineServices {
+        throw std::runtime_error("cannot use " + files.preferences.string());
+    };
+    EXPECT_THROW(platform::Engine{failing}, std::runtime_error);
+    EXPECT_EQ(platform::Engine::TryCurrent(), nullptr);
+}
+
+TEST_F(EngineServicesTest, TheStandardServicesKeepTheirDataInTheDataDir) {
+    platform::EngineOptions options = Options(true);
+    options.services = platform::OpenStandardServices;
+    {
+        platform::Engine engine(options);
+        engine.settings().SetString("Kept_SaveKey", "yes");
+        engine.analytics().LogEvent("LEVEL_START_1", 0.5);
+    }
+    const auto store = SettingsStore::Open(dir_ / "data" / "prefs.sqlite3", log_);
+    EXPECT_EQ(store->GetString("Kept_SaveKey", ""), "yes");
+    EXPECT_THAT(ReadBytes(dir_ / "data" / "analytics.jsonl"), HasSubstr("LEVEL_START_1"));
+}
 
 }  // namespace

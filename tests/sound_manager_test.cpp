@@ -78,14 +78,14 @@ TEST_F(SoundManagerTest, BothTablesSetClipVolumeAndPitchAndStart) {
         EXPECT_EQ(sound->Audio->clip(), c.enumClip);
         EXPECT_FLOAT_EQ(sound->Audio->volume(), c.volume);
         EXPECT_EQ(sound->Audio->pitch(), 1.0f);
-        EXPECT_EQ(backend.sounding[sound->Audio], c.enumClip);
+        EXPECT_EQ(backend.sounding[sound->Audio.Get()], c.enumClip);
 
         sound->Audio->SetPitch(1.6f);
         sound->PlaySound(c.value);
         EXPECT_EQ(sound->Audio->clip(), c.intClip);
         EXPECT_FLOAT_EQ(sound->Audio->volume(), c.volume);
         EXPECT_EQ(sound->Audio->pitch(), 1.0f);
-        EXPECT_EQ(backend.sounding[sound->Audio], c.intClip);
+        EXPECT_EQ(backend.sounding[sound->Audio.Get()], c.intClip);
     }
 }
 
@@ -106,15 +106,15 @@ TEST_F(SoundManagerTest, ASecondEffectCutsTheFirst) {
     sound->PlaySound(Sound::GrabRune);
     sound->PlaySound(Sound::LoseStar);
     EXPECT_EQ(backend.sounding.size(), 1u);
-    EXPECT_EQ(backend.sounding[sound->Audio], "lose_star");
+    EXPECT_EQ(backend.sounding[sound->Audio.Get()], "lose_star");
 }
 
 TEST_F(SoundManagerTest, MusicStartsStopsAndSwitchesThemes) {
     sound->MusicAudio->SetClip("main_music");
     sound->PlayMusic();
-    EXPECT_EQ(backend.sounding[sound->MusicAudio], "main_music");
+    EXPECT_EQ(backend.sounding[sound->MusicAudio.Get()], "main_music");
     sound->OnBossMusic();
-    EXPECT_EQ(backend.sounding[sound->MusicAudio], "boss_music");
+    EXPECT_EQ(backend.sounding[sound->MusicAudio.Get()], "boss_music");
     EXPECT_EQ(engine.audio().played().back().clip, "boss_music");
     sound->OnMainMusic();
     sound->StopMusic();

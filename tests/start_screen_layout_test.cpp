@@ -10,10 +10,10 @@
 
 #include "content/game_setup.h"
 #include "frontend/start_screen_manager.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/services/app_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"

@@ -3,10 +3,12 @@
 // the test output, and a run of equal frames.
 
 #include "platform/core/engine.h"
+#include "platform/services/standard_services.h"
 
 inline platform::EngineOptions QuietOptions() {
     platform::EngineOptions options;
     options.echoLogToStderr = false;
+    options.services = platform::OpenStandardServices;
     return options;
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/script_runner.h"
+#include "platform/automation/ui_commands.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script_runner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/drag_events.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/ui_commands.h"
 #include "tests/test_engine.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/object_ref.h"
 #include "platform/ui/approximate_text_metrics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -99,6 +100,13 @@ protected:
         Control& control = object.AddComponent<Control>();
         control.SetHandleRect(&RectTransform::Of(handle));
         return control;
+    }
+    // A toggle whose graphic is a check mark child covering it.
+    Toggle& PlaceToggle(const std::string& name, Rect rect) {
+        Object& object = PlaceImage(*canvasObject_, name, rect).gameObject();
+        Toggle& toggle = object.AddComponent<Toggle>();
+        toggle.SetGraphic(&PlaceImage(object, "Check", {0, 0, rect.width, rect.height}));
+        return toggle;
     }
     void Click(Vector2 at) {
         events().PointerDown(at);
@@ -675,10 +683,8 @@ TEST_F(ScrollViewTest, DraggingAButtonInsideTheViewScrollsInsteadOfClicking) {
 // --- Toggle, drag events, input field ---
 
 TEST_F(UiTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
-    Object& object = PlaceImage(*canvasObject_, "SwitchSound", {0, 0, 100, 100}).gameObject();
-    Toggle& toggle = object.AddComponent<Toggle>();
-    Image& check = PlaceImage(object, "Check", {0, 0, 100, 100});
-    toggle.SetGraphic(&check);
+    Toggle& toggle = PlaceToggle("SwitchSound", {0, 0, 100, 100});
+    Graphic& check = *toggle.graphic();
     std::vector<bool> heard;
     toggle.onValueChanged().AddListener([&](bool on) { heard.push_back(on); });
     EXPECT_FALSE(check.enabled());
@@ -745,6 +751,342 @@ TEST_F(UiTest, AnInputFieldTakesTextWhileFocused) {
     Click({1000, 1000});  // a press elsewhere takes the focus away
     EXPECT_FALSE(field.isFocused());
     EXPECT_THAT(ended, ElementsAre("Я"));
+}
+
+// --- Controls and parts destroyed in the middle of their callbacks ---
+
+// Takes press and drag events as asked, noting "label:event" for each; on one chosen event it
+// destroys a victim object, at once or at the end of the frame.
+class Probe : public Component, public PointerHandler {
+public:
+    struct Setup {
+        std::string label;
+        bool press = true;
+        bool drag = true;
+        std::string destroyOn;  // down, up, click, begin, drag or end
+        ObjectRef victim;
+        bool atOnce = true;
+    };
+    Probe(std::vector<std::string>& log, Setup setup) : setup(std::move(setup)), log_(log) {}
+
+    bool TakesPress() const override { return setup.press; }
+    bool TakesDrag() const override { return setup.drag; }
+    void OnPointerDown(const PointerEvent&) override { Note("down"); }
+    void OnPointerUp(const PointerEvent&) override { Note("up"); }
+    void OnPointerClick(const PointerEvent&) override { Note("click"); }
+    void OnBeginDrag(const PointerEvent&) override { Note("begin"); }
+    void OnDrag(const PointerEvent&) override { Note("drag"); }
+    void OnEndDrag(const PointerEvent&) override { Note("end"); }
+
+    Setup setup;
+
+private:
+    void Note(const std::string& event) {
+        log_.push_back(setup.label + ":" + event);
+        Object* victim = setup.victim.Get();
+        if (event != setup.destroyOn || victim == nullptr) {
+            return;
+        }
+        if (setup.atOnce) {
+            engine().DestroyImmediate(*victim);
+        } else {
+            engine().Destroy(*victim);
+        }
+    }
+
+    std::vector<std::string>& log_;  // the test's, which outlives every probe
+};
+
+class MidCallbackTest : public UiTest {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    Probe& PlaceProbe(Object& parent, Probe::Setup setup) {
+        Object& object = PlaceImage(parent, setup.label, {0, 0, 1920, 1080}).gameObject();
+        return object.AddComponent<Probe>(log, std::move(setup));
+    }
+    // A press, two moves well past the drag threshold and a release, with a frame after each,
+    // so that destruction at the end of a frame has happened (and freed the object) before the
+    // next event.
+    void PressDragRelease() {
+        const Vector2 points[] = {{500, 500}, {600, 500}, {700, 500}};
+        events().PointerDown(points[0]);
+        engine_.Frame(kFrame);
+        events().PointerMove(points[1]);
+        engine_.Frame(kFrame);
+        events().PointerMove(points[2]);
+        engine_.Frame(kFrame);
+        events().PointerUp(points[2]);
+        engine_.Frame(kFrame);
+    }
+    // A 500 × 400 view over 2000 × 1000 content.
+    ScrollView& PlaceScrollView() {
+        Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
+        view.AddComponent<Image>();
+        ScrollView& scroll = view.AddComponent<ScrollView>();
+        Object& content = view.CreateChild("Content");
+        RectTransform::Of(content).SetSizeDelta({2000, 1000});
+        scroll.SetContent(&RectTransform::Of(content));
+        return scroll;
+    }
+    // Destroys at the end of a frame and runs it, so the object is gone from memory too.
+    void DestroyAndFrame(Object& object) {
+        engine_.Destroy(object);
+        engine_.Frame(kFrame);
+    }
+
+    std::vector<std::string> log;
+};
+
+struct SelfDestroyCase {
+    const char* name;
+    const char* destroyOn;
+    bool atOnce;
+    std::vector<std::string> expected;
+};
+
+TEST_F(MidCallbackTest, AControlThatDestroysItselfHearsNothingMore) {
+    const std::vector<std::string> all = {"c:down", "c:begin", "c:drag", "c:drag",
+                                          "c:up",   "c:click", "c:end"};
+    const auto upTo = [&all](std::size_t count) {
+        return std::vector<std::string>(all.begin(), all.begin() + count);
+    };
+    const SelfDestroyCase cases[] = {
+        {"on press, at once", "down", true, upTo(1)},
+        {"on press, at the frame's end", "down", false, upTo(1)},
+        {"when the drag begins, at once", "begin", true, upTo(2)},
+        // The first move of the drag comes with its beginning, before the frame ends.
+        {"when the drag begins, at the frame's end", "begin", false, upTo(3)},
+        {"while dragged, at once", "drag", true, upTo(3)},
+        {"on release, at once", "up", true, upTo(5)},
+        {"on click, at once", "click", true, upTo(6)},
+        // The release's events all come before the frame ends.
+        {"on release, at the frame's end", "up", false, upTo(7)},
+    };
+    for (const SelfDestroyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Probe& probe = PlaceProbe(*canvasObject_, {"c", true, true, c.destroyOn, {}, c.atOnce});
+        probe.setup.victim = probe.gameObject();
+        PressDragRelease();
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(engine_.Find("c"), nullptr);
+        Click({500, 500});  // nothing left to call
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+struct PressInsideDragCase {
+    const char* name;
+    bool innerDestroys;  // else the outer one does
+    const char* destroyOn;
+    bool victimIsInner;
+    bool atOnce;
+    std::vector<std::string> expected;
+};
+
+// A pressable control inside a draggable one, as a button in a scrolled list: dragging cancels
+// the press; either may destroy either in the middle.
+TEST_F(MidCallbackTest, ControlsDestroyedByTheOtherOneAreNotCalled) {
+    const PressInsideDragCase cases[] = {
+        {"nothing destroyed",
+         false,
+         "",
+         false,
+         true,
+         {"inner:down", "outer:begin", "inner:up", "outer:drag", "outer:drag", "outer:end"}},
+        {"the drag's beginning destroys the pressed control",
+         false,
+         "begin",
+         true,
+         true,
+         {"inner:down", "outer:begin", "outer:drag", "outer:drag", "outer:end"}},
+        {"the cancelled press destroys the dragged control and itself",
+         true,
+         "up",
+         false,
+         true,
+         {"inner:down", "outer:begin", "inner:up"}},
+        {"the press destroys both by the frame's end", true, "down", false, false, {"inner:down"}},
+    };
+    for (const PressInsideDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Probe& outer = PlaceProbe(*canvasObject_, {"outer", false, true, "", {}, c.atOnce});
+        Probe& inner = PlaceProbe(outer.gameObject(), {"inner", true, false, "", {}, c.atOnce});
+        Probe& destroyer = c.innerDestroys ? inner : outer;
+        destroyer.setup.destroyOn = c.destroyOn;
+        destroyer.setup.victim = c.victimIsInner ? inner.gameObject() : outer.gameObject();
+        PressDragRelease();
+        EXPECT_EQ(log, c.expected);
+        if (Object* left = engine_.Find("outer")) {
+            engine_.DestroyImmediate(*left);
+        }
+    }
+}
+
+TEST_F(MidCallbackTest, APressThatEndsAnEditDestroyingThePressedControlGoesNowhere) {
+    Object& name = PlaceImage(*canvasObject_, "Name", {0, 0, 400, 80}).gameObject();
+    InputField& field = name.AddComponent<InputField>();
+    Probe& probe = PlaceProbe(*canvasObject_, {"c", true, false, "", {}, true});
+    RectTransform::Of(probe.gameObject()).SetAnchoredPosition({0, 500});
+    const ObjectRef pressed = probe.gameObject();
+    field.onEndEdit().AddListener([&](const std::string&) { engine_.DestroyImmediate(*pressed); });
+
+    Click({200, 40});
+    ASSERT_TRUE(field.isFocused());
+    Click({200, 600});  // ends the edit first, which removes the control under the pointer
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(pressed, nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MidCallbackTest, AFocusedFieldThatIsDestroyedTakesNoTextAndReportsNoEndOfEdit) {
+    Object& name = PlaceImage(*canvasObject_, "Name", {0, 0, 400, 80}).gameObject();
+    InputField& field = name.AddComponent<InputField>();
+    int ended = 0;
+    field.onEndEdit().AddListener([&](const std::string&) { ++ended; });
+    Click({200, 40});
+    ASSERT_EQ(events().focused(), &field);
+
+    DestroyAndFrame(name);
+    EXPECT_EQ(events().focused(), nullptr);
+    events().TextInput("abc");
+    events().Backspace();
+    Click({1000, 1000});
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(MidCallbackTest, AButtonWhoseClickDestroysItsOwnObjectIsClickedOnce) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "at once" : "at the frame's end");
+        Button& button = PlaceButton(*canvasObject_, "Close", {0, 0, 200, 100});
+        const ObjectRef object = button.gameObject();
+        int clicks = 0;
+        button.onClick().AddListener([&] {
+            ++clicks;
+            atOnce ? engine_.DestroyImmediate(*object) : engine_.Destroy(*object);
+        });
+        Click({100, 50});
+        engine_.Frame(kFrame);
+        EXPECT_EQ(object, nullptr);
+        Click({100, 50});
+        Drag({100, 50}, {600, 50});
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST_F(MidCallbackTest, AScrollViewDestroyedMidDragIsLeftAlone) {
+    ScrollView& scroll = PlaceScrollView();
+    int reports = 0;
+    const ObjectRef viewRef = scroll.gameObject();
+    scroll.onValueChanged().AddListener([&](Vector2) {
+        if (++reports == 1) {
+            engine_.Destroy(*viewRef);
+        }
+    });
+
+    events().PointerDown(Vector2{500, 300});
+    events().PointerMove(Vector2{450, 300});  // the drag begins
+    events().PointerMove(Vector2{400, 300});
+    engine_.Frame(kFrame);
+    EXPECT_EQ(viewRef, nullptr);
+    events().PointerMove(Vector2{300, 300});
+    events().PointerUp(Vector2{200, 300});
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(events().dragging());
+}
+
+TEST_F(MidCallbackTest, AScrollViewWithoutItsContentNeitherMovesNorReports) {
+    ScrollView& scroll = PlaceScrollView();
+    Object& content = scroll.content()->gameObject();
+    scroll.SetHorizontalNormalizedPosition(0.5f);
+    int reports = 0;
+    scroll.onValueChanged().AddListener([&](Vector2) { ++reports; });
+
+    // Mid-drag, then for good.
+    events().PointerDown(Vector2{500, 300});
+    events().PointerMove(Vector2{450, 300});  // the drag begins
+    events().PointerMove(Vector2{400, 300});
+    ASSERT_EQ(reports, 1);
+    DestroyAndFrame(content);
+    events().PointerMove(Vector2{300, 300});
+    events().PointerUp(Vector2{300, 300});
+    Drag({500, 300}, {200, 300});
+    scroll.SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_EQ(scroll.content(), nullptr);
+    EXPECT_EQ(scroll.normalizedPosition(), (Vector2{0, 0}));
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(MidCallbackTest, AScrollViewWhoseViewportIsDestroyedFallsBackToItsOwnRectangle) {
+    Object& view = Place(*canvasObject_, "ScrollView", {100, 100, 500, 400});
+    ScrollView& scroll = view.AddComponent<ScrollView>();
+    Object& viewport = Place(view, "Viewport", {0, 0, 250, 200});
+    scroll.SetViewport(&RectTransform::Of(viewport));
+    DestroyAndFrame(viewport);
+    ExpectRect(scroll.viewport().WorldRect(), {100, 100, 500, 400});
+}
+
+TEST_F(MidCallbackTest, AToggleWhoseCheckMarkIsDestroyedStillFlipsAndReports) {
+    Toggle& toggle = PlaceToggle("SwitchSound", {0, 0, 100, 100});
+    Graphic& check = *toggle.graphic();
+    std::vector<bool> heard;
+    toggle.onValueChanged().AddListener([&](bool on) { heard.push_back(on); });
+
+    DestroyAndFrame(check.gameObject());
+    Click({50, 50});
+    toggle.SetIsOn(false);
+    EXPECT_EQ(toggle.graphic(), nullptr);
+    EXPECT_THAT(heard, ElementsAre(true, false));
+}
+
+TEST_F(MidCallbackTest, AControlWhoseTargetGraphicIsDestroyedTintsNothing) {
+    Button& button = PlaceButton(*canvasObject_, "Play", {0, 0, 200, 100});
+    Image& face = PlaceImage(button.gameObject(), "Face", {0, 0, 200, 100});
+    button.SetTargetGraphic(&face);
+    DestroyAndFrame(face.gameObject());
+
+    events().PointerDown(Vector2{100, 50});
+    EXPECT_EQ(button.targetGraphic(), nullptr);
+    EXPECT_EQ(button.state(), Selectable::State::Pressed);
+    // Its own image is not the target and keeps its tint.
+    EXPECT_EQ(button.gameObject().GetComponent<Image>()->tint(), Color::White());
+    events().PointerUp(Vector2{100, 50});
+}
+
+TEST_F(MidCallbackTest, AnInputFieldWhoseLabelsAreDestroyedKeepsItsText) {
+    Object& object = PlaceImage(*canvasObject_, "Name", {0, 0, 400, 80}).gameObject();
+    InputField& field = object.AddComponent<InputField>();
+    Object& text = Place(object, "Text", {0, 0, 400, 80});
+    Object& hint = Place(object, "Placeholder", {0, 0, 400, 80});
+    field.SetTextComponent(&text.AddComponent<Label>());
+    field.SetPlaceholder(&hint.AddComponent<Label>("Name..."));
+    DestroyAndFrame(text);
+    DestroyAndFrame(hint);
+
+    Click({200, 40});
+    events().TextInput("ab");
+    events().Backspace();
+    EXPECT_EQ(field.text(), "a");
+    EXPECT_EQ(field.textComponent(), nullptr);
+    EXPECT_EQ(field.placeholder(), nullptr);
+}
+
+TEST_F(MidCallbackTest, ASliderWhoseFillAndHandleAreDestroyedStillTakesItsValue) {
+    Slider& slider = PlaceTrack<Slider>("Volume", {0, 0, 1000, 50});
+    Object& fill = slider.gameObject().CreateChild("Fill");
+    slider.SetFillRect(&RectTransform::Of(fill));
+    std::vector<float> heard;
+    slider.onValueChanged().AddListener([&](float v) { heard.push_back(v); });
+    DestroyAndFrame(fill);
+    DestroyAndFrame(*slider.gameObject().FindChild("Handle"));
+
+    Drag({250, 25}, {750, 25}, 1);  // the track is now the slider's own rectangle
+    slider.SetValue(0.1f);
+    EXPECT_EQ(slider.fillRect(), nullptr);
+    EXPECT_EQ(slider.handleRect(), nullptr);
+    EXPECT_THAT(heard, Pointwise(FloatNear(1e-4f), {0.25f, 0.75f, 0.1f}));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/app_settings.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/json_reader.h"
 #include "platform/services/web_client.h"
 #include "tests/pomvex_server_test.h"

@@ -344,6 +344,63 @@ TEST_F(ContactTest, AnObjectDestroyedByTheFirstSideIsNotCalled) {
     Frames(1);
 }
 
+// In its contact step, destroys its own object or the other one, at once or at the end of the
+// frame.
+class ContactDestroyer : public platform::Component {
+public:
+    enum class Victim { Self, Other };
+    ContactDestroyer(Victim victim, bool atOnce) : victim_(victim), atOnce_(atOnce) {}
+    void OnTriggerEnter2D(Object& other) override {
+        Object& object = victim_ == Victim::Self ? gameObject() : other;
+        atOnce_ ? engine().DestroyImmediate(object) : engine().Destroy(object);
+    }
+
+private:
+    Victim victim_;
+    bool atOnce_;
+};
+
+struct ContactDestroyCase {
+    const char* label;
+    ContactDestroyer::Victim victim;
+    bool atOnce;
+    std::vector<std::string> expected;
+    bool enemyLeft;
+};
+
+// The hero's destroyer comes before its recorder, and the hero's area was registered first,
+// so its steps run first.
+TEST_F(ContactTest, AStepThatDestroysEitherSideEndsTheCallsToIt) {
+    using Victim = ContactDestroyer::Victim;
+    const ContactDestroyCase cases[] = {
+        {"the other, at once", Victim::Other, true, {}, false},
+        {"the other, at the frame's end",
+         Victim::Other,
+         false,
+         {"Hero<Enemy:Untagged", "Enemy<Hero:Untagged"},
+         false},
+        {"itself, at once", Victim::Self, true, {}, true},
+    };
+    for (const ContactDestroyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Object& hero = Placed("Hero", {0, 0});
+        Box(hero);
+        hero.AddComponent<ContactDestroyer>(c.victim, c.atOnce);
+        hero.AddComponent<ContactRecorder>(log);
+        Box(Body("Enemy", {0.5f, 0}));
+        Frames(1);
+        EXPECT_EQ(TakeLog(), c.expected);
+        Frames(2);  // the destroyed areas are gone from the next phases
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(engine.Find("Enemy") != nullptr, c.enemyLeft);
+        for (const char* name : {"Hero", "Enemy"}) {
+            if (Object* left = engine.Find(name)) {
+                engine.DestroyImmediate(*left);
+            }
+        }
+    }
+}
+
 TEST_F(ContactTest, AreasFollowTheTransformScale) {
     Object& root = Placed("Root", {0, 0});
     Transform::Of(root).SetLocalScale({4, 4});

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/enemy_ctrl.h"
-#include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "platform/world/animator.h"
 #include "platform/world/contact_area_2d.h"
@@ -26,7 +25,6 @@ using platform::Sprite;
 using platform::SpriteRenderer;
 using platform::Transform;
 using platform::Vector2;
-using EnemyType = EnemyCtrl::EnemyType;
 
 constexpr std::string_view kEnemyData = "data/enemies.json";
 constexpr std::string_view kLevelData = "data/levels.json";
@@ -309,7 +307,7 @@ EnemyCtrl& AddBoss(Engine& engine, int index, const BossData& data, const Conten
 
 }  // namespace
 
-LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& refs) {
+LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentManagerRefs& refs) {
     const std::optional<ContentData> content = LoadContent(engine);
     // The markers come first: enemies look them up when they are created.
     if (content) {
@@ -318,7 +316,7 @@ LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& r
     }
 
     std::vector<EnemiesPack> packs;
-    std::vector<EnemyCtrl*> bosses;
+    std::vector<platform::ComponentRef<EnemyCtrl>> bosses;
     if (content) {
         for (std::size_t p = 0; p < content->packs.size(); ++p) {
             EnemiesPack& pack = packs.emplace_back();
@@ -346,15 +344,13 @@ LevelContentManager& BuildLevelContent(Engine& engine, const LevelContentRefs& r
         }
     }
     manager._EnemiesPack = std::move(packs);
+    // What the screen builder made, then the bosses made here.
+    static_cast<LevelContentManagerRefs&>(manager) = refs;
     manager.Boss = std::move(bosses);
-    manager.GradientScrollbar = refs.GradientScrollbar;
-    manager.TextLine = refs.TextLine;
-    manager.TutorArrow = refs.TutorArrow;
-    manager.TextInfo = refs.TextInfo;
     // The tutorial's hints wait hidden until it shows them.
-    for (Object* hint : {refs.TextLine, refs.TutorArrow}) {
-        if (hint != nullptr) {
-            hint->SetActive(false);
+    for (const platform::ObjectRef& hint : {refs.TextLine, refs.TutorArrow}) {
+        if (Object* target = hint.Get()) {
+            target->SetActive(false);
         }
     }
     return manager;

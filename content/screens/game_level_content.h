@@ -3,24 +3,14 @@
 // content/data/levels.json: the two field markers, every enemy of every pack, the three bosses
 // (waiting disabled), the second boss's minion and the LevelContentManager that feeds them.
 
+#include "enemies/level_content_manager.h"
+
 namespace platform {
 class Engine;
-class Label;
-class Object;
-class Scrollbar;
 }  // namespace platform
 
-class LevelContentManager;
-
-// Objects the screen builder made that the level content uses: the grey-level control and the
-// tutorial's hint line, arrow and message label.
-struct LevelContentRefs {
-    platform::Scrollbar* GradientScrollbar = nullptr;
-    platform::Object* TextLine = nullptr;
-    platform::Object* TutorArrow = nullptr;
-    platform::Label* TextInfo = nullptr;
-};
-
 // Call from the "Game" screen builder after the GameController object exists: enemies find it
-// when they are created, and they find the markers made here.
-LevelContentManager& BuildLevelContent(platform::Engine& engine, const LevelContentRefs& refs);
+// when they are created, and they find the markers made here. `refs` carries what the screen
+// builder made (the grey-level control and the tutorial's hints); the bosses are added here.
+LevelContentManager& BuildLevelContent(platform::Engine& engine,
+                                       const LevelContentManagerRefs& refs);

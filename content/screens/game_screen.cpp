@@ -323,15 +323,16 @@ Object& AddHint(Object& canvas, std::string name, std::string art, float below, 
 }
 
 // The tutorial's hints: a line under the scrollbar, an arrow up to it and a message label.
-LevelContentRefs AddTutorial(Object& canvas) {
-    LevelContentRefs refs;
+LevelContentManagerRefs AddTutorial(Object& canvas) {
+    LevelContentManagerRefs refs;
     Object& line = AddHint(canvas, "TextLine", "ui/hint_line.svg", 330.0f, {900.0f, 110.0f});
     AddText(line, "Text", "swipe", 56.0f, kPaper, {}, {860.0f, 100.0f});
-    refs.TextLine = &line;
-    refs.TutorArrow = &AddHint(canvas, "TutorArrow", "ui/arrow.svg", 180.0f, {120.0f, 160.0f});
-    refs.TextInfo =
-        &AddLabel(canvas, "TextInfo", "", 64.0f, kPaper, {0.0f, 300.0f}, {1500.0f, 140.0f});
-    refs.TextInfo->SetBold(true);
+    refs.TextLine = line;
+    refs.TutorArrow = AddHint(canvas, "TutorArrow", "ui/arrow.svg", 180.0f, {120.0f, 160.0f});
+    platform::Label& info =
+        AddLabel(canvas, "TextInfo", "", 64.0f, kPaper, {0.0f, 300.0f}, {1500.0f, 140.0f});
+    info.SetBold(true);
+    refs.TextInfo = info;
     return refs;
 }
 
@@ -443,8 +444,8 @@ void BuildGameScreen(Engine& engine) {
     Place(AddIconButton(canvas, "Pause", "ui/pause.svg", {}, controller, "OnClick_Pause")
               .gameObject(),
           kTopRight, {-90.0f, -80.0f}, kRoundButton);
-    LevelContentRefs refs = AddTutorial(canvas);
-    refs.GradientScrollbar = &scrollbar;
+    LevelContentManagerRefs refs = AddTutorial(canvas);
+    refs.GradientScrollbar = scrollbar;
     controller.StartDelayTimer = &AddCountdown(canvas, "StartDelayTimer");
     controller.ASDReturnDelayTimer = &AddCountdown(canvas, "ASDReturnDelayTimer");
     controller.imageColor = &AddCover(canvas, "imageColor", kDim);

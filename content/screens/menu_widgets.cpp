@@ -65,6 +65,8 @@ Object& AddModalCover(Object& canvas, std::string name, Color color) {
 void AddSoundManager(platform::Engine& engine) {
     Object& object = engine.CreateObject("SoundManager");
     auto& sound = object.AddComponent<SoundManager>();
+    // The music player stays idle: the menus play clicks only.
+    sound.MusicAudio = &object.CreateChild("MusicAudio").AddComponent<platform::AudioSource>();
     sound.Audio = &object.CreateChild("Audio").AddComponent<platform::AudioSource>();
     sound.Click = "click";
 }

@@ -5,9 +5,6 @@
 #include <system_error>
 
 #include "platform/core/reference_check.h"
-#include "platform/services/analytics_service.h"
-#include "platform/services/app_settings.h"
-#include "platform/services/settings_store.h"
 
 namespace platform {
 
@@ -61,19 +58,22 @@ Engine::Engine(const EngineOptions& options)
     gCurrent = this;
     log_.SetEchoToStderr(options.echoLogToStderr);
     try {
-        std::filesystem::path prefsFile;
-        std::filesystem::path analyticsFile;
+        if (!options.services) {
+            throw std::invalid_argument("The engine options name no service factory");
+        }
+        ServiceFiles files;
         if (!options.dataDir.empty()) {
             PrepareDataDir(options.dataDir);
             if (!log_.OpenFile(options.dataDir / "log.txt")) {
                 throw std::runtime_error("Cannot write to the data dir " +
                                          options.dataDir.string());
             }
-            prefsFile = options.dataDir / "prefs.sqlite3";
-            analyticsFile = options.dataDir / "analytics.jsonl";
+            files.preferences = options.dataDir / "prefs.sqlite3";
+            files.analytics = options.dataDir / "analytics.jsonl";
         }
-        settings_ = SettingsStore::Open(prefsFile, log_);
-        analytics_ = std::make_unique<AnalyticsService>(analyticsFile);
+        EngineServices services = options.services(files, log_);
+        settings_ = std::move(services.preferences);
+        analytics_ = std::move(services.analytics);
     } catch (...) {
         gCurrent = previous_;
         throw;
@@ -634,11 +634,7 @@ bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
             MakeLive(*root);
         }
     }
-    // Copy: a listener may add or remove listeners.
-    const auto listeners = screens_.listeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener(name);
-    }
+    screens_.loaded_.Raise(name);
     return true;
 }
 

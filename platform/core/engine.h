@@ -12,13 +12,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/analytics_sink.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/assets.h"
 #include "platform/core/audio.h"
 #include "platform/core/device.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/log.h"
 #include "platform/core/notices.h"
 #include "platform/core/object.h"
 #include "platform/core/picture_store.h"
+#include "platform/core/preferences.h"
 #include "platform/core/random.h"
 #include "platform/core/screens.h"
 #include "platform/core/templates.h"
@@ -27,16 +31,15 @@
 
 namespace platform {
 
-class AnalyticsService;
-class AppSettings;
-class SettingsStore;
-
 struct EngineOptions {
     // Holds prefs.sqlite3, analytics.jsonl and log.txt; empty keeps everything in memory.
     std::filesystem::path dataDir;
     std::filesystem::path contentDir = Assets::DefaultContentDir();
     std::uint32_t seed = 0;
     bool echoLogToStderr = true;
+    // Opens the preferences and the analytics record on the data dir's files; required (the
+    // running game passes OpenStandardServices from platform/services).
+    ServiceFactory services;
 };
 
 // A runtime module (contacts, UI events, ...) that lives as long as its engine; see Engine::Module.
@@ -50,7 +53,8 @@ enum class FramePhase { Contacts, AfterLateUpdate };
 
 class Engine {
 public:
-    // Throws std::runtime_error naming the path when the data dir cannot be created or written.
+    // Throws std::runtime_error naming the path when the data dir cannot be created or written,
+    // std::invalid_argument when the options name no service factory.
     explicit Engine(const EngineOptions& options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -67,8 +71,8 @@ public:
     Audio& audio() { return audio_; }
     Notices& notices() { return notices_; }
     Assets& assets() { return assets_; }
-    SettingsStore& settings() { return *settings_; }
-    AnalyticsService& analytics() { return *analytics_; }
+    Preferences& settings() { return *settings_; }
+    AnalyticsSink& analytics() { return *analytics_; }
     AppSettings& appSettings() { return *appSettings_; }
     ScreenManager& screens() { return screens_; }
     TemplateLibrary& templates() { return templates_; }
@@ -211,8 +215,8 @@ private:
     Audio audio_;
     Notices notices_;
     Assets assets_;
-    std::unique_ptr<SettingsStore> settings_;
-    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<Preferences> settings_;
+    std::unique_ptr<AnalyticsSink> analytics_;
     std::unique_ptr<AppSettings> appSettings_;
     ScreenManager screens_;
     TemplateLibrary templates_;

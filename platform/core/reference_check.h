@@ -13,6 +13,7 @@
 namespace platform {
 
 class LogSink;
+struct Template;
 
 class ReferenceCheck {
 public:
@@ -24,12 +25,10 @@ public:
         return *this;
     }
 
-    ReferenceCheck& Require(std::string_view field, const ObjectRef& ref) {
-        return Report(field, ref.Get() != nullptr);
-    }
-    template <class T>
-    ReferenceCheck& Require(std::string_view field, const ComponentRef<T>& ref) {
-        return Report(field, ref.Get() != nullptr);
+    // A handle, or a template (templates live as long as the engine, so they are held plainly).
+    template <class Ref>
+    ReferenceCheck& Require(std::string_view field, const Ref& ref) {
+        return Report(field, IsSet(ref));
     }
     // A list must have at least one entry, and every entry must be set.
     template <class Ref>
@@ -38,7 +37,7 @@ public:
             return Report(field, false);
         }
         for (std::size_t i = 0; i < refs.size(); ++i) {
-            Report(std::string(field) + "[" + std::to_string(i) + "]", refs[i].Get() != nullptr);
+            Report(std::string(field) + "[" + std::to_string(i) + "]", IsSet(refs[i]));
         }
         return *this;
     }
@@ -46,6 +45,13 @@ public:
     int missingCount() const { return missing_; }
 
 private:
+    static bool IsSet(const ObjectRef& ref) { return ref.Get() != nullptr; }
+    template <class T>
+    static bool IsSet(const ComponentRef<T>& ref) {
+        return ref.Get() != nullptr;
+    }
+    static bool IsSet(const Template* tmpl) { return tmpl != nullptr; }
+
     ReferenceCheck& Report(std::string_view field, bool present);
 
     LogSink& log_;

@@ -44,14 +44,4 @@ std::shared_ptr<AsyncLoad> ScreenManager::LoadAsync(std::string_view name) {
     return load;
 }
 
-int ScreenManager::AddLoadedListener(LoadedListener listener) {
-    const int id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ScreenManager::RemoveLoadedListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/signal.h"
+
 namespace platform {
 
 class Engine;
@@ -41,8 +43,15 @@ public:
     // Asynchronous load: the new screen replaces the current one at the end of this frame.
     std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
 
-    int AddLoadedListener(LoadedListener listener);
-    void RemoveLoadedListener(int id);
+    // Called with the screen's name each time a screen has been built and made live.
+    ConnectionId AddLoadedListener(LoadedListener listener) {
+        return loaded_.Connect(std::move(listener));
+    }
+    // The same, dropped when `owner` is destroyed.
+    ConnectionId AddLoadedListener(const Component& owner, LoadedListener listener) {
+        return loaded_.Connect(owner, std::move(listener));
+    }
+    void RemoveLoadedListener(ConnectionId id) { loaded_.Disconnect(id); }
 
 private:
     friend class Engine;
@@ -56,8 +65,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<AsyncLoad>> pending_;
-    std::vector<std::pair<int, LoadedListener>> listeners_;
-    int nextListenerId_ = 1;
+    Signal<const std::string&> loaded_;
     std::string currentName_;
     int currentIndex_ = -1;
 };

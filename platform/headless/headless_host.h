@@ -1,7 +1,7 @@
 #pragma once
 // The host without a window: a frame is the engine's frame alone, nothing is drawn or heard.
 
-#include "platform/headless/frame_driver.h"
+#include "platform/automation/frame_driver.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/headless/script_runner.h"
+#include "platform/automation/script_runner.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace platform {

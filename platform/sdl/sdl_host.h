@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/frame_driver.h"
+#include "platform/automation/frame_driver.h"
 
 struct SDL_Renderer;
 struct SDL_Window;

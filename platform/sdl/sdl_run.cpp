@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/script_runner.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/headless/script_runner.h"
 #include "platform/sdl/sdl_commands.h"
-#include "platform/services/app_settings.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/services/app_settings.h"
+#include "platform/core/app_settings.h"
 
 namespace platform {
 

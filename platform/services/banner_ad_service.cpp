@@ -8,22 +8,8 @@
 
 namespace platform {
 
-namespace {
-
-// From copies: a handler may subscribe more.
-void Raise(const std::vector<BannerAdService::Banner::Handler>& handlers) {
-    const std::vector<BannerAdService::Banner::Handler> copy = handlers;
-    for (const auto& handler : copy) {
-        if (handler) {
-            handler();
-        }
-    }
-}
-
-}  // namespace
-
 BannerAdService::Banner::Banner(std::string unitId, Vector2 size, Position position,
-                                std::weak_ptr<BannerAdService*> service)
+                                ServiceToken<BannerAdService>::Link service)
     : unitId_(std::move(unitId)), size_(size), position_(position), service_(std::move(service)) {}
 
 void BannerAdService::Banner::LoadAd(const AdRequest& request) {
@@ -31,8 +17,8 @@ void BannerAdService::Banner::LoadAd(const AdRequest& request) {
         return;
     }
     request_ = request;
-    if (auto service = service_.lock()) {
-        (*service)->StartLoad(*this);
+    if (BannerAdService* service = service_.Get()) {
+        service->StartLoad(*this);
     }
 }
 
@@ -41,8 +27,8 @@ void BannerAdService::Banner::Show() {
         return;
     }
     shown_ = true;
-    if (auto service = service_.lock()) {
-        shownOrder_ = (*service)->nextShownOrder_++;
+    if (BannerAdService* service = service_.Get()) {
+        shownOrder_ = service->nextShownOrder_++;
     }
     Changed();
 }
@@ -57,19 +43,18 @@ void BannerAdService::Banner::Destroy() {
     shown_ = false;
     loaded_ = false;
     loading_ = false;
-    onLoaded_.clear();
-    onLeaving_.clear();
+    onLoaded_.DisconnectAll();
+    onLeaving_.DisconnectAll();
     Changed();
 }
 
 void BannerAdService::Banner::Changed() const {
-    if (auto service = service_.lock()) {
-        (*service)->Refresh();
+    if (BannerAdService* service = service_.Get()) {
+        service->Refresh();
     }
 }
 
-BannerAdService::BannerAdService(Engine& engine)
-    : engine_(engine), self_(std::make_shared<BannerAdService*>(this)) {
+BannerAdService::BannerAdService(Engine& engine) : engine_(engine), self_(*this) {
     engine_.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { CompleteDueLoads(); });
 }
 
@@ -79,7 +64,7 @@ BannerAdService::~BannerAdService() = default;
 std::shared_ptr<BannerAdService::Banner> BannerAdService::CreateBanner(std::string unitId,
                                                                        Vector2 size,
                                                                        Position position) {
-    std::shared_ptr<Banner> banner(new Banner(std::move(unitId), size, position, self_));
+    std::shared_ptr<Banner> banner(new Banner(std::move(unitId), size, position, self_.link()));
     banners_.push_back(banner);
     return banner;
 }
@@ -114,7 +99,7 @@ void BannerAdService::CompleteDueLoads() {
     }
     Refresh();
     for (const auto& banner : filled) {
-        Raise(banner->onLoaded_);
+        banner->onLoaded_.Raise();
     }
 }
 
@@ -143,7 +128,7 @@ std::shared_ptr<BannerAdService::Banner> BannerAdService::Drawn() const {
 // A press on the creative would open the advertiser's page, leaving the app.
 void BannerAdService::Pressed() const {
     if (const std::shared_ptr<Banner> drawn = Drawn()) {
-        Raise(drawn->onLeaving_);
+        drawn->onLeaving_.Raise();
     }
 }
 

@@ -3,14 +3,15 @@
 // configured fill and, once shown, are drawn docked at the bottom centre of the screen.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/signal.h"
 #include "platform/services/ad_request.h"
+#include "platform/services/service_token.h"
 
 namespace platform {
 
@@ -26,16 +27,14 @@ public:
     // A banner handle. It may outlive the engine; it then does nothing.
     class Banner {
     public:
-        using Handler = std::function<void()>;
-
         const std::string& unitId() const { return unitId_; }
         Vector2 size() const { return size_; }
         Position position() const { return position_; }
 
-        void AddOnAdLoaded(Handler handler) { onLoaded_.push_back(std::move(handler)); }
-        void AddOnAdLeavingApplication(Handler handler) {
-            onLeaving_.push_back(std::move(handler));
-        }
+        // Raised when a load completes filled.
+        Signal<>& onAdLoaded() { return onLoaded_; }
+        // Raised when a press on the shown banner leaves the app.
+        Signal<>& onAdLeavingApplication() { return onLeaving_; }
 
         // Completes after "ads.loadSeconds" of real time, filled as "ads.bannerFill" says.
         void LoadAd(const AdRequest& request);
@@ -54,16 +53,16 @@ public:
     private:
         friend class BannerAdService;
         Banner(std::string unitId, Vector2 size, Position position,
-               std::weak_ptr<BannerAdService*> service);
+               ServiceToken<BannerAdService>::Link service);
         void Changed() const;
 
         std::string unitId_;
         Vector2 size_;
         Position position_;
-        std::weak_ptr<BannerAdService*> service_;
+        ServiceToken<BannerAdService>::Link service_;
         AdRequest request_;
-        std::vector<Handler> onLoaded_;
-        std::vector<Handler> onLeaving_;
+        Signal<> onLoaded_;
+        Signal<> onLeaving_;
         bool loading_ = false;
         bool fill_ = false;
         double loadDoneAt_ = 0.0;  // real clock
@@ -91,7 +90,7 @@ private:
     void Pressed() const;
 
     Engine& engine_;
-    std::shared_ptr<BannerAdService*> self_;
+    ServiceToken<BannerAdService> self_;
     std::vector<std::weak_ptr<Banner>> banners_;
     std::uint64_t nextShownOrder_ = 1;
 };

@@ -8,22 +8,8 @@
 
 namespace platform {
 
-namespace {
-
-// From copies: a handler may subscribe more or drop the last reference to the ad.
-void Raise(const std::vector<InterstitialAdService::Interstitial::Handler>& handlers) {
-    const std::vector<InterstitialAdService::Interstitial::Handler> copy = handlers;
-    for (const auto& handler : copy) {
-        if (handler) {
-            handler();
-        }
-    }
-}
-
-}  // namespace
-
 InterstitialAdService::Interstitial::Interstitial(std::string unitId,
-                                                  std::weak_ptr<InterstitialAdService*> service)
+                                                  ServiceToken<InterstitialAdService>::Link service)
     : unitId_(std::move(unitId)), service_(std::move(service)) {}
 
 void InterstitialAdService::Interstitial::LoadAd(const AdRequest& request) {
@@ -31,18 +17,17 @@ void InterstitialAdService::Interstitial::LoadAd(const AdRequest& request) {
         return;
     }
     request_ = request;
-    if (auto service = service_.lock()) {
-        (*service)->StartLoad(*this);
+    if (InterstitialAdService* service = service_.Get()) {
+        service->StartLoad(*this);
     }
 }
 
 bool InterstitialAdService::Interstitial::Show() {
-    auto service = service_.lock();
-    return service && (*service)->Show(shared_from_this());
+    InterstitialAdService* service = service_.Get();
+    return service != nullptr && service->Show(shared_from_this());
 }
 
-InterstitialAdService::InterstitialAdService(Engine& engine)
-    : engine_(engine), self_(std::make_shared<InterstitialAdService*>(this)) {
+InterstitialAdService::InterstitialAdService(Engine& engine) : engine_(engine), self_(*this) {
     engine_.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { Tick(); });
 }
 
@@ -51,7 +36,7 @@ InterstitialAdService::~InterstitialAdService() = default;
 
 std::shared_ptr<InterstitialAdService::Interstitial> InterstitialAdService::CreateInterstitial(
     std::string unitId) {
-    std::shared_ptr<Interstitial> ad(new Interstitial(std::move(unitId), self_));
+    std::shared_ptr<Interstitial> ad(new Interstitial(std::move(unitId), self_.link()));
     ads_.push_back(ad);
     return ad;
 }
@@ -64,7 +49,7 @@ void InterstitialAdService::Close() {
     // Kept alive through its closed event, whose handlers may start the next screen.
     const std::shared_ptr<Interstitial> closed = std::move(showing_);
     showing_ = nullptr;
-    Raise(closed->onClosed_);
+    closed->onClosed_.Raise();
 }
 
 void InterstitialAdService::ForceFill(bool loaded) {
@@ -99,7 +84,7 @@ bool InterstitialAdService::Show(const std::shared_ptr<Interstitial>& ad) {
     ad->used_ = true;
     showing_ = ad;
     engine_.Module<AdOverlay>().ShowInterstitial([this] { Close(); }, [this] { Pressed(); });
-    Raise(ad->onOpening_);
+    ad->onOpening_.Raise();
     return true;
 }
 
@@ -120,8 +105,9 @@ void InterstitialAdService::Tick() {
 
 // A press on the creative would open the advertiser's page, leaving the app.
 void InterstitialAdService::Pressed() const {
-    if (showing_ != nullptr) {
-        Raise(showing_->onLeaving_);
+    // Kept alive through its handlers, which may close it.
+    if (const std::shared_ptr<Interstitial> shown = showing_) {
+        shown->onLeaving_.Raise();
     }
 }
 

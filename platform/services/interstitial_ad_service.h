@@ -3,14 +3,15 @@
 // with the configured fill and, when shown, cover the screen until their close button (or the
 // back key) closes them.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/signal.h"
 #include "platform/services/ad_request.h"
+#include "platform/services/service_token.h"
 
 namespace platform {
 
@@ -20,15 +21,13 @@ public:
     // then does nothing.
     class Interstitial : public std::enable_shared_from_this<Interstitial> {
     public:
-        using Handler = std::function<void()>;
-
         const std::string& unitId() const { return unitId_; }
 
-        void AddOnAdOpening(Handler handler) { onOpening_.push_back(std::move(handler)); }
-        void AddOnAdClosed(Handler handler) { onClosed_.push_back(std::move(handler)); }
-        void AddOnAdLeavingApplication(Handler handler) {
-            onLeaving_.push_back(std::move(handler));
-        }
+        Signal<>& onAdOpening() { return onOpening_; }
+        // Its handlers may start the next screen; the service keeps the ad alive through it.
+        Signal<>& onAdClosed() { return onClosed_; }
+        // Raised when a press on the shown ad leaves the app.
+        Signal<>& onAdLeavingApplication() { return onLeaving_; }
 
         // Completes after "ads.loadSeconds" of real time, filled as "ads.interstitialFill"
         // says, unless automation has set the outcome.
@@ -42,14 +41,14 @@ public:
 
     private:
         friend class InterstitialAdService;
-        Interstitial(std::string unitId, std::weak_ptr<InterstitialAdService*> service);
+        Interstitial(std::string unitId, ServiceToken<InterstitialAdService>::Link service);
 
         std::string unitId_;
-        std::weak_ptr<InterstitialAdService*> service_;
+        ServiceToken<InterstitialAdService>::Link service_;
         AdRequest request_;
-        std::vector<Handler> onOpening_;
-        std::vector<Handler> onClosed_;
-        std::vector<Handler> onLeaving_;
+        Signal<> onOpening_;
+        Signal<> onClosed_;
+        Signal<> onLeaving_;
         bool loading_ = false;
         bool fill_ = false;
         double loadDoneAt_ = 0.0;  // real clock
@@ -79,7 +78,7 @@ private:
     void Pressed() const;
 
     Engine& engine_;
-    std::shared_ptr<InterstitialAdService*> self_;
+    ServiceToken<InterstitialAdService> self_;
     std::vector<std::weak_ptr<Interstitial>> ads_;
     std::shared_ptr<Interstitial> showing_;
     std::optional<bool> nextFill_;

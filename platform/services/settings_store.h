@@ -3,11 +3,11 @@
 // Every write is its own committed transaction; reads come from an in-memory copy.
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/core/preferences.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,30 +16,26 @@ namespace platform {
 
 class LogSink;
 
-class SettingsStore {
+class SettingsStore final : public Preferences {
 public:
-    using Value = std::variant<int, std::string>;
-
     // Opens or creates the store. A damaged or non-database file is moved aside (kept, renamed)
     // with one log line, and a fresh store starts from defaults. An empty path keeps the store
     // in memory only. Throws std::runtime_error, naming the path, when the file cannot be
     // created or written.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file, LogSink& log);
-    ~SettingsStore();
+    ~SettingsStore() override;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A key stored with the other type reads as the default.
-    int GetInt(std::string_view key, int defaultValue) const;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const;
-    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    bool HasKey(std::string_view key) const override;
 
-    void SetInt(std::string_view key, int value);
-    void SetString(std::string_view key, std::string_view value);
-    void DeleteKey(std::string_view key);
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
 
-    // Every stored key with its value, in key order.
-    const std::map<std::string, Value, std::less<>>& All() const { return values_; }
+    const Values& All() const override { return values_; }
 
 private:
     struct DatabaseCloser {
@@ -65,7 +61,7 @@ private:
 
     LogSink& log_;
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     // Declared before the statements so that they are finalized before it closes.
     Database db_;
     Statement upsert_;

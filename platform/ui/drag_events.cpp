@@ -17,8 +17,4 @@ void DragEvents::OnDisable() {
     engine().Module<EventSystem>().Forget(*this);
 }
 
-void DragEvents::OnDestroy() {
-    engine().Module<EventSystem>().Forget(*this);
-}
-
 }  // namespace platform

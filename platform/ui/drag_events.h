@@ -19,7 +19,6 @@ public:
 
 protected:
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     ControlEvent<Vector2> onBeginDrag_;

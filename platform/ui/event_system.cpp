@@ -74,11 +74,11 @@ void EventSystem::PointerDown(Vector2 position) {
     const Graphic* hit = Raycast(position);
     pressTarget_ = HandlerAbove(hit, &PointerHandler::TakesPress);
     dragTarget_ = HandlerAbove(hit, &PointerHandler::TakesDrag);
-    if (focused_ != nullptr && pressTarget_ != focused_) {
+    if (focused_ != nullptr && pressTarget_.Get() != focused_.Get()) {
         SetFocus(nullptr);
     }
-    if (pressTarget_ != nullptr) {
-        HandlerOf(pressTarget_)->OnPointerDown(Event(position));
+    if (Component* pressed = pressTarget_.Get()) {
+        HandlerOf(pressed)->OnPointerDown(Event(position));
     }
 }
 
@@ -89,24 +89,25 @@ void EventSystem::PointerMove(Vector2 position) {
         return;
     }
     BeginDragIfDue(event);
-    if (dragging_ && dragTarget_ != nullptr) {
-        HandlerOf(dragTarget_)->OnDrag(event);
+    if (Component* dragged = dragTarget_.Get(); dragging_ && dragged != nullptr) {
+        HandlerOf(dragged)->OnDrag(event);
     }
 }
 
 void EventSystem::BeginDragIfDue(const PointerEvent& event) {
-    if (dragging_ || dragTarget_ == nullptr) {
+    Component* dragged = dragTarget_.Get();
+    if (dragging_ || dragged == nullptr) {
         return;
     }
-    if (HandlerOf(dragTarget_)->UsesDragThreshold() &&
+    if (HandlerOf(dragged)->UsesDragThreshold() &&
         (event.position - pressPosition_).Length() < kDragThreshold) {
         return;
     }
     dragging_ = true;
-    HandlerOf(dragTarget_)->OnBeginDrag(event);
+    HandlerOf(dragged)->OnBeginDrag(event);
     // Dragging something else than the pressed control cancels its press.
-    if (pressTarget_ != nullptr && pressTarget_ != dragTarget_) {
-        Component* cancelled = pressTarget_;
+    if (Component* cancelled = pressTarget_.Get();
+        cancelled != nullptr && pressTarget_ != dragTarget_) {
         pressTarget_ = nullptr;
         eligibleForClick_ = false;
         HandlerOf(cancelled)->OnPointerUp(event);
@@ -122,18 +123,18 @@ void EventSystem::PointerUp(Vector2 position) {
     }
     const PointerEvent event = Event(position);
     held_ = false;
-    if (Component* pressed = pressTarget_) {
+    if (Component* pressed = pressTarget_.Get()) {
         HandlerOf(pressed)->OnPointerUp(event);
-        // The up handler may have closed the control; Forget clears it then.
+        // The up handler may have closed or destroyed the control.
         const bool sameControl =
-            pressTarget_ == pressed &&
+            pressTarget_.Get() == pressed &&
             HandlerAbove(Raycast(position), &PointerHandler::TakesPress) == pressed;
         if (eligibleForClick_ && sameControl) {
             HandlerOf(pressed)->OnPointerClick(event);
         }
     }
-    if (dragging_ && dragTarget_ != nullptr) {
-        HandlerOf(dragTarget_)->OnEndDrag(event);
+    if (Component* dragged = dragTarget_.Get(); dragging_ && dragged != nullptr) {
+        HandlerOf(dragged)->OnEndDrag(event);
     }
     pressTarget_ = nullptr;
     dragTarget_ = nullptr;
@@ -154,22 +155,26 @@ void EventSystem::PointerUp(ScreenPoint pixel) {
 }
 
 void EventSystem::TextInput(std::string_view utf8) {
-    if (focused_ != nullptr && focused_->IsInteractable()) {
-        focused_->AppendText(utf8);
+    if (InputField* field = focused_.Get(); field != nullptr && field->IsInteractable()) {
+        field->AppendText(utf8);
     }
 }
 
 void EventSystem::Backspace() {
-    if (focused_ != nullptr && focused_->IsInteractable()) {
-        focused_->Backspace();
+    if (InputField* field = focused_.Get(); field != nullptr && field->IsInteractable()) {
+        field->Backspace();
     }
 }
 
+InputField* EventSystem::focused() const {
+    return focused_.Get();
+}
+
 void EventSystem::SetFocus(InputField* field) {
-    if (field == focused_) {
+    InputField* previous = focused_.Get();
+    if (field == previous) {
         return;
     }
-    InputField* previous = focused_;
     focused_ = field;
     if (previous != nullptr) {
         previous->OnFocusLost();
@@ -177,13 +182,13 @@ void EventSystem::SetFocus(InputField* field) {
 }
 
 void EventSystem::Forget(const Component& component) {
-    if (pressTarget_ == &component) {
+    if (pressTarget_.Get() == &component) {
         pressTarget_ = nullptr;
     }
-    if (dragTarget_ == &component) {
+    if (dragTarget_.Get() == &component) {
         dragTarget_ = nullptr;
     }
-    if (focused_ == &component) {
+    if (focused_.Get() == &component) {
         focused_ = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/pointer_handler.h"
@@ -41,7 +42,7 @@ public:
     // Text typed while an input field has the focus, and the backspace key.
     void TextInput(std::string_view utf8);
     void Backspace();
-    InputField* focused() const { return focused_; }
+    InputField* focused() const;
     void SetFocus(InputField* field);
 
     // The pointer's last position in canvas units, and in window pixels.
@@ -56,7 +57,8 @@ public:
     // graphic it would hit.
     Component* PressTargetAt(Vector2 position, Graphic** hit = nullptr);
 
-    // A control being disabled or destroyed drops out of the pointer's state.
+    // A control being disabled drops out of the pointer's state; a destroyed one drops out by
+    // itself, its handle resolving to null.
     void Forget(const Component& component);
 
     // Canvas ↔ window conversion through the top canvas (the reference scale without one).
@@ -71,15 +73,16 @@ private:
 
     Engine& engine_;
     UiModule& ui_;
-    std::vector<UiModule::DrawItem> items_;  // reused for hits
+    std::vector<UiModule::DrawItem> items_;  // reused for hits; read only within Raycast
     Vector2 position_;
     Vector2 pressPosition_;
     bool held_ = false;
     bool dragging_ = false;
     bool eligibleForClick_ = false;
-    Component* pressTarget_ = nullptr;
-    Component* dragTarget_ = nullptr;
-    InputField* focused_ = nullptr;
+    // Each handler call may destroy any of these, so they are resolved again before every use.
+    ComponentRef<Component> pressTarget_;
+    ComponentRef<Component> dragTarget_;
+    ComponentRef<InputField> focused_;
 };
 
 }  // namespace platform

@@ -54,6 +54,14 @@ void InputField::Set(std::string text, bool notify) {
     }
 }
 
+Label* InputField::textComponent() const {
+    return textComponent_.Get();
+}
+
+Label* InputField::placeholder() const {
+    return placeholder_.Get();
+}
+
 void InputField::SetTextComponent(Label* label) {
     textComponent_ = label;
     ShowText();
@@ -65,11 +73,11 @@ void InputField::SetPlaceholder(Label* label) {
 }
 
 void InputField::ShowText() const {
-    if (textComponent_ != nullptr) {
-        textComponent_->SetText(text_);
+    if (Label* label = textComponent_.Get()) {
+        label->SetText(text_);
     }
-    if (placeholder_ != nullptr) {
-        placeholder_->SetEnabled(text_.empty());
+    if (Label* label = placeholder_.Get()) {
+        label->SetEnabled(text_.empty());
     }
 }
 

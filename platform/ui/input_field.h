@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/component_ref.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/selectable.h"
 
@@ -22,9 +23,9 @@ public:
     void SetCharacterLimit(int limit);
 
     // The label that shows the text, and the one shown while it is empty.
-    Label* textComponent() const { return textComponent_; }
+    Label* textComponent() const;
     void SetTextComponent(Label* label);
-    Label* placeholder() const { return placeholder_; }
+    Label* placeholder() const;
     void SetPlaceholder(Label* label);
 
     bool isFocused() const;
@@ -49,8 +50,8 @@ private:
 
     std::string text_;
     int characterLimit_ = 0;
-    Label* textComponent_ = nullptr;
-    Label* placeholder_ = nullptr;
+    ComponentRef<Label> textComponent_;
+    ComponentRef<Label> placeholder_;
     ControlEvent<const std::string&> onValueChanged_;
     ControlEvent<const std::string&> onEndEdit_;
 };

@@ -11,42 +11,49 @@
 
 namespace platform {
 
+RectTransform* ScrollView::content() const {
+    return content_.Get();
+}
+
 RectTransform& ScrollView::viewport() const {
-    return viewport_ != nullptr ? *viewport_ : RectTransform::Of(gameObject());
+    RectTransform* viewport = viewport_.Get();
+    return viewport != nullptr ? *viewport : RectTransform::Of(gameObject());
 }
 
 float ScrollView::NormalizedPosition(int axis) const {
-    if (content_ == nullptr) {
+    const RectTransform* content = content_.Get();
+    if (content == nullptr) {
         return 0.0f;
     }
     const Rect view = viewport().WorldRect();
-    const Rect content = content_->WorldRect();
-    const float hidden = ExtentAlong(content, axis) - ExtentAlong(view, axis);
+    const Rect contentRect = content->WorldRect();
+    const float hidden = ExtentAlong(contentRect, axis) - ExtentAlong(view, axis);
     if (hidden <= 0.0f) {
-        return StartAlong(view, axis) > StartAlong(content, axis) ? 1.0f : 0.0f;
+        return StartAlong(view, axis) > StartAlong(contentRect, axis) ? 1.0f : 0.0f;
     }
-    return (StartAlong(view, axis) - StartAlong(content, axis)) / hidden;
+    return (StartAlong(view, axis) - StartAlong(contentRect, axis)) / hidden;
 }
 
 void ScrollView::SetNormalizedPosition(int axis, float position) {
-    if (content_ == nullptr) {
+    RectTransform* content = content_.Get();
+    if (content == nullptr) {
         return;
     }
     const Rect view = viewport().WorldRect();
-    const Rect content = content_->WorldRect();
-    const float hidden = ExtentAlong(content, axis) - ExtentAlong(view, axis);
+    const Rect contentRect = content->WorldRect();
+    const float hidden = ExtentAlong(contentRect, axis) - ExtentAlong(view, axis);
     if (hidden <= 0.0f) {
         return;
     }
     const float wantedStart = StartAlong(view, axis) - std::clamp(position, 0.0f, 1.0f) * hidden;
-    const float scale = Along(ContentParentScale(), axis);
+    const float scale = Along(ContentParentScale(*content), axis);
     if (scale == 0.0f) {
         return;
     }
-    Vector2 anchored = content_->anchoredPosition();
-    Along(anchored, axis) += (wantedStart - StartAlong(content, axis)) / scale;
+    Vector2 anchored = content->anchoredPosition();
+    Along(anchored, axis) += (wantedStart - StartAlong(contentRect, axis)) / scale;
     const Vector2 before = normalizedPosition();
-    content_->SetAnchoredPosition(anchored);
+    content->SetAnchoredPosition(anchored);
     if (normalizedPosition() != before) {
         onValueChanged_.Invoke(normalizedPosition());
     }
@@ -72,25 +79,27 @@ Vector2 ScrollView::normalizedPosition() const {
     return {NormalizedPosition(0), NormalizedPosition(1)};
 }
 
-Vector2 ScrollView::ContentParentScale() const {
-    const RectTransform* parent = RectTransform::ParentOf(content_->gameObject());
+Vector2 ScrollView::ContentParentScale(const RectTransform& content) {
+    const RectTransform* parent = RectTransform::ParentOf(content.gameObject());
     return parent != nullptr ? parent->WorldScale() : Vector2{1.0f, 1.0f};
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent& event) {
-    if (content_ == nullptr || !isActiveAndEnabled()) {
+    const RectTransform* content = content_.Get();
+    if (content == nullptr || !isActiveAndEnabled()) {
         return;
     }
     dragging_ = true;
-    contentStart_ = content_->anchoredPosition();
+    contentStart_ = content->anchoredPosition();
     pointerStart_ = event.position;
 }
 
 void ScrollView::OnDrag(const PointerEvent& event) {
-    if (!dragging_ || content_ == nullptr) {
+    RectTransform* content = content_.Get();
+    if (!dragging_ || content == nullptr) {
         return;
     }
-    const Vector2 scale = ContentParentScale();
+    const Vector2 scale = ContentParentScale(*content);
     const Vector2 moved = event.position - pointerStart_;
     Vector2 target = contentStart_;
     if (scale.x != 0.0f) {
@@ -99,42 +108,42 @@ void ScrollView::OnDrag(const PointerEvent& event) {
     if (scale.y != 0.0f) {
         target.y += moved.y / scale.y;
     }
-    MoveContentTo(target);
+    MoveContentTo(*content, target);
 }
 
 void ScrollView::OnEndDrag(const PointerEvent& /*event*/) {
     dragging_ = false;
 }
 
-void ScrollView::MoveContentTo(Vector2 anchoredPosition) {
+void ScrollView::MoveContentTo(RectTransform& content, Vector2 anchoredPosition) {
     const Vector2 before = normalizedPosition();
-    Vector2 position = content_->anchoredPosition();
+    Vector2 position = content.anchoredPosition();
     if (horizontal_) {
         position.x = anchoredPosition.x;
     }
     if (vertical_) {
         position.y = anchoredPosition.y;
     }
-    content_->SetAnchoredPosition(position);
-    ClampContent();
+    content.SetAnchoredPosition(position);
+    ClampContent(content);
     if (normalizedPosition() != before) {
         onValueChanged_.Invoke(normalizedPosition());
     }
 }
 
-void ScrollView::ClampContent() {
+void ScrollView::ClampContent(RectTransform& content) const {
     const Rect view = viewport().WorldRect();
-    const Rect content = content_->WorldRect();
-    const Vector2 scale = ContentParentScale();
-    Vector2 position = content_->anchoredPosition();
+    const Rect contentRect = content.WorldRect();
+    const Vector2 scale = ContentParentScale(content);
+    Vector2 position = content.anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
         const float viewStart = StartAlong(view, axis);
         const float viewEnd = viewStart + ExtentAlong(view, axis);
-        const float start = StartAlong(content, axis);
-        const float end = start + ExtentAlong(content, axis);
+        const float start = StartAlong(contentRect, axis);
+        const float end = start + ExtentAlong(contentRect, axis);
         // Larger content covers the view; smaller content stays inside it.
         float shift = 0.0f;
-        if (ExtentAlong(content, axis) >= ExtentAlong(view, axis)) {
+        if (ExtentAlong(contentRect, axis) >= ExtentAlong(view, axis)) {
             shift = start > viewStart ? viewStart - start : (end < viewEnd ? viewEnd - end : 0.0f);
         } else {
             shift = start < viewStart ? viewStart - start : (end > viewEnd ? viewEnd - end : 0.0f);
@@ -143,15 +152,11 @@ void ScrollView::ClampContent() {
             Along(position, axis) += shift / Along(scale, axis);
         }
     }
-    content_->SetAnchoredPosition(position);
+    content.SetAnchoredPosition(position);
 }
 
 void ScrollView::OnDisable() {
     dragging_ = false;
-    engine().Module<EventSystem>().Forget(*this);
-}
-
-void ScrollView::OnDestroy() {
     engine().Module<EventSystem>().Forget(*this);
 }
 

@@ -3,6 +3,7 @@
 // position reads as 0..1 fractions (vertical 1 = top, horizontal 0 = left).
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/pointer_handler.h"
 
@@ -12,9 +13,10 @@ class RectTransform;
 
 class ScrollView final : public Component, public PointerHandler {
 public:
-    RectTransform* content() const { return content_; }
+    RectTransform* content() const;
     void SetContent(RectTransform* content) { content_ = content; }
-    // The visible window; the scroll view's own rectangle unless set.
+    // The visible window; the scroll view's own rectangle unless set (or once the set one is
+    // destroyed). Without content (none set, or destroyed) the view neither moves nor reports.
     RectTransform& viewport() const;
     void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
     bool horizontal() const { return horizontal_; }
@@ -43,20 +45,19 @@ public:
 
 protected:
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float position);
     // Puts the content at `anchoredPosition` along the axes that scroll, kept in bounds,
     // and reports a change of the normalized position.
-    void MoveContentTo(Vector2 anchoredPosition);
-    void ClampContent();
-    // Canvas units per unit of the content's anchored position.
-    Vector2 ContentParentScale() const;
+    void MoveContentTo(RectTransform& content, Vector2 anchoredPosition);
+    void ClampContent(RectTransform& content) const;
+    // Canvas units per unit of `content`'s anchored position.
+    static Vector2 ContentParentScale(const RectTransform& content);
 
-    RectTransform* content_ = nullptr;
-    RectTransform* viewport_ = nullptr;
+    ComponentRef<RectTransform> content_;
+    ComponentRef<RectTransform> viewport_;
     bool horizontal_ = true;
     bool vertical_ = true;
     bool dragging_ = false;

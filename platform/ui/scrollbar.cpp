@@ -27,8 +27,8 @@ void Scrollbar::SetNumberOfSteps(int steps) {
 }
 
 Rect Scrollbar::TrackRect() const {
-    if (handleRect() != nullptr) {
-        if (const RectTransform* parent = RectTransform::ParentOf(handleRect()->gameObject())) {
+    if (const RectTransform* handle = handleRect()) {
+        if (const RectTransform* parent = RectTransform::ParentOf(handle->gameObject())) {
             return parent->WorldRect();
         }
     }

@@ -21,7 +21,10 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::targetGraphic() const {
-    return targetGraphic_ != nullptr ? targetGraphic_ : gameObject().GetComponent<Graphic>();
+    if (targetGraphic_ == ComponentRef<Graphic>()) {
+        return gameObject().GetComponent<Graphic>();
+    }
+    return targetGraphic_.Get();
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
@@ -78,10 +81,6 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     pointerDown_ = false;
     ApplyTint();
-    engine().Module<EventSystem>().Forget(*this);
-}
-
-void Selectable::OnDestroy() {
     engine().Module<EventSystem>().Forget(*this);
 }
 

@@ -3,6 +3,7 @@
 // the state's tint on the target graphic.
 
 #include "platform/core/component.h"
+#include "platform/core/component_ref.h"
 #include "platform/core/math.h"
 #include "platform/ui/pointer_handler.h"
 
@@ -27,7 +28,8 @@ public:
     // Interactable, and its object active and the component enabled.
     bool IsInteractable() const;
 
-    // The graphic that shows the state; the one on the same object unless set.
+    // The graphic that shows the state; the one on the same object unless set. A set one that
+    // is destroyed shows nothing.
     Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* graphic);
     const ColorBlock& colors() const { return colors_; }
@@ -44,14 +46,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     // The state tint on the target graphic.
     void ApplyTint() const;
 
 private:
     bool interactable_ = true;
     bool pointerDown_ = false;
-    Graphic* targetGraphic_ = nullptr;
+    ComponentRef<Graphic> targetGraphic_;
     ColorBlock colors_;
 };
 

@@ -31,6 +31,10 @@ void SlideControl::SetDirection(SlideDirection direction) {
     UpdateVisuals();
 }
 
+RectTransform* SlideControl::handleRect() const {
+    return handleRect_.Get();
+}
+
 void SlideControl::SetHandleRect(RectTransform* rect) {
     handleRect_ = rect;
     UpdateVisuals();
@@ -53,12 +57,13 @@ void SlideControl::SetAnchorsAlong(RectTransform& rect, int axis, float from, fl
 }
 
 void SlideControl::UpdateVisuals() const {
-    if (handleRect_ == nullptr) {
+    RectTransform* handle = handleRect_.Get();
+    if (handle == nullptr) {
         return;
     }
     const float share = HandleShare();
     const float start = TrackPosition() * (1.0f - share);
-    SetAnchorsAlong(*handleRect_, SlideAxis(direction_), start, start + share);
+    SetAnchorsAlong(*handle, SlideAxis(direction_), start, start + share);
 }
 
 Vector2 SlideControl::PointForValue(float value) const {
@@ -80,8 +85,9 @@ void SlideControl::OnPointerDown(const PointerEvent& event) {
     }
     // Grabbing the handle keeps it under the finger; pressing the track brings the handle's
     // centre to the point.
-    if (handleRect_ != nullptr && handleRect_->WorldRect().Contains(event.position)) {
-        grabOffset_ = event.position - handleRect_->WorldRect().center();
+    if (const RectTransform* handle = handleRect_.Get();
+        handle != nullptr && handle->WorldRect().Contains(event.position)) {
+        grabOffset_ = event.position - handle->WorldRect().center();
         return;
     }
     grabOffset_ = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/component_ref.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_direction.h"
@@ -22,7 +23,7 @@ public:
     void SetDirection(SlideDirection direction);
 
     // A child rectangle whose anchors the control sets.
-    RectTransform* handleRect() const { return handleRect_; }
+    RectTransform* handleRect() const;
     void SetHandleRect(RectTransform* rect);
 
     // The reported value changes; a binding's handler gets the value or no argument.
@@ -67,7 +68,7 @@ private:
 
     float value_ = 0.0f;
     SlideDirection direction_ = SlideDirection::LeftToRight;
-    RectTransform* handleRect_ = nullptr;
+    ComponentRef<RectTransform> handleRect_;
     Vector2 grabOffset_;  // pointer minus handle centre when pressed on the handle
     ControlEvent<float> onValueChanged_;
 };

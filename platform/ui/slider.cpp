@@ -59,30 +59,34 @@ void Slider::SetNormalizedValue(float fraction) {
     SetValue(ValueAt(fraction));
 }
 
+RectTransform* Slider::fillRect() const {
+    return fillRect_.Get();
+}
+
 void Slider::SetFillRect(RectTransform* rect) {
     fillRect_ = rect;
     UpdateVisuals();
 }
 
 void Slider::UpdateVisuals() const {
-    if (fillRect_ != nullptr) {
+    if (RectTransform* fill = fillRect_.Get()) {
         const int axis = SlideAxis(direction());
         const float position = TrackPosition();
         if (SlideReversed(direction())) {
-            SetAnchorsAlong(*fillRect_, axis, position, 1.0f);
+            SetAnchorsAlong(*fill, axis, position, 1.0f);
         } else {
-            SetAnchorsAlong(*fillRect_, axis, 0.0f, position);
+            SetAnchorsAlong(*fill, axis, 0.0f, position);
         }
     }
     SlideControl::UpdateVisuals();
 }
 
 Rect Slider::TrackRect() const {
-    if (handleRect() != nullptr) {
-        return ParentRectOf(*handleRect());
+    if (const RectTransform* handle = handleRect()) {
+        return ParentRectOf(*handle);
     }
-    if (fillRect_ != nullptr) {
-        return ParentRectOf(*fillRect_);
+    if (const RectTransform* fill = fillRect_.Get()) {
+        return ParentRectOf(*fill);
     }
     return RectTransform::Of(gameObject()).WorldRect();
 }

@@ -22,7 +22,7 @@ public:
 
     // The fill runs from the track's start to the value; the handle sits at the value. Both
     // are children of the slider whose anchors the slider sets.
-    RectTransform* fillRect() const { return fillRect_; }
+    RectTransform* fillRect() const;
     void SetFillRect(RectTransform* rect);
 
     // The handle's parent, else the fill's, else the slider's own rectangle.
@@ -41,7 +41,7 @@ private:
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     bool wholeNumbers_ = false;
-    RectTransform* fillRect_ = nullptr;
+    ComponentRef<RectTransform> fillRect_;
 };
 
 }  // namespace platform

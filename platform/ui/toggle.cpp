@@ -23,14 +23,18 @@ void Toggle::Set(bool on, bool notify) {
     }
 }
 
+Graphic* Toggle::graphic() const {
+    return graphic_.Get();
+}
+
 void Toggle::SetGraphic(Graphic* graphic) {
     graphic_ = graphic;
     ShowGraphic();
 }
 
 void Toggle::ShowGraphic() const {
-    if (graphic_ != nullptr) {
-        graphic_->SetEnabled(isOn_);
+    if (Graphic* graphic = graphic_.Get()) {
+        graphic->SetEnabled(isOn_);
     }
 }
 

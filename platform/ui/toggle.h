@@ -1,6 +1,7 @@
 #pragma once
 // An on/off control: a click flips it and reports the new state; its graphic shows when on.
 
+#include "platform/core/component_ref.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/selectable.h"
 
@@ -14,7 +15,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     // Enabled while the toggle is on (the check mark).
-    Graphic* graphic() const { return graphic_; }
+    Graphic* graphic() const;
     void SetGraphic(Graphic* graphic);
 
     // The reported changes; a binding's handler gets the new state or no argument.
@@ -29,7 +30,7 @@ private:
     void ShowGraphic() const;
 
     bool isOn_ = false;
-    Graphic* graphic_ = nullptr;
+    ComponentRef<Graphic> graphic_;
     ControlEvent<bool> onValueChanged_;
 };
 

@@ -87,8 +87,8 @@ void UiModule::SetTextMetrics(std::unique_ptr<TextMetrics> metrics) {
 
 const std::vector<Canvas*>& UiModule::Canvases() {
     ordered_.clear();
-    for (Canvas* canvas : canvases_) {
-        if (canvas->isActiveAndEnabled()) {
+    for (const ComponentRef<Canvas>& ref : canvases_) {
+        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->isActiveAndEnabled()) {
             ordered_.push_back(canvas);
         }
     }
@@ -114,13 +114,14 @@ void UiModule::CollectGraphics(const Canvas& canvas, std::vector<DrawItem>& out)
 }
 
 void UiModule::Register(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
-        canvases_.push_back(&canvas);
+    const ComponentRef<Canvas> ref(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) {
+        canvases_.push_back(ref);
     }
 }
 
-void UiModule::Unregister(const Canvas& canvas) {
-    std::erase(canvases_, &canvas);
+void UiModule::Unregister(Canvas& canvas) {
+    std::erase(canvases_, ComponentRef<Canvas>(canvas));
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/text_metrics.h"
@@ -16,7 +17,8 @@ class Graphic;
 
 class UiModule final : public EngineModule {
 public:
-    // One graphic to draw (or hit), with the rectangle its masks clip it to.
+    // One graphic to draw (or hit), with the rectangle its masks clip it to. A list of these is
+    // read right after it is collected, before any game code can destroy what it names.
     struct DrawItem {
         Graphic* graphic = nullptr;
         bool clipped = false;
@@ -29,7 +31,8 @@ public:
     // The SDL host installs font-backed metrics; nullptr restores the approximation.
     void SetTextMetrics(std::unique_ptr<TextMetrics> metrics);
 
-    // Active, enabled canvases by sorting order, then hierarchy order (last drawn on top).
+    // Active, enabled canvases by sorting order, then hierarchy order (last drawn on top); like
+    // a list of draw items, good until game code runs again.
     const std::vector<Canvas*>& Canvases();
     // The canvas drawn last, or nullptr.
     Canvas* TopCanvas();
@@ -39,12 +42,12 @@ public:
 
     // Canvas lifecycle.
     void Register(Canvas& canvas);
-    void Unregister(const Canvas& canvas);
+    void Unregister(Canvas& canvas);
 
 private:
     Engine& engine_;
     std::unique_ptr<TextMetrics> metrics_;
-    std::vector<Canvas*> canvases_;
+    std::vector<ComponentRef<Canvas>> canvases_;
     std::vector<Canvas*> ordered_;
 };
 

@@ -72,8 +72,4 @@ void ContactArea2D::Awake() {
     engine().Module<ContactSystem>().Register(*this);
 }
 
-void ContactArea2D::OnDestroy() {
-    engine().Module<ContactSystem>().Unregister(*this);
-}
-
 }  // namespace platform

@@ -42,7 +42,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override { ++enableCount_; }
-    void OnDestroy() override;
 
 private:
     ContactShape shape_ = ContactShape::Box;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/object.h"
+#include "platform/core/object_ref.h"
 
 namespace platform {
 
@@ -45,21 +46,6 @@ void ContactSystem::Register(ContactArea2D& area) {
     areas_.push_back({&area, nextId_++});
 }
 
-void ContactSystem::Unregister(ContactArea2D& area) {
-    const auto involves = [&area](const Pair& pair) {
-        return pair.first.area == &area || pair.second.area == &area;
-    };
-    std::erase_if(areas_, [&area](const Registered& entry) { return entry.area == &area; });
-    std::erase_if(previous_, involves);
-    // A contact still waiting for its calls may not reach a destroyed area.
-    for (Pair& pair : begun_) {
-        if (involves(pair)) {
-            pair.first.area = nullptr;
-            pair.second.area = nullptr;
-        }
-    }
-}
-
 void ContactSystem::Step() {
     CollectCandidates();
     FindOverlaps();
@@ -70,9 +56,12 @@ void ContactSystem::Step() {
 
 void ContactSystem::CollectCandidates() {
     candidates_.clear();
+    // A destroyed area's pairs leave the previous phase's list at the next swap.
+    std::erase_if(areas_, [](const Registered& entry) { return entry.area == nullptr; });
     for (const Registered& entry : areas_) {
-        if (entry.area->isActiveAndEnabled()) {
-            candidates_.push_back({entry, entry.area->ComputeWorldShape()});
+        if (const ContactArea2D* area = entry.area.Get(); area->isActiveAndEnabled()) {
+            candidates_.push_back(
+                {entry, area->ComputeWorldShape(), &area->gameObject(), area->enableCount()});
         }
     }
 }
@@ -84,12 +73,10 @@ void ContactSystem::FindOverlaps() {
         const Candidate& a = candidates_[i];
         for (std::size_t j = i + 1; j < candidates_.size(); ++j) {
             const Candidate& b = candidates_[j];
-            if (&a.entry.area->gameObject() == &b.entry.area->gameObject() ||
-                !ContactArea2D::Overlap(a.shape, b.shape)) {
+            if (a.object == b.object || !ContactArea2D::Overlap(a.shape, b.shape)) {
                 continue;
             }
-            current_.push_back(
-                {a.entry, b.entry, a.entry.area->enableCount(), b.entry.area->enableCount()});
+            current_.push_back({a.entry, b.entry, a.enables, b.enables});
         }
     }
     // Already ordered by (first, second); enable counts differ only across phases.
@@ -103,23 +90,24 @@ void ContactSystem::FindBegun() {
 }
 
 void ContactSystem::Dispatch() {
-    for (std::size_t i = 0; i < begun_.size(); ++i) {
-        if (begun_[i].first.area == nullptr) {
-            continue;
+    // Any contact step may destroy any area, so both sides are looked up before each call.
+    for (const Pair& pair : begun_) {
+        if (pair.first.area != nullptr && pair.second.area != nullptr) {
+            CallContactSteps(pair.first.area->gameObject(), pair.second.area->gameObject());
         }
-        Object& first = begun_[i].first.area->gameObject();
-        Object& second = begun_[i].second.area->gameObject();
-        CallContactSteps(first, second);
-        if (begun_[i].first.area != nullptr) {
-            CallContactSteps(second, first);
+        if (pair.first.area != nullptr && pair.second.area != nullptr) {
+            CallContactSteps(pair.second.area->gameObject(), pair.first.area->gameObject());
         }
     }
     begun_.clear();
 }
 
 void ContactSystem::CallContactSteps(Object& object, Object& other) {
-    // By index: a contact step may add components.
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
+    const ObjectRef self(object);
+    const ObjectRef target(other);
+    // By index: a contact step may add components. A step that destroys either object ends
+    // the calls.
+    for (std::size_t i = 0; self && target && i < object.components().size(); ++i) {
         Component& component = *object.components()[i];
         if (component.isActiveAndEnabled()) {
             component.OnTriggerEnter2D(other);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/world/contact_area_2d.h"
 
@@ -14,20 +15,23 @@ class ContactSystem : public EngineModule {
 public:
     explicit ContactSystem(Engine& engine);
 
+    // A destroyed area drops out by itself at the next contact phase.
     void Register(ContactArea2D& area);
-    void Unregister(ContactArea2D& area);
 
     // The contact phase of a frame; installed as the engine's contacts hook.
     void Step();
 
 private:
     struct Registered {
-        ContactArea2D* area;
+        ComponentRef<ContactArea2D> area;
         std::uint64_t id;  // registration order, which fixes the order of the calls
     };
+    // A live area as the phase finds it; read only before the contact steps run.
     struct Candidate {
         Registered entry;
         ContactArea2D::WorldShape shape;
+        const Object* object;
+        std::uint32_t enables;
     };
     // An overlapping pair, the earlier-registered area first, with each area's enable count.
     struct Pair {

@@ -29,11 +29,11 @@ dump
 SCRIPT
 )
 [ "${#replies[@]}" -eq 5 ] || fail "expected five replies, got ${#replies[@]}"
-expect_json "${replies[0]}" 'd["text"] == "5" and d["activeInHierarchy"]' "the house video counts down from five"
-expect_json "${replies[1]}" 'd["text"] == "3"' "on the real clock"
-expect_json "${replies[2]}" 'not d["activeInHierarchy"]' "the skip button ends the video"
-expect_json "${replies[3]}" 'not d["activeInHierarchy"]' "a forced outcome plays no video"
-expect_json "${replies[4]}" 'd["vars"]["ADS.Only5Video"] == 2 and d["toasts"] == []' \
+expect_json "$(reply_to 'inspect AdCountdown')" 'd["text"] == "5" and d["activeInHierarchy"]' "the house video counts down from five"
+expect_json "$(reply_to 'inspect AdCountdown' 2)" 'd["text"] == "3"' "on the real clock"
+expect_json "$(reply_to 'inspect AdVideo')" 'not d["activeInHierarchy"]' "the skip button ends the video"
+expect_json "$(reply_to 'inspect AdVideo' 2)" 'not d["activeInHierarchy"]' "a forced outcome plays no video"
+expect_json "$(reply_to dump)" 'd["vars"]["ADS.Only5Video"] == 2 and d["toasts"] == []' \
     "both videos count towards the cap"
 
 mapfile -t replies < <(run <<'SCRIPT'
@@ -47,12 +47,12 @@ call ADS.ShowVideoAds
 dump
 SCRIPT
 )
-expect_json "${replies[0]}" 'd["toasts"] == ["No uploaded ads"] and "5 video showed" in d["log"]' \
+expect_json "$(reply_to dump)" 'd["toasts"] == ["No uploaded ads"] and "5 video showed" in d["log"]' \
     "the sixth video of a run is refused with the notice"
-expect_json "${replies[0]}" 'd["vars"]["ADS.Only5Video"] == 5' "the cap stays"
-expect_json "${replies[1]}" 'd["toasts"] == ["No uploaded ads"] * 2 and d["log"].count("5 video showed") == 1' \
+expect_json "$(reply_to dump)" 'd["vars"]["ADS.Only5Video"] == 5' "the cap stays"
+expect_json "$(reply_to dump 2)" 'd["toasts"] == ["No uploaded ads"] * 2 and d["log"].count("5 video showed") == 1' \
     "no ready video shows the notice without the cap's log line"
-expect_json "${replies[1]}" 'd["vars"]["ADS.Only5Video"] == 0' "and starts nothing"
+expect_json "$(reply_to dump 2)" 'd["vars"]["ADS.Only5Video"] == 0' "and starts nothing"
 
 for line in "ads rewarded maybe" "ads interstitial" "ads banner loaded"; do
     if echo "$line" | "$bin" --headless --data-dir "$tmp/data" --script - >/dev/null 2>"$tmp/err"; then

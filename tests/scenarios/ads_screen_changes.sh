@@ -27,13 +27,13 @@ inspect AdClose
 SCRIPT
 )
 [ "${#replies[@]}" -eq 4 ] || fail "expected four replies, got ${#replies[@]}"
-expect_json "${replies[0]}" 'd["screen"] == "StartScreen" and d["vars"]["ADS.countADS"] == 0' \
+expect_json "$(reply_to dump)" 'd["screen"] == "StartScreen" and d["vars"]["ADS.countADS"] == 0' \
     "at four clicks the loaded interstitial comes first and the counter starts again"
-expect_json "${replies[0]}" '"AD_INTERSITIAL_ADMOB" in d["analytics"] and "AD_INTERSITIAL" in d["analytics"]' \
+expect_json "$(reply_to dump)" '"AD_INTERSITIAL_ADMOB" in d["analytics"] and "AD_INTERSITIAL" in d["analytics"]' \
     "the opened interstitial is reported"
-expect_json "${replies[1]}" 'd["activeInHierarchy"]' "the close button is on screen"
-expect_json "${replies[2]}" 'd["screen"] == "Levels"' "closing the ad changes the screen"
-expect_json "${replies[3]}" 'not d["activeInHierarchy"]' "the ad is gone"
+expect_json "$(reply_to 'inspect AdClose')" 'd["activeInHierarchy"]' "the close button is on screen"
+expect_json "$(reply_to dump 2)" 'd["screen"] == "Levels"' "closing the ad changes the screen"
+expect_json "$(reply_to 'inspect AdClose' 2)" 'not d["activeInHierarchy"]' "the ad is gone"
 
 mapfile -t replies < <(run <<'SCRIPT'
 wait 1
@@ -52,13 +52,13 @@ inspect AdBanner
 SCRIPT
 )
 [ "${#replies[@]}" -eq 5 ] || fail "expected five replies, got ${#replies[@]}"
-expect_json "${replies[0]}" 'd["vars"]["ADS.countADS"] == 4' "below four clicks the change counts one more"
-expect_json "${replies[1]}" 'd["screen"] == "Game" and d["analytics"].count("AD_BANNER") == 1' \
+expect_json "$(reply_to dump)" 'd["vars"]["ADS.countADS"] == 4' "below four clicks the change counts one more"
+expect_json "$(reply_to dump 2)" 'd["screen"] == "Game" and d["analytics"].count("AD_BANNER") == 1' \
     "the play screen shows the banner and reports it"
-expect_json "${replies[2]}" 'd["activeInHierarchy"]' "the banner is drawn on the play screen"
-expect_json "${replies[3]}" 'd["screen"] == "Levels" and d["analytics"].count("AD_BANNER") == 1' \
+expect_json "$(reply_to 'inspect AdBanner')" 'd["activeInHierarchy"]' "the banner is drawn on the play screen"
+expect_json "$(reply_to dump 3)" 'd["screen"] == "Levels" and d["analytics"].count("AD_BANNER") == 1' \
     "with no interstitial loaded the screen changes at once, and hiding reports nothing"
-expect_json "${replies[4]}" 'not d["activeInHierarchy"]' "the banner is hidden off the play screen"
+expect_json "$(reply_to 'inspect AdBanner' 2)" 'not d["activeInHierarchy"]' "the banner is hidden off the play screen"
 
 mapfile -t replies < <(run <<'SCRIPT'
 wait 1
@@ -70,5 +70,5 @@ frames 2
 dump
 SCRIPT
 )
-expect_json "${replies[0]}" 'd["screen"] == "Choose"' "the back key closes the interstitial too"
+expect_json "$(reply_to dump)" 'd["screen"] == "Choose"' "the back key closes the interstitial too"
 echo "ads_screen_changes: ok"

@@ -49,7 +49,7 @@ run --headless --data-dir "$tmp/d" --screen Nowhere
 # Without a script the headless host runs the first screen for a while and prints its state.
 run --headless
 [ "$status" -eq 0 ] || fail "a plain headless run exits $status: $err"
-expect_json "$(tail -n 1 <<<"$out")" 'd["screen"] == "StartScreen" and d["frame"] == 180' \
+expect_json "$(grep '^{' <<<"$out")" 'd["screen"] == "StartScreen" and d["frame"] == 180' \
     "a plain run runs screen 0 for 3 s at 60 fps"
 [ -f "$tmp/home/.local/share/greyhide/prefs.sqlite3" ] || fail "no data dir under HOME"
 
@@ -73,5 +73,5 @@ expect_json "$out" 'd["screen"] == "Game" and d["lang"] == "ru" and d["network"]
     "--screen, --lang and --set network reach the game"
 printf 'wait 1\ndump\n' >"$tmp/wait.txt"
 run --headless --data-dir "$tmp/d" --fps 30 --script "$tmp/wait.txt"
-expect_json "$(tail -n 1 <<<"$out")" 'd["frame"] == 30' "--fps 30 runs 30 frames a second"
+expect_json "$(reply_to dump 1 "$tmp/wait.txt")" 'd["frame"] == 30' "--fps 30 runs 30 frames a second"
 echo "command_line: ok"

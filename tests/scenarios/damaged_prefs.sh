@@ -12,8 +12,8 @@ head -c 4096 /dev/urandom >"$tmp/garbage"
 printf 'this is not a settings store' | cat - "$tmp/garbage" >"$tmp/data/prefs.sqlite3"
 cp "$tmp/data/prefs.sqlite3" "$tmp/damaged"
 
-state=$(printf 'set pref RuneCount_SaveKey int 5\ndump\n' |
-    "$bin" --headless --data-dir "$tmp/data" --script - 2>/dev/null | tail -n 1)
+printf 'set pref RuneCount_SaveKey int 5\ndump\n' | run_script
+state=$(reply_to dump)
 expect_json "$state" 'd["prefs"] == {"RuneCount_SaveKey": 5}' "the run goes on from defaults"
 expect_json "$state" 'len([l for l in d["log"] if "prefs.sqlite3" in l]) == 1' \
     "one log line tells of the damaged file"

@@ -7,19 +7,12 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 source "$(dirname "$0")/lib/common.sh"
-# Line N of the replies that are JSON, checked with a Python expression over d.
-expect() {  # line, expression, what it means
-    python3 - "$tmp/json" "$1" "$2" <<'PY' || fail "$3"
-import json, sys
-lines = open(sys.argv[1]).read().splitlines()
-d = json.loads(lines[int(sys.argv[2])])
-if not eval(sys.argv[3]):
-    sys.exit(f"not {sys.argv[3]}: {lines[int(sys.argv[2])][:600]}")
-PY
+# The reply to the Nth run of a command, checked with a Python expression over d.
+expect() {  # command, N, expression, what it means
+    expect_json "$(reply_to "$1" "$2")" "$3" "$4"
 }
 
-"$bin" --headless --data-dir "$tmp/data" --seed 7 --screen StartScreen --script - \
-    >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' || { cat "$tmp/err" >&2; fail "first run did not finish"; }
+cat >"$tmp/script" <<'EOF_SCRIPT'
 load Game
 wait 7
 dump
@@ -35,23 +28,24 @@ wait 7
 dump
 inspect EnemiesPack0_EnemyCtrl1
 EOF_SCRIPT
-grep '^{' "$tmp/out" >"$tmp/json"
+"$bin" --headless --data-dir "$tmp/data" --seed 7 --screen StartScreen --script "$tmp/script" \
+    >"$tmp/out" 2>"$tmp/err" || { cat "$tmp/err" >&2; fail "first run did not finish"; }
 
-# 0: the countdown (4 s) and 2 s of the run are over: the game stands still for the lesson.
-expect 0 'd["timeScale"] == 0.0 and d["analytics"] == [] and d["prefs"] == {}' \
+# The first dump: the countdown (4 s) and 2 s of the run are over; the lesson stops the game.
+expect dump 1 'd["timeScale"] == 0.0 and d["analytics"] == [] and d["prefs"] == {}' \
     "the tutorial stop froze the game"
-expect 1 'd["activeSelf"]' "the hint line shows during the stop"
-expect 2 '-8.9 < d["position"][0] < 11.0' "the tutorial enemy stands on the field"
-# 3: matching its grey hides it and the game goes on.
-expect 3 'd["timeScale"] == 1.0 and abs(d["vars"]["GameController.gradientValue"] - 0.2) < 1e-6' \
+expect 'inspect TextLine' 1 'd["activeSelf"]' "the hint line shows during the stop"
+expect 'inspect EnemiesPack0_EnemyCtrl1' 1 '-8.9 < d["position"][0] < 11.0' "the tutorial enemy stands on the field"
+# The second: matching its grey hides it and the game goes on.
+expect dump 2 'd["timeScale"] == 1.0 and abs(d["vars"]["GameController.gradientValue"] - 0.2) < 1e-6' \
     "hiding the enemy resumed the game"
-# 4: it passed, the message came and went, the lesson is remembered.
-expect 4 'd["analytics"][:2] == ["Тутор завершен 0", "TUTOR_COMPLETE_0"]' "tutorial analytics"
-expect 4 'd["prefs"].get("TutorialIsDone_SaveKey0") == 1' "tutorial flag stored"
-# 5, 6: a replay of level 0 does not stop.
-expect 5 'd["timeScale"] == 1.0 and d["analytics"].count("TUTOR_COMPLETE_0") == 1' \
+# The third: it passed, the message came and went, the lesson is remembered.
+expect dump 3 'd["analytics"][:2] == ["Тутор завершен 0", "TUTOR_COMPLETE_0"]' "tutorial analytics"
+expect dump 3 'd["prefs"].get("TutorialIsDone_SaveKey0") == 1' "tutorial flag stored"
+# The fourth dump and the last inspect: a replay of level 0 does not stop.
+expect dump 4 'd["timeScale"] == 1.0 and d["analytics"].count("TUTOR_COMPLETE_0") == 1' \
     "the replay runs without the lesson"
-expect 6 'd["position"][0] == 11.0' "the replay's first choice, number 1, is not started"
+expect 'inspect EnemiesPack0_EnemyCtrl1' 2 'd["position"][0] == 11.0' "the replay's first choice, number 1, is not started"
 
 # Level 1: exactly one enemy out on the field at a time, walking left.
 {

@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 source "$(dirname "$0")/lib/common.sh"
 
-"$bin" --headless --data-dir "$tmp/data" --fps 60 --seed 3 --set network=off --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+cat >"$tmp/script" <<'EOF_SCRIPT'
 set pref TutorialIsDone_SaveKey0 int 1
 load Game
 frames 1
@@ -29,14 +29,15 @@ inspect PauseWindow
 app resume
 dump
 EOF_SCRIPT
+"$bin" --headless --data-dir "$tmp/data" --fps 60 --seed 3 --set network=off --screen Game --script "$tmp/script" >"$tmp/out" 2>"$tmp/err" ||
     fail "the script failed: $(cat "$tmp/err")"
 mapfile -t lines < <(grep '^{' "$tmp/out")
 [ "${#lines[@]}" -eq 9 ] || fail "expected nine JSON replies, got ${#lines[@]}"
 
-expect_json "${lines[0]}" 'd["timeScale"] == 0 and d["screen"] == "Game"' "the countdown freezes the game at once"
-expect_json "${lines[1]}" 'd["text"] == "2"' "two seconds in, the countdown reads 2"
-expect_json "${lines[2]}" 'not d["activeSelf"]' "pause does nothing during the countdown"
-python3 - "${lines[0]}" "${lines[3]}" <<'PY' || fail "four real seconds pass with the game clock still"
+expect_json "$(reply_to dump)" 'd["timeScale"] == 0 and d["screen"] == "Game"' "the countdown freezes the game at once"
+expect_json "$(reply_to 'inspect StartDelayTimer')" 'd["text"] == "2"' "two seconds in, the countdown reads 2"
+expect_json "$(reply_to 'inspect PauseWindow')" 'not d["activeSelf"]' "pause does nothing during the countdown"
+python3 - "$(reply_to dump)" "$(reply_to dump 2)" <<'PY' || fail "four real seconds pass with the game clock still"
 import json, sys
 first, after = (json.loads(a) for a in sys.argv[1:])
 assert after["timeScale"] == 1, after["timeScale"]
@@ -45,9 +46,9 @@ game = after["time"] - first["time"]
 # Only the frames after the countdown's end move the game clock.
 assert real > 4.1 and game < real - 4.0 + 0.02, (real, game)
 PY
-expect_json "${lines[4]}" 'd["text"] == "START" and d["state"] == "Pop"' "the countdown ends on START, which pops"
-expect_json "${lines[5]}" 'd["activeSelf"]' "the pause button opens the pause window"
-expect_json "${lines[6]}" 'd["timeScale"] == 0 and d["vars"]["ADS.countADS"] == 1' "and freezes the game, counting the click"
-expect_json "${lines[7]}" 'd["activeSelf"]' "the app going away pauses the game"
-expect_json "${lines[8]}" 'd["timeScale"] == 0' "coming back leaves it paused"
+expect_json "$(reply_to 'inspect StartDelayTimer' 2)" 'd["text"] == "START" and d["state"] == "Pop"' "the countdown ends on START, which pops"
+expect_json "$(reply_to 'inspect PauseWindow' 2)" 'd["activeSelf"]' "the pause button opens the pause window"
+expect_json "$(reply_to dump 3)" 'd["timeScale"] == 0 and d["vars"]["ADS.countADS"] == 1' "and freezes the game, counting the click"
+expect_json "$(reply_to 'inspect PauseWindow' 3)" 'd["activeSelf"]' "the app going away pauses the game"
+expect_json "$(reply_to dump 4)" 'd["timeScale"] == 0' "coming back leaves it paused"
 echo "level_countdown_pause: ok"

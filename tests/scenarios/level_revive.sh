@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 source "$(dirname "$0")/lib/common.sh"
 
-"$bin" --headless --data-dir "$tmp/data" --fps 60 --seed 5 --screen Game --script - >"$tmp/out" 2>"$tmp/err" <<'EOF_SCRIPT' ||
+cat >"$tmp/script" <<'EOF_SCRIPT'
 set pref TutorialIsDone_SaveKey0 int 1
 set var Variables.CurrentLevel 2
 load Game
@@ -41,16 +41,17 @@ press YesADS
 wait 1.5
 inspect LoseWindow
 EOF_SCRIPT
+"$bin" --headless --data-dir "$tmp/data" --fps 60 --seed 5 --screen Game --script "$tmp/script" >"$tmp/out" 2>"$tmp/err" ||
     fail "the script failed: $(cat "$tmp/err")"
 mapfile -t lines < <(grep '^{' "$tmp/out")
 [ "${#lines[@]}" -eq 8 ] || fail "expected eight JSON replies, got ${#lines[@]}"
 
-expect_json "${lines[0]}" 'd["activeSelf"]' "the last star brings the offer"
-expect_json "${lines[1]}" 'd["text"] == "ADD ONE STAR FOR WATCHING A SHORT AD VIDEO?"' "asked in capitals"
-expect_json "${lines[2]}" 'd["starsCount"] == 1 and not d["levelEnded"] and not d["FirstGameOver"]' "a finished video gives one star"
-expect_json "${lines[3]}" 'd["picture"].endswith("star_on.svg")' "the first star lights"
-expect_json "${lines[4]}" 'd["picture"].endswith("star_off.svg")' "the others stay dark"
-expect_json "${lines[5]}" 'd["timeScale"] == 1 and "AD_REWARDED_RESPAWN_FINISH" in d["analytics"]' "play resumes after the countdown"
-expect_json "${lines[6]}" 'd["activeSelf"]' "the next last star loses at once"
-expect_json "${lines[7]}" 'd["activeSelf"]' "a failed video ends in the lose window"
+expect_json "$(reply_to 'inspect ADSWindow')" 'd["activeSelf"]' "the last star brings the offer"
+expect_json "$(reply_to 'inspect DoubleADStxt')" 'd["text"] == "ADD ONE STAR FOR WATCHING A SHORT AD VIDEO?"' "asked in capitals"
+expect_json "$(reply_to 'inspect GameController')" 'd["starsCount"] == 1 and not d["levelEnded"] and not d["FirstGameOver"]' "a finished video gives one star"
+expect_json "$(reply_to 'inspect Star0')" 'd["picture"].endswith("star_on.svg")' "the first star lights"
+expect_json "$(reply_to 'inspect Star1')" 'd["picture"].endswith("star_off.svg")' "the others stay dark"
+expect_json "$(reply_to dump)" 'd["timeScale"] == 1 and "AD_REWARDED_RESPAWN_FINISH" in d["analytics"]' "play resumes after the countdown"
+expect_json "$(reply_to 'inspect LoseWindow')" 'd["activeSelf"]' "the next last star loses at once"
+expect_json "$(reply_to 'inspect LoseWindow' 2)" 'd["activeSelf"]' "a failed video ends in the lose window"
 echo "level_revive: ok"

@@ -36,13 +36,13 @@ source "$(dirname "$0")/lib/common.sh"
 mapfile -t lines < <(grep '^{' "$tmp/out")
 [ "${#lines[@]}" -eq 7 ] || fail "expected seven JSON replies, got ${#lines[@]}"
 
-expect_json "${lines[0]}" 'd["activeSelf"]' "the target reached shows the win window"
-expect_json "${lines[1]}" 'not d["activeSelf"]' "a late boss contact does not also lose the level"
-expect_json "${lines[2]}" 'd["text"] == "+100"' "two new stars are worth 100 runes"
-expect_json "${lines[3]}" 'd["runeCount"] == 2 and d["starsCount"] == 2 and d["levelEnded"]' "late reports are not counted"
-expect_json "${lines[4]}" 'd["prefs"]["RuneCount_SaveKey"] == 112 and d["prefs"]["LevelStars_SaveKey11"] == 2 and "LEVEL_COMPLETE_11" in d["analytics"] and d["prefs"]["RateAfter2Win_SaveKey"] == 1' \
+expect_json "$(reply_to "inspect WinWindow")" 'd["activeSelf"]' "the target reached shows the win window"
+expect_json "$(reply_to "inspect LoseWindow")" 'not d["activeSelf"]' "a late boss contact does not also lose the level"
+expect_json "$(reply_to "inspect WinRuneCount_Bonus")" 'd["text"] == "+100"' "two new stars are worth 100 runes"
+expect_json "$(reply_to "inspect GameController")" 'd["runeCount"] == 2 and d["starsCount"] == 2 and d["levelEnded"]' "late reports are not counted"
+expect_json "$(reply_to dump)" 'd["prefs"]["RuneCount_SaveKey"] == 112 and d["prefs"]["LevelStars_SaveKey11"] == 2 and "LEVEL_COMPLETE_11" in d["analytics"] and d["prefs"]["RateAfter2Win_SaveKey"] == 1' \
     "the stars, the runes with their bonus and the win counter are stored once"
-expect_json "${lines[5]}" 'd["screen"] == "Game" and d["vars"]["Variables.CurrentLevel"] == 11 and "BUTTON_START_NEXT_LEVEL" in d["analytics"]' \
+expect_json "$(reply_to dump 2)" 'd["screen"] == "Game" and d["vars"]["Variables.CurrentLevel"] == 11 and "BUTTON_START_NEXT_LEVEL" in d["analytics"]' \
     "the next-level button on the last level loads it again"
-expect_json "${lines[6]}" 'd["avoidEnemy"] == 0 and d["runeCount"] == 0 and not d["levelEnded"]' "on a fresh play screen"
+expect_json "$(reply_to "inspect GameController" 2)" 'd["avoidEnemy"] == 0 and d["runeCount"] == 0 and not d["levelEnded"]' "on a fresh play screen"
 echo "level_win_next: ok"

@@ -31,9 +31,8 @@ start_server() {  # mode
 
 run() {  # language; script on stdin; prints the JSON replies
     rm -rf "$tmp/data"
-    "$bin" --headless --data-dir "$tmp/data" --lang "$1" --fps 30 \
-        --set "pomvex.baseUrl=http://127.0.0.1:$port" --set web.timeoutSeconds=2 \
-        --script - >"$tmp/out" 2>"$tmp/err" || fail "the script failed: $(cat "$tmp/err")"
+    run_script --lang "$1" --fps 30 --set "pomvex.baseUrl=http://127.0.0.1:$port" \
+        --set web.timeoutSeconds=2
     grep '^{' "$tmp/out" || true
 }
 
@@ -52,13 +51,13 @@ SCRIPT
 )
 [ "${#replies[@]}" -eq 4 ] || fail "expected four replies, got ${#replies[@]}"
 grep -q '^GET /api/startscreen/greyhide/eng/$' "$tmp/record" || fail "no English start-screen request"
-expect_json "${replies[0]}" 'd["activeInHierarchy"]' "the promoted game's button shows once loaded"
-expect_json "${replies[1]}" 'len(d["text"]) > 0' "and carries the promoted game's caption"
+expect_json "$(reply_to 'inspect AD')" 'd["activeInHierarchy"]' "the promoted game's button shows once loaded"
+expect_json "$(reply_to 'inspect Name')" 'len(d["text"]) > 0' "and carries the promoted game's caption"
 grep -q '^GET /images/' "$tmp/record" || fail "the promoted game's picture is not fetched"
-expect_json "${replies[2]}" 'len(d["opened"]) == 1 and d["opened"][0].startswith("http")' \
+expect_json "$(reply_to dump)" 'len(d["opened"]) == 1 and d["opened"][0].startswith("http")' \
     "the link opens the promoted game"
-expect_json "${replies[2]}" '"BUTTON_START_POMVEX_ADS" in d["analytics"]' "and reports the button"
-expect_json "${replies[3]}" 'len(d["opened"]) == 2' "the more-games button opens the maker's page"
+expect_json "$(reply_to dump)" '"BUTTON_START_POMVEX_ADS" in d["analytics"]' "and reports the button"
+expect_json "$(reply_to dump 2)" 'len(d["opened"]) == 2' "the more-games button opens the maker's page"
 
 mapfile -t replies < <(run ru <<'SCRIPT'
 wait 1.5
@@ -76,12 +75,12 @@ dump
 SCRIPT
 )
     [ "${#replies[@]}" -eq 2 ] || fail "$mode: expected two replies, got ${#replies[@]}"
-    expect_json "${replies[0]}" 'not d["activeInHierarchy"]' "$mode: nothing is shown to the player"
-    expect_json "${replies[1]}" 'd["screen"] == "StartScreen" and d["toasts"] == []' \
+    expect_json "$(reply_to 'inspect AD')" 'not d["activeInHierarchy"]' "$mode: nothing is shown to the player"
+    expect_json "$(reply_to dump)" 'd["screen"] == "StartScreen" and d["toasts"] == []' \
         "$mode: the game goes on quietly"
     case $mode in
     404 | 500)
-        expect_json "${replies[1]}" 'any(l.startswith("WWW Error: HTTP") for l in d["log"])' \
+        expect_json "$(reply_to dump)" 'any(l.startswith("WWW Error: HTTP") for l in d["log"])' \
             "$mode: the failed request is logged"
         ;;
     esac
@@ -93,5 +92,5 @@ wait 1
 dump
 SCRIPT
 )
-expect_json "${replies[0]}" 'd["frame"] == 30' "a hanging service does not hold the frames back"
+expect_json "$(reply_to dump)" 'd["frame"] == 30' "a hanging service does not hold the frames back"
 echo "pomvex_start_screen: ok"

@@ -19,7 +19,9 @@ expect_failure() {  # script text, failing line, part of the reason
 header=$'# replies so far are printed\nframes 1\n\n   # indented comment\nset pref A int 1\ndump\n'
 after=$'\nframes 1\ndump\n'
 expect_failure "${header}bounce 3${after}" 7 "unknown command 'bounce'"
-[ "$(head -n 2 "$tmp/out")" = $'ok\nok' ] || fail "replies before the failure are missing"
+[ "$(reply_to 'frames 1' 1 "$tmp/script.txt")" = ok ] &&
+    [ "$(reply_to 'set pref A int 1' 1 "$tmp/script.txt")" = ok ] ||
+    fail "replies before the failure are missing"
 [ "$(wc -l <"$tmp/out")" -eq 3 ] || fail "the run went on after the failure: $(cat "$tmp/out")"
 expect_failure "${header}call Ghost.OnClick_Play${after}" 7 "no component Ghost"
 expect_failure "${header}set var Variables.LevelsMax 3${after}" 7 "read-only"

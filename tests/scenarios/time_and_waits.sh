@@ -14,13 +14,13 @@ close() { echo "abs($1 - $2) < 1e-4"; }
 
 mapfile -t states < <(printf 'dump\nwait 1\ndump\nframes 5\ndump\nwait 0.25\ndump\n' | dumps 10)
 [ "${#states[@]}" -eq 4 ] || fail "expected four dumps, got ${#states[@]}"
-expect_json "${states[0]}" 'd["frame"] == 0 and d["time"] == 0 and d["realTime"] == 0' \
+expect_json "$(reply_to dump)" 'd["frame"] == 0 and d["time"] == 0 and d["realTime"] == 0' \
     "nothing has run before the first command"
-expect_json "${states[0]}" 'd["timeScale"] == 1' "time runs at full speed"
-expect_json "${states[1]}" "d['frame'] == 10 and $(close 'd["time"]' 1) and $(close 'd["realTime"]' 1)" \
+expect_json "$(reply_to dump)" 'd["timeScale"] == 1' "time runs at full speed"
+expect_json "$(reply_to dump 2)" "d['frame'] == 10 and $(close 'd["time"]' 1) and $(close 'd["realTime"]' 1)" \
     "wait 1 at 10 fps runs ten frames of a second"
-expect_json "${states[2]}" "d['frame'] == 15 and $(close 'd["time"]' 1.5)" "frames 5 runs five frames"
-expect_json "${states[3]}" "d['frame'] == 18 and $(close 'd["realTime"]' 1.8)" \
+expect_json "$(reply_to dump 3)" "d['frame'] == 15 and $(close 'd["time"]' 1.5)" "frames 5 runs five frames"
+expect_json "$(reply_to dump 4)" "d['frame'] == 18 and $(close 'd["realTime"]' 1.8)" \
     "a wait that is not a whole number of frames runs the next whole frame"
 
 # At 2 fps a frame is 0.5 s of real time but only 1/3 s of game time.

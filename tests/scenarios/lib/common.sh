@@ -12,7 +12,30 @@ PY
 }
 
 json_replies() {  # game flags; script on stdin; prints the JSON replies, one a line
-    "$bin" --headless --data-dir "$tmp/data" "$@" --script - >"$tmp/out" 2>"$tmp/err" ||
-        fail "the script failed: $(cat "$tmp/err")"
+    run_script "$@"
     grep '^{' "$tmp/out"
+}
+
+run_script() {  # game flags; script on stdin; runs it headless, keeping $tmp/script and $tmp/out
+    cat >"$tmp/script"
+    "$bin" --headless --data-dir "$tmp/data" "$@" --script "$tmp/script" >"$tmp/out" \
+        2>"$tmp/err" || fail "the script failed: $(cat "$tmp/err")"
+}
+
+# COMMAND [N [SCRIPT [OUT]]]: the reply to the Nth (first by default) line of SCRIPT that is
+# COMMAND, word for word, in the output OUT ($tmp/script and $tmp/out by default). Every command
+# carried out replies one line, and blank and comment lines none, so the replies pair with them.
+reply_to() {
+    python3 - "${3:-$tmp/script}" "${4:-$tmp/out}" "$1" "${2:-1}" <<'PY' ||
+import re, sys
+script, out, command, nth = sys.argv[1], sys.argv[2], sys.argv[3].split(), int(sys.argv[4])
+lines = [re.sub(r"(^|[ \t])#.*", "", line).split() for line in open(script)]
+commands = [words for words in lines if words]
+replies = open(out).read().splitlines()
+at = [i for i, words in enumerate(commands) if words == command]
+if len(at) < nth or at[nth - 1] >= len(replies):
+    sys.exit(f"{len(at)} lines run '{sys.argv[3]}', {len(replies)} replies")
+print(replies[at[nth - 1]])
+PY
+        fail "no reply to '$1' number ${2:-1}"
 }

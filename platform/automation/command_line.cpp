@@ -1,4 +1,4 @@
-#include "platform/headless/command_line.h"
+#include "platform/automation/command_line.h"
 
 #include <algorithm>
 #include <cctype>

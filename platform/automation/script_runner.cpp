@@ -1,4 +1,4 @@
-#include "platform/headless/script_runner.h"
+#include "platform/automation/script_runner.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,11 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/automation/command_line.h"
+#include "platform/automation/frame_driver.h"
 #include "platform/core/engine.h"
-#include "platform/headless/command_line.h"
-#include "platform/headless/frame_driver.h"
-#include "platform/services/analytics_service.h"
-#include "platform/services/settings_store.h"
 
 namespace platform {
 
@@ -101,7 +99,7 @@ nlohmann::json DumpState(Engine& engine) {
         std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, value);
     }
     nlohmann::json& analytics = state["analytics"] = nlohmann::json::array();
-    for (const AnalyticsService::Event& event : engine.analytics().events()) {
+    for (const AnalyticsSink::Event& event : engine.analytics().events()) {
         analytics.push_back(event.name);
     }
     state["opened"] = engine.device().openedUrls();

@@ -1,4 +1,4 @@
-#include "platform/services/app_settings.h"
+#include "platform/core/app_settings.h"
 
 #include <cstdlib>
 

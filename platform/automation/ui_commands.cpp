@@ -1,12 +1,12 @@
-#include "platform/ui/ui_commands.h"
+#include "platform/automation/ui_commands.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/headless/script_runner.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"

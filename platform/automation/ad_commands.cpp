@@ -1,9 +1,9 @@
-#include "platform/services/ad_commands.h"
+#include "platform/automation/ad_commands.h"
 
 #include <string_view>
 
+#include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
-#include "platform/headless/script_runner.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
 
