@@ -1,0 +1,402 @@
+// The level map: the marks of won, next and boss levels for the stored stars, the endless
+// button at full stars, the level, endless, back and character buttons with their click
+// counts, and the rune-for-ad window with its refusals and rewards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/ads.h"
+#include "content/game_setup.h"
+#include "frontend/levels_manager.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/app_settings.h"
+#include "platform/services/interstitial_ad_service.h"
+#include "platform/services/rewarded_video_service.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/world/audio_source.h"
+#include "platform/world/particle_effect.h"
+#include "play/sound_manager.h"
+#include "state/save_key.h"
+#include "state/variables.h"
+#include "tests/test_engine.h"
+
+namespace {
+
+using Result = platform::RewardedVideoService::ShowResult;
+using Marks = std::vector<std::string>;
+using StarCounts = std::array<int, Variables::LevelsMax>;
+
+class LevelsScreenTest : public ::testing::Test {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    LevelsScreenTest() : engine(Options()) {
+        platform::AppSettings& settings = engine.appSettings();
+        settings.Set("ads.loadSeconds", "0");
+        settings.Set("ads.interstitialFill", "false");
+        settings.Set("ads.rewardedFill", "true");
+        settings.Set("ads.rewardedSupported", "true");
+        settings.Set("pomvex.baseUrl", "http://127.0.0.1:9");
+        RegisterGame(engine);
+        ADS::countADS = 0;
+        ADS::Only5Video = 0;
+        Variables::CurrentLevel = 0;
+        Variables::InfinityLvl = false;
+        Variables::BackScreenName.clear();
+    }
+
+    static platform::EngineOptions Options() {
+        platform::EngineOptions options = QuietOptions();
+        options.seed = 7;
+        return options;
+    }
+
+    void Open(const StarCounts& stars = {}, int runes = -1) {
+        for (int level = 0; level < Variables::LevelsMax; ++level) {
+            if (stars[level] != 0) {
+                engine.settings().SetInt(SaveKey::LevelStars(level), stars[level]);
+            }
+        }
+        if (runes >= 0) {
+            engine.settings().SetInt(Variables::RuneCount_SaveKey, runes);
+        }
+        ASSERT_TRUE(engine.LoadScreen("Levels"));
+        Frames(2);
+        manager = engine.FindObjectOfType<LevelsManager>();
+        ASSERT_NE(manager, nullptr);
+        ADS::countADS = 0;
+    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
+    void ClearProgress() {
+        for (int level = 0; level < Variables::LevelsMax; ++level) {
+            engine.settings().DeleteKey(SaveKey::LevelStars(level));
+        }
+        engine.settings().DeleteKey(Variables::RuneCount_SaveKey);
+    }
+
+    platform::Button& Control(const std::string& name) {
+        platform::Object* object = engine.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object->GetComponent<platform::Button>();
+    }
+    void Press(const std::string& name) { Control(name).Press(); }
+
+    // What each level button shows: "locked", "done", "next" or "boss".
+    Marks LevelMarks() {
+        Marks marks;
+        for (int level = 0; level < Variables::LevelsMax; ++level) {
+            const platform::Sprite& shown = engine.Find("LoadLevel" + std::to_string(level))
+                                                ->GetComponent<platform::Image>()
+                                                ->sprite();
+            marks.push_back(shown == manager->LevelDoneSprt          ? "done"
+                            : shown == manager->LevelCurrentSprt     ? "next"
+                            : shown == manager->bossLevelCurrentSprt ? "boss"
+                                                                     : "locked");
+        }
+        return marks;
+    }
+    // The won stars a level's group shows, or -1 when the group is hidden.
+    std::vector<int> ShownStars() {
+        std::vector<int> shown;
+        for (const platform::ObjectRef& group : manager->_LevelStars) {
+            std::vector<platform::Image*> pictures;
+            group->GetComponentsInChildren<platform::Image>(pictures, true);
+            const auto on = std::count_if(pictures.begin(), pictures.end(), [&](const auto* p) {
+                return p->sprite() == manager->starOn;
+            });
+            shown.push_back(group->activeSelf() ? static_cast<int>(on) : -1);
+        }
+        return shown;
+    }
+    std::vector<bool> EffectsPlaying() {
+        std::vector<bool> playing;
+        for (int level = 0; level < Variables::LevelsMax; ++level) {
+            playing.push_back(engine.Find("LoadLevel" + std::to_string(level))
+                                  ->GetComponentInChildren<platform::ParticleEffect>(true)
+                                  ->isPlaying());
+        }
+        return playing;
+    }
+    bool Shown(const char* name) {
+        const platform::Object* object = engine.Find(name);
+        return object != nullptr && object->activeInHierarchy();
+    }
+    std::string LastEffect() { return engine.FindObjectOfType<SoundManager>()->Audio->clip(); }
+    int Runes() { return engine.settings().GetInt(Variables::RuneCount_SaveKey, 0); }
+    long Sent(const std::string& name) {
+        const auto& events = engine.analytics().events();
+        return std::count_if(events.begin(), events.end(),
+                             [&](const auto& event) { return event.name == name; });
+    }
+    const std::string& Screen() { return engine.screens().currentName(); }
+
+    platform::Engine engine;
+    LevelsManager* manager = nullptr;
+};
+
+StarCounts Uniform(int stars) {
+    StarCounts counts;
+    counts.fill(stars);
+    return counts;
+}
+
+// ---- The map for the stored stars -----------------------------------------------------------
+
+TEST_F(LevelsScreenTest, TheMapMarksWonNextAndLockedLevelsFromTheStoredStars) {
+    struct Case {
+        const char* name;
+        StarCounts stars;
+        Marks marks;
+        std::vector<int> shownStars;
+        bool endless;
+    };
+    const Marks allDone(Variables::LevelsMax, "done");
+    StarCounts almost = Uniform(3);
+    almost[11] = 2;
+    const std::vector<Case> cases = {
+        {"fresh install",
+         {},
+         {"next", "locked", "locked", "locked", "locked", "locked", "locked", "locked", "locked",
+          "locked", "locked", "locked"},
+         std::vector<int>(Variables::LevelsMax, -1),
+         false},
+        {"stars on levels 0-2",
+         {3, 1, 2},
+         {"done", "done", "done", "boss", "locked", "locked", "locked", "locked", "locked",
+          "locked", "locked", "locked"},
+         {3, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+         false},
+        {"the second boss next",
+         {1, 1, 1, 1, 1, 1, 1},
+         {"done", "done", "done", "done", "done", "done", "done", "boss", "locked", "locked",
+          "locked", "locked"},
+         {1, 1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1},
+         false},
+        {"the last boss next",
+         {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+         {"done", "done", "done", "done", "done", "done", "done", "done", "done", "done", "done",
+          "boss"},
+         {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, -1},
+         false},
+        {"every unwon level after a won one is next",
+         {1, 0, 3, 0, 2},
+         {"done", "next", "done", "boss", "done", "next", "locked", "locked", "locked", "locked",
+          "locked", "locked"},
+         {1, -1, 3, -1, 2, -1, -1, -1, -1, -1, -1, -1},
+         false},
+        {"35 stars", almost, allDone, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2}, false},
+        {"36 stars", Uniform(3), allDone, std::vector<int>(Variables::LevelsMax, 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearProgress();
+        Open(c.stars);
+        EXPECT_EQ(LevelMarks(), c.marks);
+        EXPECT_EQ(ShownStars(), c.shownStars);
+        EXPECT_EQ(Shown("InfinityLvlButton"), c.endless);
+        std::vector<bool> won;
+        for (const int stars : c.stars) {
+            won.push_back(stars != 0);
+        }
+        EXPECT_EQ(EffectsPlaying(), won) << "a burst over every won level, and only there";
+    }
+}
+
+TEST_F(LevelsScreenTest, TheMapShowsTheRuneTotalAndRunsTheGameClock) {
+    engine.clock().SetTimeScale(0.0f);  // left frozen by the play screen's end
+    Open({}, 1234);
+    EXPECT_EQ(manager->RuneCountTxt->text(), "1234");
+    EXPECT_EQ(engine.clock().timeScale(), 1.0f);
+    EXPECT_EQ(manager->soulCount, manager->soulCount_default);
+    ClearProgress();
+    Open();
+    EXPECT_EQ(manager->RuneCountTxt->text(), "0") << "a fresh install has no runes";
+}
+
+TEST_F(LevelsScreenTest, TheScreenIsWiredCompletely) {
+    Open();
+    for (const std::string& line : engine.log().lines()) {
+        EXPECT_FALSE(line.ends_with(" missing")) << line;
+    }
+    EXPECT_EQ(manager->_LevelStars.size(), static_cast<std::size_t>(Variables::LevelsMax));
+}
+
+// ---- Starting a level -----------------------------------------------------------------------
+
+TEST_F(LevelsScreenTest, ALockedLevelDoesNothing) {
+    Open({2});
+    Variables::CurrentLevel = 9;
+    for (const char* locked : {"LoadLevel2", "LoadLevel11"}) {
+        SCOPED_TRACE(locked);
+        Press(locked);
+        Frames(3);
+        EXPECT_EQ(Screen(), "Levels");
+        EXPECT_EQ(ADS::countADS, 0);
+        EXPECT_EQ(LastEffect(), "") << "no click either";
+        EXPECT_FALSE(Shown("LoadingWindow"));
+        EXPECT_EQ(Variables::CurrentLevel, 9);
+    }
+}
+
+TEST_F(LevelsScreenTest, APlayableLevelStartsTheGameOnThatLevel) {
+    for (const int level : {0, 1, 3}) {
+        SCOPED_TRACE(level);
+        ClearProgress();
+        Open({1, 1, 1});
+        Variables::InfinityLvl = true;
+        Press("LoadLevel" + std::to_string(level));
+        EXPECT_TRUE(Shown("LoadingWindow"));
+        EXPECT_EQ(Variables::CurrentLevel, level);
+        EXPECT_FALSE(Variables::InfinityLvl);
+        EXPECT_EQ(LastEffect(), "click");
+        Frames(3);
+        EXPECT_EQ(Screen(), "Game");
+    }
+}
+
+TEST_F(LevelsScreenTest, TheEndlessModePlaysTheLastLevelEndlessly) {
+    Open(Uniform(3));
+    Variables::CurrentLevel = 2;
+    Press("InfinityLvlButton");
+    EXPECT_TRUE(Shown("LoadingWindow"));
+    EXPECT_EQ(Variables::CurrentLevel, Variables::LevelsMax - 1);
+    EXPECT_TRUE(Variables::InfinityLvl);
+    EXPECT_EQ(LastEffect(), "click");
+    Frames(3);
+    EXPECT_EQ(Screen(), "Game");
+}
+
+TEST_F(LevelsScreenTest, BackAndCharactersLeaveTheMap) {
+    struct Case {
+        const char* button;
+        const char* screen;
+        const char* backScreen;
+    };
+    for (const Case& c :
+         {Case{"Back", "StartScreen", ""}, Case{"ChooseCharacters", "Choose", "Levels"}}) {
+        SCOPED_TRACE(c.button);
+        Variables::BackScreenName.clear();
+        Open();
+        Press(c.button);
+        EXPECT_TRUE(Shown("LoadingWindow"));
+        EXPECT_EQ(Variables::BackScreenName, c.backScreen);
+        EXPECT_EQ(LastEffect(), "click");
+        Frames(3);
+        EXPECT_EQ(Screen(), c.screen);
+    }
+}
+
+// Every press counts once and the screen change once more; a raised offer does not count.
+TEST_F(LevelsScreenTest, EachHandlerAddsItsClicksToTheAdCounter) {
+    struct Case {
+        const char* control;
+        int stepMax;  // forced after the window opens; -1 leaves the window closed
+        int added;
+    };
+    for (const Case& c :
+         {Case{"LoadLevel0", -1, 2}, Case{"InfinityLvlButton", -1, 2}, Case{"Back", -1, 2},
+          Case{"ChooseCharacters", -1, 2}, Case{"OpenADSWindow", -1, 1},
+          Case{"CloseADSWindow", 2, 1}, Case{"YesShowADS", 2, 2}, Case{"NoShowADS", 2, 0},
+          Case{"NoShowADS", 0, 2}}) {
+        SCOPED_TRACE(std::string(c.control) + " stepMax " + std::to_string(c.stepMax));
+        Open(Uniform(3));
+        if (c.stepMax >= 0) {
+            manager->OnClick_OpenADSWindow();
+            manager->stepMax = c.stepMax;
+            ADS::countADS = 0;
+        }
+        Press(c.control);
+        EXPECT_EQ(ADS::countADS, c.added);
+        Frames(3);  // any screen change ends before the next case
+    }
+}
+
+// The interstitial is due once the counter passes three: a level counts its press before the
+// check, back after it.
+TEST_F(LevelsScreenTest, ALevelCountsItsPressBeforeTheInterstitialBackAfterIt) {
+    struct Case {
+        const char* control;
+        bool interstitial;
+        int countAfter;
+    };
+    // The shown interstitial stays over the screen, so it comes last.
+    for (const Case& c : {Case{"Back", false, 5}, Case{"ChooseCharacters", false, 5},
+                          Case{"LoadLevel0", true, 0}}) {
+        SCOPED_TRACE(c.control);
+        Open();
+        engine.Module<platform::InterstitialAdService>().ForceFill(true);
+        ADS::countADS = 3;
+        Press(c.control);
+        EXPECT_EQ(engine.Find("AdClose") != nullptr, c.interstitial);
+        EXPECT_EQ(ADS::countADS, c.countAfter);
+        Frames(3);
+    }
+}
+
+// ---- The rune-for-ad window -----------------------------------------------------------------
+
+TEST_F(LevelsScreenTest, RefusalsRaiseTheOfferUpToTheDrawnLimitThenResetAndClose) {
+    Open();
+    std::vector<int> drawn;
+    for (int opening = 0; opening < 6; ++opening) {
+        Press("OpenADSWindow");
+        ASSERT_TRUE(Shown("ADSWindow"));
+        const int limit = manager->stepMax;
+        drawn.push_back(limit);
+        ASSERT_GE(limit, 0);
+        ASSERT_LE(limit, 4);
+        for (int step = 1; step <= limit; ++step) {
+            Press("NoShowADS");
+            EXPECT_TRUE(Shown("ADSWindow"));
+            EXPECT_EQ(manager->ADS_AddSoulStep, step);
+            EXPECT_EQ(manager->SoulCount->text(), std::to_string(10 * (step + 1)));
+            EXPECT_EQ(manager->ADSText->text(), step == 1 ? "Maybe" : "Okay");
+        }
+        Press("NoShowADS");
+        EXPECT_FALSE(Shown("ADSWindow"));
+        EXPECT_EQ(manager->soulCount, 10);
+        EXPECT_EQ(manager->SoulCount->text(), "10");
+        EXPECT_EQ(manager->ADSText->text(), "Get");
+    }
+    // The seed fixes the draws; they are not all one value.
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.front()),
+              static_cast<long>(drawn.size()));
+}
+
+TEST_F(LevelsScreenTest, AFinishedVideoCreditsTheOfferAndShowsTheNewTotal) {
+    struct Case {
+        Result result;
+        bool credited;
+    };
+    for (const Case& c : {Case{Result::Finished, true}, Case{Result::Skipped, false},
+                          Case{Result::Failed, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        ClearProgress();
+        ADS::Only5Video = 0;
+        Open({}, 100);
+        const long reported = Sent("AD_REWARDED_RUNES_FINISH");
+        Press("OpenADSWindow");
+        manager->stepMax = 4;
+        Press("NoShowADS");
+        Press("NoShowADS");  // 30 runes on offer
+        engine.Module<platform::RewardedVideoService>().ForceNextResult(c.result);
+        Press("YesShowADS");
+        EXPECT_FALSE(Shown("ADSWindow"));
+        Frames(3);
+        EXPECT_EQ(Runes(), c.credited ? 130 : 100);
+        EXPECT_EQ(manager->RuneCountTxt->text(), c.credited ? "130" : "100");
+        EXPECT_EQ(manager->soulCount, c.credited ? 10 : 30);
+        EXPECT_EQ(manager->SoulCount->text(), c.credited ? "10" : "30");
+        EXPECT_EQ(manager->ADSText->text(), "Okay") << "the step text stays";
+        EXPECT_EQ(Sent("AD_REWARDED_RUNES_FINISH") - reported, c.credited ? 1 : 0);
+    }
+}
+
+}  // namespace
