@@ -3,6 +3,9 @@
 // counts, and the rune-for-ad window with its refusals and rewards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -12,6 +15,8 @@
 #include "content/game_setup.h"
 #include "frontend/levels_manager.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
@@ -20,6 +25,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world/audio_source.h"
 #include "platform/world/particle_effect.h"
 #include "play/sound_manager.h"
@@ -396,6 +402,111 @@ TEST_F(LevelsScreenTest, AFinishedVideoCreditsTheOfferAndShowsTheNewTotal) {
         EXPECT_EQ(manager->SoulCount->text(), c.credited ? "10" : "30");
         EXPECT_EQ(manager->ADSText->text(), "Okay") << "the step text stays";
         EXPECT_EQ(Sent("AD_REWARDED_RUNES_FINISH") - reported, c.credited ? 1 : 0);
+    }
+}
+
+// ---- In the window ------------------------------------------------------------------------
+
+// The map with every star won, so that every control is on show, drawn by the SDL host
+// offscreen at the narrowest and the shortest window the game supports.
+class LevelsWindowTest : public LevelsScreenTest {
+public:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void OpenInWindow(int width, int height, const char* language) {
+        host.reset();
+        platform::SdlHostOptions options;
+        options.width = width;
+        options.height = height;
+        options.softwareRenderer = true;
+        options.audio = false;
+        host.emplace(engine, options);
+        engine.device().SetLanguage(language);
+        ClearProgress();
+        Open(Uniform(3), 98765);
+        host->Draw();
+    }
+    platform::Rect RectOf(const std::string& name) {
+        return platform::RectTransform::Of(*engine.Find(name)).WorldRect();
+    }
+    // A level's button and its star row under it take the room of one control.
+    platform::Rect LevelRect(int level) {
+        const std::string name = "LoadLevel" + std::to_string(level);
+        const platform::Rect button = RectOf(name);
+        const platform::Rect stars =
+            platform::RectTransform::Of(*manager->_LevelStars[level]).WorldRect();
+        const float left = std::min(button.x, stars.x);
+        const float bottom = std::min(button.y, stars.y);
+        const float right = std::max(button.x + button.width, stars.x + stars.width);
+        const float top = std::max(button.y + button.height, stars.y + stars.height);
+        return {left, bottom, right - left, top - bottom};
+    }
+    static bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    }
+
+    std::optional<platform::SdlHost> host;
+};
+
+TEST_F(LevelsWindowTest, NamedControlsNeitherOverlapNorLeaveTheWindowAndEveryTextFits) {
+    struct Case {
+        int width;
+        int height;
+        const char* language;
+    };
+    for (const Case& c : {Case{1024, 768, "en"}, Case{1024, 768, "ru"}, Case{2560, 1080, "en"},
+                          Case{2560, 1080, "ru"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.language);
+        OpenInWindow(c.width, c.height, c.language);
+        std::vector<std::pair<std::string, platform::Rect>> controls;
+        for (const char* name : {"Back", "Title", "RuneTotal", "OpenADSWindow", "ChooseCharacters",
+                                 "InfinityLvlButton"}) {
+            controls.emplace_back(name, RectOf(name));
+        }
+        for (int level = 0; level < Variables::LevelsMax; ++level) {
+            controls.emplace_back("LoadLevel" + std::to_string(level), LevelRect(level));
+        }
+        const platform::Rect window = RectOf("Canvas");
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const platform::Rect& a = controls[i].second;
+            EXPECT_TRUE(a.x >= window.x && a.y >= window.y &&
+                        a.x + a.width <= window.x + window.width &&
+                        a.y + a.height <= window.y + window.height)
+                << controls[i].first << " is cut off";
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(Overlap(a, controls[j].second))
+                    << controls[i].first << " overlaps " << controls[j].first;
+            }
+        }
+
+        // The covers' texts too: they are set once their objects first run.
+        manager->ADSWindow->SetActive(true);
+        manager->LoadingWindow->SetActive(true);
+        Frames(1);
+        host->Draw();
+        std::vector<platform::Label*> labels;
+        engine.Find("Canvas")->GetComponentsInChildren<platform::Label>(labels, true);
+        platform::FontLibrary& fonts = host->fonts();
+        for (const platform::Label* label : labels) {
+            const std::string& text = label->text();
+            const std::string& name = label->gameObject().name();
+            EXPECT_FALSE(text.empty()) << name << " has no text";
+            const float width = label->rectTransform().rect().width;
+            EXPECT_LE(label->preferredWidth(), width)
+                << name << " \"" << text << "\" overflows " << width;
+            for (std::size_t pos = 0; pos < text.size();) {
+                const std::uint32_t code = platform::NextCodePoint(text, pos);
+                EXPECT_TRUE(code == '\n' || fonts.Provides(label->bold(), label->italic(), code))
+                    << name << " lacks the glyph " << code;
+            }
+        }
+        for (const std::string& line : engine.log().lines()) {
+            EXPECT_EQ(line.find("Missing"), std::string::npos) << line;
+        }
     }
 }
 

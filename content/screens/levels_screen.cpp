@@ -39,6 +39,7 @@ constexpr int kStarsPerLevel = 3;
 constexpr Vector2 kInfinitySize{300.0f, 130.0f};
 constexpr Vector2 kBackSize{320.0f, 110.0f};
 constexpr Vector2 kTitleSize{560.0f, 120.0f};
+constexpr float kRuneTotalFont = 58.0f;
 
 const platform::Sprite kLevelLocked{"levels/level_locked.svg", kLevelSize};
 const platform::Sprite kLevelDone{"levels/level_done.svg", kLevelSize};
@@ -54,17 +55,18 @@ Vector2 LevelOffset(int level) {
             kGridRaise + kRowPitch * 0.5f - static_cast<float>(row) * kRowPitch};
 }
 
-// A burst of small stars that rises from a won level when the map opens.
+// A burst of small stars out of a won level's star row when the map opens; from the row, so
+// that the level's number stays readable while the burst is dense.
 void AddWinEffect(Object& button) {
     Object& object = button.CreateChild("WinEffect");
-    Place(object, menu_widgets::kCentre, {}, {});
+    Place(object, menu_widgets::kCentre, {0.0f, -kStarRowBelow}, {});
     auto& effect = object.AddComponent<platform::ParticleEffect>();
     effect.SetSprite(kStarOn);
-    effect.SetCount(12);
+    effect.SetCount(8);
     effect.SetLifetime(1.1f);
-    effect.SetSpeedRange(180.0f, 360.0f);
-    effect.SetGravity({0.0f, -420.0f});
-    effect.SetStartSize(30.0f);
+    effect.SetSpeedRange(120.0f, 260.0f);
+    effect.SetGravity({0.0f, -300.0f});
+    effect.SetStartSize(26.0f);
     effect.SetStartColor(Color::White());
 }
 
@@ -113,12 +115,15 @@ void AddTopBar(Object& canvas, LevelsManager& manager) {
     menu_widgets::AddMenuButton(canvas, "Back", "back", {menu_widgets::kTopLeft, {200.0f, -90.0f}},
                                 manager, "OnClick_Back", menu_widgets::ButtonLook::Plain,
                                 kBackSize);
-    platform::Label& title = menu_widgets::AddText(canvas, "Title", "WORLDMAP", 80.0f,
+    platform::Label& title = menu_widgets::AddText(canvas, "Title", "WORLDMAP", 68.0f,
                                                    menu_widgets::kPaper, {}, kTitleSize);
     title.SetBold(true);
     Place(title.gameObject(), menu_widgets::kTopCentre, {0.0f, -90.0f}, kTitleSize);
-    manager.RuneCountTxt = menu_widgets::AddRuneTotal(canvas, "RuneCountTxt",
-                                                      {menu_widgets::kTopRight, {-350.0f, -90.0f}});
+    platform::Label& runes = menu_widgets::AddRuneTotal(
+        canvas, "RuneCountTxt", {menu_widgets::kTopRight, {-345.0f, -90.0f}});
+    // Five digits fit: a long-time player's total.
+    runes.SetFontSize(kRuneTotalFont);
+    manager.RuneCountTxt = runes;
 }
 
 void AddBottomBar(Object& canvas, LevelsManager& manager) {
@@ -142,7 +147,7 @@ void BuildLevelsScreen(platform::Engine& engine) {
         AddLevelButton(canvas, level, manager);
     }
     AddBottomBar(canvas, manager);
-    menu_widgets::AddOfferWindow(canvas, manager, {menu_widgets::kTopRight, {-100.0f, -90.0f}});
+    menu_widgets::AddOfferWindow(canvas, manager, {menu_widgets::kTopRight, {-95.0f, -90.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
     AddSoundManager(engine);
     // The first screen's ad manager lives on and keeps the click count; one is made here only
