@@ -122,25 +122,23 @@ void LevelsManager::ChangeScreen(const std::string& screenName) {
     }
 }
 
-void LevelsManager::OnClick_LoadLevel(int i) {
-    if (!IsPlayable(i)) {
-        return;
-    }
+void LevelsManager::StartGame(int level, bool infinity) {
     Show(LoadingWindow);
-    Variables::CurrentLevel = i;
-    Variables::InfinityLvl = false;
+    Variables::CurrentLevel = level;
+    Variables::InfinityLvl = infinity;
     ++ADS::countADS;
     PlayClick();
     ChangeScreen("Game");
 }
 
+void LevelsManager::OnClick_LoadLevel(int i) {
+    if (IsPlayable(i)) {
+        StartGame(i, false);
+    }
+}
+
 void LevelsManager::OnClick_Infinity() {
-    Show(LoadingWindow);
-    Variables::CurrentLevel = Variables::LevelsMax - 1;
-    Variables::InfinityLvl = true;
-    ++ADS::countADS;
-    PlayClick();
-    ChangeScreen("Game");
+    StartGame(Variables::LevelsMax - 1, true);
 }
 
 // Back and characters count the press after the change is asked for, the levels before it:

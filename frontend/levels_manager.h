@@ -56,4 +56,6 @@ private:
     void MarkLevel(int level);
     int TotalStars();
     void ChangeScreen(const std::string& screenName);
+    // Counts the press before the change, as the interstitial's pacing expects of a level.
+    void StartGame(int level, bool infinity);
 };

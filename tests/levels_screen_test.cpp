@@ -1,14 +1,15 @@
 // The level map: the marks of won, next and boss levels for the stored stars, the endless
 // button at full stars, the level, endless, back and character buttons with their click
-// counts, and the rune-for-ad window with its refusals and rewards.
+// counts, the rune-for-ad window with its refusals and rewards, and the map's layout in the
+// window in both languages.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ads.h"

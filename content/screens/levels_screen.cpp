@@ -17,7 +17,6 @@
 
 namespace {
 
-using menu_widgets::Spot;
 using platform::Color;
 using platform::Object;
 using platform::Vector2;
