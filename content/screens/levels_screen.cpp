@@ -130,8 +130,8 @@ void AddBottomBar(Object& canvas, LevelsManager& manager) {
                                 {menu_widgets::kBottomLeft, {110.0f, 100.0f}}, manager,
                                 "OnClick_ChooseCharacters");
     platform::Button& infinity = menu_widgets::AddIconButton(
-        canvas, "InfinityLvlButton", "levels/infinity.svg", {{0.5f, 0.0f}, {0.0f, 100.0f}}, manager,
-        "OnClick_Infinity", kInfinitySize);
+        canvas, "InfinityLvlButton", "levels/infinity.svg",
+        {menu_widgets::kBottomCentre, {0.0f, 100.0f}}, manager, "OnClick_Infinity", kInfinitySize);
     infinity.gameObject().SetActive(false);
     manager.InfinityLvlButton = infinity.gameObject();
 }
