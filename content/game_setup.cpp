@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "content/screens/game_screen.h"
+#include "content/screens/levels_screen.h"
 #include "content/screens/menu_stand_in.h"
 #include "content/screens/start_screen.h"
 #include "content/templates/hero_templates.h"
@@ -14,7 +15,7 @@
 void RegisterGame(platform::Engine& engine) {
     platform::ScreenManager& screens = engine.screens();
     screens.Register("StartScreen", 0, BuildStartScreen);
-    screens.Register("Levels", 1, BuildLevelsStandIn);
+    screens.Register("Levels", 1, BuildLevelsScreen);
     screens.Register("Choose", 2, BuildChooseStandIn);
     screens.Register("Game", 3, BuildGameScreen);
     RegisterHeroTemplates(engine);
