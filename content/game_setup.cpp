@@ -1,6 +1,7 @@
 #include "content/game_setup.h"
 
 #include "ads/ads.h"
+#include "content/screens/choose_screen.h"
 #include "content/screens/game_screen.h"
 #include "content/screens/menu_stand_in.h"
 #include "content/templates/hero_templates.h"
@@ -14,7 +15,7 @@ void RegisterGame(platform::Engine& engine) {
     platform::ScreenManager& screens = engine.screens();
     screens.Register("StartScreen", 0, BuildStartScreenStandIn);
     screens.Register("Levels", 1, BuildLevelsStandIn);
-    screens.Register("Choose", 2, BuildChooseStandIn);
+    screens.Register("Choose", 2, BuildChooseScreen);
     screens.Register("Game", 3, BuildGameScreen);
     RegisterHeroTemplates(engine);
     RegisterPomvexTemplates(engine.templates());

@@ -39,8 +39,8 @@ void ChooseHeroSlot::LateUpdate() {
     const float pixelsPerWorldUnit = window.y / kViewHeight;
     // Canvas units have their origin at the lower-left corner, the world at the middle.
     const platform::Vector2 feet{slot.x + slot.width * 0.5f, slot.y};
-    const platform::Vector2 world = (feet * pixelsPerCanvasUnit - window * 0.5f) *
-                                    (1.0f / pixelsPerWorldUnit);
+    const platform::Vector2 world =
+        (feet * pixelsPerCanvasUnit - window * 0.5f) * (1.0f / pixelsPerWorldUnit);
     const float scale = slot.height * pixelsPerCanvasUnit / pixelsPerWorldUnit / heroHeight;
     platform::Transform& transform = platform::Transform::Of(*hero);
     transform.SetLocalPosition(world);

@@ -26,7 +26,6 @@ namespace {
 
 using ChooseManagerHelper::PriceList;
 using ChooseManagerHelper::PriceType;
-using menu_widgets::kBottomCentre;
 using menu_widgets::kCentre;
 using menu_widgets::kInk;
 using menu_widgets::kPaper;
@@ -43,12 +42,13 @@ using template_parts::AddImage;
 using template_parts::AddLabel;
 using template_parts::Place;
 
+constexpr Vector2 kBottomCentre{0.5f, 0.0f};
 constexpr std::string_view kPriceData = "data/prices.json";
 
 // The strip: one hero every kSlotSpacing canvas units; the content is wider than the viewport
 // by nine spacings, so one page of 1/9 brings the next hero to the middle.
 constexpr float kSlotSpacing = 520.0f;
-constexpr Vector2 kSlotSize{300.0f, 330.0f};
+constexpr Vector2 kSlotSize{300.0f, 360.0f};
 constexpr float kStripHeight = 420.0f;
 constexpr float kFeetY = -150.0f;  // from the strip's middle
 constexpr Vector2 kStandSize{300.0f, 60.0f};
@@ -59,6 +59,7 @@ constexpr float kPoseSeconds = 0.25f;
 constexpr Vector2 kMainButton{560.0f, 150.0f};
 constexpr Vector2 kArrowButton{130.0f, 130.0f};
 constexpr float kArrowX = 300.0f;
+constexpr Vector2 kBackButton{300.0f, 120.0f};
 constexpr Color kGold{0.95f, 0.76f, 0.31f, 1.0f};
 
 const platform::Sprite kBtnOn{"ui/button_accent.svg", kMainButton};
@@ -67,11 +68,10 @@ const platform::Sprite kBtnOff{"ui/button.svg", kMainButton};
 // ---- Prices -------------------------------------------------------------------------------
 
 std::optional<PriceType> ReadPriceType(const nlohmann::json& value) {
-    static const std::pair<std::string_view, PriceType> kNames[] = {
-        {"ADS", PriceType::ADS},
-        {"Rune", PriceType::Rune},
-        {"Special", PriceType::Special},
-        {"Stars", PriceType::Stars}};
+    static const std::pair<std::string_view, PriceType> kNames[] = {{"ADS", PriceType::ADS},
+                                                                    {"Rune", PriceType::Rune},
+                                                                    {"Special", PriceType::Special},
+                                                                    {"Stars", PriceType::Stars}};
     if (value.is_string()) {
         for (const auto& [name, type] : kNames) {
             if (value.get<std::string>() == name) {
@@ -154,9 +154,11 @@ Object& AddHeroSlot(Engine& engine, Object& content, Object& heroes, platform::C
     rect.SetPivot({0.5f, 0.0f});
     AddPoseAnimator(slot, index == manager.currentCharacterI);
     platform::Image& stand =
-        AddImage(slot, "CharactersImg" + std::to_string(index), "choose/stand.svg",
-                 Color::White(), {0.0f, -kStandSize.y * 0.3f}, kStandSize);
+        AddImage(slot, "CharactersImg" + std::to_string(index), "choose/stand.svg", Color::White(),
+                 {0.0f, -kStandSize.y * 0.3f}, kStandSize);
     stand.SetRaycastTarget(false);
+    // Under the feet, which stand on the slot's bottom edge.
+    Place(stand.gameObject(), {0.5f, 0.0f}, {0.0f, -kStandSize.y * 0.3f}, kStandSize);
     manager.CharactersImg.emplace_back(stand);
 
     auto& follower = slot.AddComponent<ChooseHeroSlot>();
@@ -212,13 +214,11 @@ void AddStrip(Engine& engine, Object& canvas, ChooseManager& manager) {
 // A count with its icon at its right; hidden with it.
 platform::Label& AddPriceCount(Object& button, std::string name, std::string icon,
                                Vector2 iconSize) {
-    platform::Label& count =
-        AddLabel(button, std::move(name), "", 58.0f, Color::White(), {75.0f, 0.0f},
-                 {150.0f, 110.0f});
+    platform::Label& count = AddLabel(button, std::move(name), "", 58.0f, Color::White(),
+                                      {75.0f, 0.0f}, {150.0f, 110.0f});
     count.SetBold(true);
     count.SetAlignment(platform::TextAnchor::MiddleRight);
-    AddImage(count.gameObject(), "Icon", std::move(icon), Color::White(), {125.0f, 0.0f},
-             iconSize)
+    AddImage(count.gameObject(), "Icon", std::move(icon), Color::White(), {125.0f, 0.0f}, iconSize)
         .SetRaycastTarget(false);
     count.gameObject().SetActive(false);
     return count;
@@ -226,15 +226,15 @@ platform::Label& AddPriceCount(Object& button, std::string name, std::string ico
 
 void AddMainButton(Object& canvas, ChooseManager& manager) {
     platform::Button& button =
-        template_parts::AddButton(canvas, "Character", kBtnOff.path, {}, kMainButton);
+        template_parts::AddButton(canvas, "Character", kBtnOff.art, {}, kMainButton);
     Place(button.gameObject(), kBottomCentre, {0.0f, 110.0f}, kMainButton);
     button.onClick().AddBinding(manager, "OnClick_Character");
     Object& object = button.gameObject();
     manager.BntImage = object.GetComponent<platform::Image>();
     manager.BtnOn = kBtnOn;
     manager.BtnOff = kBtnOff;
-    manager.BntText = AddLabel(object, "BntText", "", 52.0f, Color::White(), {},
-                               {kMainButton.x - 60.0f, 120.0f});
+    manager.BntText =
+        AddLabel(object, "BntText", "", 52.0f, Color::White(), {}, {kMainButton.x - 60.0f, 120.0f});
     manager.BntText->SetBold(true);
     manager.PriceText = menu_widgets::AddText(object, "PriceText", "PRICE", 42.0f, Color::White(),
                                               {-135.0f, 0.0f}, {250.0f, 100.0f});
@@ -243,8 +243,8 @@ void AddMainButton(Object& canvas, ChooseManager& manager) {
 }
 
 void AddTexts(Object& canvas, ChooseManager& manager) {
-    manager.CharacterName = AddLabel(canvas, "CharacterName", "", 76.0f, kPaper, {},
-                                     {1300.0f, 100.0f});
+    manager.CharacterName =
+        AddLabel(canvas, "CharacterName", "", 76.0f, kPaper, {}, {1300.0f, 100.0f});
     manager.CharacterName->SetBold(true);
     Place(manager.CharacterName->gameObject(), kTopCentre, {0.0f, -200.0f}, {1300.0f, 100.0f});
     manager.DescriptionText = AddLabel(canvas, "DescriptionText", "", 46.0f, kGold,
@@ -262,13 +262,11 @@ void BuildChooseScreen(Engine& engine) {
     AddTexts(canvas, manager);
     AddMainButton(canvas, manager);
     menu_widgets::AddIconButton(canvas, "Left", "choose/arrow_left.svg",
-                                {kCentre, {-kArrowX, 0.0f}}, manager, "OnClick_Left",
-                                kArrowButton);
+                                {kCentre, {-kArrowX, 0.0f}}, manager, "OnClick_Left", kArrowButton);
     menu_widgets::AddIconButton(canvas, "Right", "choose/arrow_right.svg",
-                                {kCentre, {kArrowX, 0.0f}}, manager, "OnClick_Right",
-                                kArrowButton);
-    menu_widgets::AddIconButton(canvas, "Back", "ui/home.svg", {kTopLeft, {110.0f, -90.0f}},
-                                manager, "OnClick_Back");
+                                {kCentre, {kArrowX, 0.0f}}, manager, "OnClick_Right", kArrowButton);
+    menu_widgets::AddMenuButton(canvas, "Back", "back", {kTopLeft, {190.0f, -90.0f}}, manager,
+                                "OnClick_Back", menu_widgets::ButtonLook::Plain, kBackButton);
     manager.RuneCountTxt =
         menu_widgets::AddRuneTotal(canvas, "RuneCountTxt", {kTopRight, {-420.0f, -90.0f}});
     menu_widgets::AddOfferWindow(canvas, manager, {kTopRight, {-110.0f, -90.0f}});
