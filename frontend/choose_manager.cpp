@@ -102,6 +102,7 @@ void ChooseManager::Inspect(nlohmann::json& out) const {
     out["currentCharacterI_openADS"] = currentCharacterI_openADS;
     out["adsOpenFixISActive"] = adsOpenFixISActive;
     out["scrollStep"] = scrollStep;
+    out["dragBeginMousePosX"] = dragBeginMousePosX;
 }
 
 void ChooseManager::CheckReferences(platform::ReferenceCheck& check) const {

@@ -1,0 +1,362 @@
+// The character screen through the real builder: prices, paging, drags, the hero videos and the
+// click counter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/ads.h"
+#include "content/game_setup.h"
+#include "frontend/choose_manager.h"
+#include "platform/core/engine.h"
+#include "platform/services/rewarded_video_service.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/world/animator.h"
+#include "state/save_key.h"
+#include "state/variables.h"
+#include "tests/test_engine.h"
+
+namespace {
+
+using ChooseManagerHelper::PriceList;
+using ChooseManagerHelper::PriceType;
+using ShowResult = platform::RewardedVideoService::ShowResult;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ChooseScreenTest : public ::testing::Test {
+public:
+    ChooseScreenTest() : engine(QuietOptions()) {
+        RegisterGame(engine);
+        Variables::CurrentCharacter = 0;
+        Variables::BackScreenName = "StartScreen";
+        ADS::countADS = 0;
+        ADS::Only5Video = 0;
+    }
+
+    // The start screen brings the ad manager, which lives on; its video gets ready first.
+    void Open() {
+        ASSERT_TRUE(engine.LoadScreen("StartScreen"));
+        Frames(static_cast<int>(4.0 / kFrame));
+        ASSERT_TRUE(engine.LoadScreen("Choose"));
+        manager = engine.FindObjectOfType<ChooseManager>();
+        ASSERT_NE(manager, nullptr);
+        Frames(1);
+    }
+    void Frames(int count) { RunFrames(engine, count, kFrame); }
+    int Stored(std::string_view key) { return engine.settings().GetInt(key, 0); }
+    std::string Text(const platform::ComponentRef<platform::Label>& label) const {
+        return label->text();
+    }
+    bool Shown(const platform::ComponentRef<platform::Label>& label) const {
+        return label->gameObject().activeSelf();
+    }
+    void FocusOn(int index) {
+        for (int i = 0; i < index; ++i) {
+            manager->OnClick_Right();
+        }
+    }
+    platform::RewardedVideoService& Video() {
+        return engine.Module<platform::RewardedVideoService>();
+    }
+
+    platform::Engine engine;
+    ChooseManager* manager = nullptr;
+};
+
+TEST_F(ChooseScreenTest, FirstVisitShowsHeroZeroChosenAndTheOthersDim) {
+    Open();
+    EXPECT_EQ(Stored(SaveKey::CharacterIsOpen(0)), 1);
+    EXPECT_EQ(Text(manager->BntText), "CHOOSEN");
+    EXPECT_EQ(Text(manager->CharacterName), "VELLOR");
+    EXPECT_EQ(manager->BntImage->sprite().art, manager->BtnOn.art);
+    EXPECT_FLOAT_EQ(manager->CharactersImg[0]->color().a, 1.0f);
+    for (int i = 1; i < Variables::CharactersMax; ++i) {
+        EXPECT_FLOAT_EQ(manager->CharactersImg[static_cast<std::size_t>(i)]->color().a, 0.3f) << i;
+    }
+    // Ten heroes, one page apart.
+    EXPECT_FLOAT_EQ(manager->scrollStep, 1.0f / 9.0f);
+}
+
+// ---- Each price kind --------------------------------------------------------------------------
+
+struct PriceCase {
+    const char* name;
+    PriceList price;
+    int index;
+    int runes;       // stored before the visit
+    int stars;       // spread over the levels before the visit
+    int videos;      // finished videos after the first press
+    bool openAfter;  // after the presses
+    int runesAfter;
+    const char* button;    // main button text after
+    const char* adsCount;  // "" when hidden
+    const char* description;
+};
+
+class PriceKindTest : public ChooseScreenTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceKindTest, UnlocksByItsKindOnly) {
+    const PriceCase& c = GetParam();
+    engine.settings().SetInt(Variables::RuneCount_SaveKey, c.runes);
+    for (int level = 0, left = c.stars; left > 0; ++level, left -= 3) {
+        engine.settings().SetInt(SaveKey::LevelStars(level), std::min(left, 3));
+    }
+    ASSERT_TRUE(engine.LoadScreen("StartScreen"));
+    Frames(static_cast<int>(4.0 / kFrame));
+    // The price list is authored on the screen; the case's entry goes in before it starts.
+    ASSERT_TRUE(engine.LoadScreen("Choose"));
+    manager = engine.FindObjectOfType<ChooseManager>();
+    manager->_PriceList[static_cast<std::size_t>(c.index)] = c.price;
+    Frames(1);
+    FocusOn(c.index);
+    for (int v = 0; v < c.videos; ++v) {
+        Video().ForceNextResult(ShowResult::Finished);
+        manager->OnClick_Character();
+        Frames(3);
+    }
+    if (c.price.priceType == PriceType::Rune) {
+        manager->OnClick_Character();
+    }
+    EXPECT_EQ(Stored(SaveKey::CharacterIsOpen(c.index)) == 1, c.openAfter);
+    EXPECT_EQ(Stored(Variables::RuneCount_SaveKey), c.runesAfter);
+    EXPECT_EQ(Text(manager->BntText), c.button);
+    EXPECT_EQ(Shown(manager->BntADSText) ? Text(manager->BntADSText) : "", c.adsCount);
+    EXPECT_EQ(Text(manager->DescriptionText), c.description);
+    EXPECT_EQ(Variables::CurrentCharacter, 0) << "opening is not choosing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, PriceKindTest,
+    ::testing::Values(
+        PriceCase{"RunesExactlyAtThePrice",
+                  {PriceType::Rune, 250},
+                  1,
+                  250,
+                  0,
+                  0,
+                  true,
+                  0,
+                  "CHOOSE",
+                  "",
+                  ""},
+        PriceCase{"RunesOneShort", {PriceType::Rune, 250}, 1, 249, 0, 0, false, 249, "", "", ""},
+        PriceCase{"VideoHeroAfterOne", {PriceType::ADS, 3}, 2, 0, 0, 1, false, 0, "", "2", ""},
+        PriceCase{
+            "VideoHeroAfterThree", {PriceType::ADS, 3}, 2, 0, 0, 3, true, 0, "CHOOSE", "", ""},
+        PriceCase{
+            "StarHeroAtThree", {PriceType::Stars, 18}, 3, 0, 18, 0, true, 0, "CHOOSE", "", ""},
+        PriceCase{"StarHeroAtThreeShort",
+                  {PriceType::Stars, 18},
+                  3,
+                  0,
+                  17,
+                  0,
+                  false,
+                  0,
+                  "UNAVAILABLE",
+                  "",
+                  "GATHER 18 STARS"},
+        PriceCase{"StarHeroElsewhere",
+                  {PriceType::Stars, 6},
+                  4,
+                  0,
+                  36,
+                  0,
+                  false,
+                  0,
+                  "UNAVAILABLE",
+                  "",
+                  "GATHER 6 STARS"},
+        PriceCase{"Special",
+                  {PriceType::Special, 0},
+                  7,
+                  0,
+                  36,
+                  0,
+                  false,
+                  0,
+                  "UNAVAILABLE",
+                  "",
+                  "DESTORY 1 GREAT"}),
+    [](const ::testing::TestParamInfo<PriceCase>& info) { return info.param.name; });
+
+// ---- Videos -------------------------------------------------------------------------------
+
+class HeroVideoTest : public ChooseScreenTest {
+public:
+    void OpenOnVideoHero() {
+        Open();
+        manager->_PriceList[2] = {PriceType::ADS, 3};
+        FocusOn(2);
+    }
+    void Watch(ShowResult result) {
+        Video().ForceNextResult(result);
+        manager->OnClick_Character();
+        Frames(3);
+    }
+};
+
+TEST_F(HeroVideoTest, AThreeVideoHeroCountsDownAndOpensOnTheThird) {
+    OpenOnVideoHero();
+    EXPECT_EQ(Text(manager->BntADSText), "3");
+    Watch(ShowResult::Finished);
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 1);
+    EXPECT_EQ(Text(manager->BntADSText), "2");
+    EXPECT_FALSE(manager->adsOpenFixISActive);
+    Watch(ShowResult::Finished);
+    Watch(ShowResult::Finished);
+    EXPECT_EQ(Stored(SaveKey::CharacterIsOpen(2)), 1);
+    EXPECT_EQ(Text(manager->BntText), "CHOOSE");
+    EXPECT_FALSE(Shown(manager->BntADSText));
+}
+
+TEST_F(HeroVideoTest, ASecondPressWhileAVideoIsPendingStartsNoSecondOne) {
+    OpenOnVideoHero();
+    manager->OnClick_Character();
+    ASSERT_TRUE(Video().isShowing());
+    const int started = ADS::Only5Video;
+    manager->OnClick_Character();
+    EXPECT_EQ(ADS::Only5Video, started);
+}
+
+// The fault mended here: a skipped hero video used to leave the request pending, so every later
+// hero video on the visit was ignored.
+TEST_F(HeroVideoTest, ASkippedVideoPaysNothingAndLetsTheNextOneThrough) {
+    OpenOnVideoHero();
+    manager->OnClick_Character();
+    ASSERT_TRUE(Video().isShowing());
+    Video().Skip();  // the player's skip button on the video
+    Frames(3);
+    EXPECT_FALSE(manager->adsOpenFixISActive);
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 0);
+    EXPECT_EQ(Text(manager->BntADSText), "3");
+
+    // An outcome automation sets, without a video played.
+    Frames(static_cast<int>(4.0 / kFrame));
+    Watch(ShowResult::Skipped);
+    EXPECT_FALSE(manager->adsOpenFixISActive);
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 0);
+
+    Watch(ShowResult::Finished);
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 1);
+}
+
+TEST_F(HeroVideoTest, AFailedVideoClearsThePendingRequestAndCountsNothing) {
+    OpenOnVideoHero();
+    Watch(ShowResult::Failed);
+    EXPECT_FALSE(manager->adsOpenFixISActive);
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 0);
+}
+
+TEST_F(HeroVideoTest, TheOfferWindowsVideoPaysRunesNotTheHero) {
+    OpenOnVideoHero();
+    manager->OnClick_OpenADSWindow();
+    Video().ForceNextResult(ShowResult::Finished);
+    manager->OnClick_YesShowADS();
+    EXPECT_TRUE(manager->ADSCallbackIsRune);
+    Frames(3);
+    EXPECT_EQ(Stored(Variables::RuneCount_SaveKey), 10);
+    EXPECT_EQ(Text(manager->RuneCountTxt), "10");
+    EXPECT_EQ(Stored(SaveKey::CharacterVideoShowed(2)), 0);
+}
+
+// ---- Paging -------------------------------------------------------------------------------
+
+TEST_F(ChooseScreenTest, PagingStopsAtBothEndsWithoutTouchingThePoses) {
+    Open();
+    platform::Animator* first =
+        manager->CharactersImg[0]->gameObject().parent()->GetComponent<platform::Animator>();
+    manager->OnClick_Left();
+    EXPECT_EQ(manager->currentCharacterI, 0);
+    EXPECT_FALSE(first->GetBool("ToReverse"));
+    EXPECT_FLOAT_EQ(manager->_ScrollView->horizontalNormalizedPosition(), 0.0f);
+    EXPECT_EQ(Text(manager->BntText), "CHOOSEN");
+
+    FocusOn(12);
+    EXPECT_EQ(manager->currentCharacterI, 9);
+    EXPECT_FLOAT_EQ(manager->_ScrollView->horizontalNormalizedPosition(), 1.0f);
+    EXPECT_TRUE(first->GetBool("ToReverse"));
+    platform::Animator* last =
+        manager->CharactersImg[9]->gameObject().parent()->GetComponent<platform::Animator>();
+    EXPECT_TRUE(last->GetBool("ToDefault"));
+    EXPECT_FLOAT_EQ(last->speed(), 1.0f);
+}
+
+TEST_F(ChooseScreenTest, DragsPageByTheirHorizontalDirection) {
+    Open();
+    platform::EventSystem& events = engine.Module<platform::EventSystem>();
+    const auto drag = [&](platform::Vector2 from, platform::Vector2 to) {
+        events.PointerDown(from);
+        events.PointerMove(platform::Vector2{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f});
+        events.PointerMove(to);
+        events.PointerUp(to);
+        Frames(1);
+    };
+    drag({1150.0f, 540.0f}, {800.0f, 540.0f});  // to the left: the next hero
+    EXPECT_EQ(manager->currentCharacterI, 1);
+    drag({960.0f, 450.0f}, {960.0f, 650.0f});  // straight up: the previous one
+    EXPECT_EQ(manager->currentCharacterI, 0);
+    EXPECT_EQ(ADS::countADS, 0) << "dragging is not a press";
+}
+
+// ---- The click counter --------------------------------------------------------------------
+
+struct CounterCase {
+    const char* name;
+    void (ChooseManager::*handler)();
+    int raise;
+};
+
+class CounterTest : public ChooseScreenTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterTest, EachHandlerRaisesTheCounterByItsAmount) {
+    Open();
+    manager->OnClick_OpenADSWindow();
+    manager->stepMax = 4;
+    ADS::countADS = 0;
+    (manager->*GetParam().handler)();
+    EXPECT_EQ(ADS::countADS, GetParam().raise);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, CounterTest,
+    ::testing::Values(CounterCase{"Left", &ChooseManager::OnClick_Left, 1},
+                      CounterCase{"Right", &ChooseManager::OnClick_Right, 1},
+                      CounterCase{"Character", &ChooseManager::OnClick_Character, 1},
+                      // One from the button, one from the ad manager's screen change.
+                      CounterCase{"Back", &ChooseManager::OnClick_Back, 2},
+                      CounterCase{"OpenADSWindow", &ChooseManager::OnClick_OpenADSWindow, 1},
+                      CounterCase{"CloseADSWindow", &ChooseManager::OnClick_CloseADSWindow, 1},
+                      CounterCase{"YesShowADS", &ChooseManager::OnClick_YesShowADS, 2},
+                      CounterCase{"NoShowADSRaising", &ChooseManager::OnClick_NoShowADS, 0},
+                      CounterCase{"DragEnd", &ChooseManager::OnDrag_End, 0},
+                      CounterCase{"CallBack", &ChooseManager::ADS_CallBack, 0},
+                      CounterCase{"CallBackFalse", &ChooseManager::ADS_CallBack_False, 0}),
+    [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
+
+TEST_F(ChooseScreenTest, BackShowsTheCoverAndGoesWhereTheScreenWasOpenedFrom) {
+    Variables::BackScreenName = "Levels";
+    Open();
+    manager->OnClick_Back();
+    EXPECT_TRUE(manager->LoadingWindow->activeSelf());
+    Frames(3);
+    EXPECT_EQ(engine.screens().currentName(), "Levels");
+}
+
+TEST_F(ChooseScreenTest, ChoosingAnOpenHeroStoresIt) {
+    engine.settings().SetInt(SaveKey::CharacterIsOpen(4), 1);
+    Open();
+    FocusOn(4);
+    EXPECT_EQ(Text(manager->BntText), "CHOOSE");
+    manager->OnClick_Character();
+    EXPECT_EQ(Variables::CurrentCharacter, 4);
+    EXPECT_EQ(Stored(Variables::CurrentCharacter_SaveKey), 4);
+    EXPECT_EQ(Text(manager->BntText), "CHOOSEN");
+}
+
+}  // namespace
