@@ -3,17 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/ads.h"
 #include "content/game_setup.h"
 #include "frontend/choose_manager.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/services/rewarded_video_service.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/world/animator.h"
 #include "state/save_key.h"
@@ -358,5 +367,159 @@ TEST_F(ChooseScreenTest, ChoosingAnOpenHeroStoresIt) {
     EXPECT_EQ(Stored(Variables::CurrentCharacter_SaveKey), 4);
     EXPECT_EQ(Text(manager->BntText), "CHOOSEN");
 }
+
+// ---- In the window ------------------------------------------------------------------------
+
+struct WindowCase {
+    const char* name;
+    int width;
+    int height;
+    const char* language;
+};
+
+class ChooseWindowTest : public ::testing::TestWithParam<WindowCase> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    ChooseWindowTest() : engine(QuietOptions()) {
+        platform::SdlHostOptions options;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        options.softwareRenderer = true;
+        options.audio = false;
+        host.emplace(engine, options);
+        engine.device().SetLanguage(GetParam().language);
+        RegisterGame(engine);
+        Variables::CurrentCharacter = 0;
+        // Every kind of button face: a rune price, a video count, a star goal, the special one.
+        engine.settings().SetInt(Variables::RuneCount_SaveKey, 99999);
+    }
+
+    // What a player sees of the control: a label's text run inside its box, else its box.
+    platform::Rect Drawn(const platform::Object& object) {
+        const platform::Rect box =
+            platform::RectTransform::Of(const_cast<platform::Object&>(object)).WorldRect();
+        const auto* label = object.GetComponent<platform::Label>();
+        if (label == nullptr) {
+            return box;
+        }
+        const platform::TextStyle style{label->fontSize(), label->bold(), false};
+        const float width = metrics().RunWidth(label->text(), style);
+        const float height = metrics().LineHeight(label->fontSize());
+        float x = box.x + (box.width - width) * 0.5f;
+        if (label->alignment() == platform::TextAnchor::MiddleRight) {
+            x = box.x + box.width - width;
+        } else if (label->alignment() == platform::TextAnchor::MiddleLeft) {
+            x = box.x;
+        }
+        return {x, box.y + (box.height - height) * 0.5f, width, height};
+    }
+
+    platform::FontTextMetrics& metrics() {
+        if (!metrics_) {
+            metrics_.emplace(host->fonts());
+            metrics_->SetPixelsPerUnit(engine.FindObjectOfType<platform::Canvas>()->scaleFactor());
+        }
+        return *metrics_;
+    }
+
+    platform::Object& Named(const std::string& name) {
+        platform::Object* object = engine.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
+
+    platform::Engine engine;
+    std::optional<platform::SdlHost> host;
+    std::optional<platform::FontTextMetrics> metrics_;
+};
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+TEST_P(ChooseWindowTest, EveryHeroPageKeepsItsControlsApartAndItsTextsDrawable) {
+    ASSERT_TRUE(engine.LoadScreen("Choose"));
+    auto* manager = engine.FindObjectOfType<ChooseManager>();
+    const platform::Canvas& canvas = *engine.FindObjectOfType<platform::Canvas>();
+    const platform::Rect window = canvas.rect();
+    for (int hero = 0; hero < Variables::CharactersMax; ++hero) {
+        SCOPED_TRACE("hero " + std::to_string(hero));
+        RunFrames(engine, 20, kFrame);  // the pose change has settled
+        host->Draw();
+        std::vector<std::string> names = {"Back",
+                                          "RuneTotal",
+                                          "OpenADSWindow",
+                                          "Left",
+                                          "Right",
+                                          "Character",
+                                          "CharacterName",
+                                          "DescriptionText",
+                                          "HeroSlot" + std::to_string(hero),
+                                          "CharactersImg" + std::to_string(hero)};
+        std::vector<const platform::Object*> objects;
+        for (const std::string& name : names) {
+            objects.push_back(&Named(name));
+        }
+        for (const auto& part :
+             {manager->BntText, manager->PriceText, manager->BntRUNEText, manager->BntADSText}) {
+            if (part->gameObject().activeInHierarchy() && part->enabled() &&
+                !part->text().empty()) {
+                names.push_back(part->gameObject().name());
+                objects.push_back(&part->gameObject());
+            }
+        }
+        std::vector<platform::Rect> rects;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            rects.push_back(Drawn(*objects[i]));
+            EXPECT_TRUE(Inside(rects.back(), window)) << names[i] << " is cut off";
+        }
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const bool nested = names[b] == "BntText" || names[b] == "PriceText" ||
+                                    names[b] == "BntRUNEText" || names[b] == "BntADSText";
+                // The button's own captions lie on it, apart from one another; the hero stands
+                // on its stand.
+                if ((nested && names[a] == "Character") ||
+                    (names[a].starts_with("HeroSlot") && names[b].starts_with("CharactersImg"))) {
+                    continue;
+                }
+                EXPECT_FALSE(Overlap(rects[a], rects[b])) << names[a] << " and " << names[b];
+            }
+        }
+        std::vector<platform::Label*> labels;
+        for (const auto& root : engine.roots()) {
+            root->GetComponentsInChildren(labels);
+        }
+        for (const platform::Label* label : labels) {
+            const std::string& text = label->text();
+            for (std::size_t pos = 0; pos < text.size();) {
+                const std::uint32_t code = platform::NextCodePoint(text, pos);
+                EXPECT_TRUE(host->fonts().Provides(label->bold(), false, code))
+                    << label->gameObject().name() << ": " << text;
+            }
+        }
+        manager->OnClick_Right();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChooseWindowTest,
+                         ::testing::Values(WindowCase{"Wide720English", 1280, 720, "en"},
+                                           WindowCase{"Wide720Russian", 1280, 720, "ru"},
+                                           WindowCase{"Square768English", 1024, 768, "en"},
+                                           WindowCase{"Square768Russian", 1024, 768, "ru"}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -56,7 +56,7 @@ constexpr Vector2 kStandSize{300.0f, 60.0f};
 constexpr float kUnfocusedScale = 0.72f;
 constexpr float kPoseSeconds = 0.25f;
 
-constexpr Vector2 kMainButton{560.0f, 150.0f};
+constexpr Vector2 kMainButton{620.0f, 150.0f};
 constexpr Vector2 kArrowButton{130.0f, 130.0f};
 constexpr float kArrowX = 300.0f;
 constexpr Vector2 kBackButton{300.0f, 120.0f};
@@ -215,10 +215,10 @@ void AddStrip(Engine& engine, Object& canvas, ChooseManager& manager) {
 platform::Label& AddPriceCount(Object& button, std::string name, std::string icon,
                                Vector2 iconSize) {
     platform::Label& count = AddLabel(button, std::move(name), "", 58.0f, Color::White(),
-                                      {75.0f, 0.0f}, {150.0f, 110.0f});
+                                      {90.0f, 0.0f}, {160.0f, 110.0f});
     count.SetBold(true);
     count.SetAlignment(platform::TextAnchor::MiddleRight);
-    AddImage(count.gameObject(), "Icon", std::move(icon), Color::White(), {125.0f, 0.0f}, iconSize)
+    AddImage(count.gameObject(), "Icon", std::move(icon), Color::White(), {130.0f, 0.0f}, iconSize)
         .SetRaycastTarget(false);
     count.gameObject().SetActive(false);
     return count;
@@ -237,7 +237,9 @@ void AddMainButton(Object& canvas, ChooseManager& manager) {
         AddLabel(object, "BntText", "", 52.0f, Color::White(), {}, {kMainButton.x - 60.0f, 120.0f});
     manager.BntText->SetBold(true);
     manager.PriceText = menu_widgets::AddText(object, "PriceText", "PRICE", 42.0f, Color::White(),
-                                              {-135.0f, 0.0f}, {250.0f, 100.0f});
+                                              {-140.0f, 0.0f}, {280.0f, 100.0f});
+    // Left-aligned, so that the longer Russian caption keeps clear of the count.
+    manager.PriceText->SetAlignment(platform::TextAnchor::MiddleLeft);
     manager.BntRUNEText = AddPriceCount(object, "BntRUNEText", "ui/rune.svg", {80.0f, 80.0f});
     manager.BntADSText = AddPriceCount(object, "BntADSText", "choose/video.svg", {90.0f, 72.0f});
 }
@@ -248,7 +250,7 @@ void AddTexts(Object& canvas, ChooseManager& manager) {
     manager.CharacterName->SetBold(true);
     Place(manager.CharacterName->gameObject(), kTopCentre, {0.0f, -200.0f}, {1300.0f, 100.0f});
     manager.DescriptionText = AddLabel(canvas, "DescriptionText", "", 46.0f, kGold,
-                                       {0.0f, kFeetY - 50.0f}, {1300.0f, 70.0f});
+                                       {0.0f, kFeetY - 85.0f}, {1300.0f, 70.0f});
     manager.DescriptionText->SetBold(true);
 }
 
