@@ -6,7 +6,9 @@
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
 #include "content/game_setup.h"
+#include "content/screens/menu_widgets.h"
 #include "platform/core/engine.h"
+#include "platform/core/screens.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -15,9 +17,34 @@ using namespace platform;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmFrames = 60;
+// A build number no game screen uses.
+constexpr int kFieldScreen = 9;
 
-// The first build draws every picture and text once; later ones find them drawn, as a return
-// to the screen does.
+// The first visit of a run, from a menu screen: the menus' field is drawn already (the start
+// screen and the level map stand on it), the heroes and the screen's own pictures and texts are
+// drawn for the first time.
+void BM_ChooseScreenFirstVisit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Engine engine(bench::QuietOptions());
+            SdlHost host(engine, bench::FullHdSoftwareWindow());
+            RegisterGame(engine);
+            engine.screens().Register("Field", kFieldScreen,
+                                      [](Engine& field) { menu_widgets::BeginMenuScreen(field); });
+            engine.LoadScreen("Field");
+            host.StepFrame(kFrame);
+            state.ResumeTiming();
+            engine.LoadScreen("Choose");
+            host.StepFrame(kFrame);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChooseScreenFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A return to the screen: its pictures and texts are drawn already.
 void BM_ChooseScreenBuildAndFirstFrame(benchmark::State& state) {
     Engine engine(bench::QuietOptions());
     SdlHost host(engine, bench::FullHdSoftwareWindow());
@@ -31,7 +58,8 @@ void BM_ChooseScreenBuildAndFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseScreenBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 
-// A hero in focus and its neighbours standing still: the frames a player mostly sees.
+// A hero in focus and its neighbours standing still: the frames a player mostly sees. The heroes'
+// faces blink as on the play screen.
 void BM_ChooseScreenSteadyFrame(benchmark::State& state) {
     Engine engine(bench::QuietOptions());
     SdlHost host(engine, bench::FullHdSoftwareWindow());

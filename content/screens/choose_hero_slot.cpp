@@ -34,6 +34,15 @@ void ChooseHeroSlot::LateUpdate() {
         return;
     }
     const platform::Rect slot = platform::RectTransform::Of(gameObject()).WorldRect();
+    // A hero outside the window is not drawn, so its pictures are made only once it comes near.
+    const platform::Rect shown = canvas->rect();
+    const bool inWindow = slot.x < shown.x + shown.width && shown.x < slot.x + slot.width;
+    if (hero->activeSelf() != inWindow) {
+        hero->SetActive(inWindow);
+    }
+    if (!inWindow) {
+        return;
+    }
     const float pixelsPerCanvasUnit = canvas->scaleFactor();
     const platform::Vector2 window = canvas->size() * pixelsPerCanvasUnit;
     const float pixelsPerWorldUnit = window.y / kViewHeight;

@@ -27,12 +27,10 @@ namespace {
 using ChooseManagerHelper::PriceList;
 using ChooseManagerHelper::PriceType;
 using menu_widgets::kCentre;
-using menu_widgets::kInk;
 using menu_widgets::kPaper;
 using menu_widgets::kTopCentre;
 using menu_widgets::kTopLeft;
 using menu_widgets::kTopRight;
-using menu_widgets::Spot;
 using platform::Color;
 using platform::Engine;
 using platform::Object;
