@@ -25,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/world/animator.h"
+#include "platform/world/sprite_renderer.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
@@ -86,6 +87,14 @@ TEST_F(ChooseScreenTest, FirstVisitShowsHeroZeroChosenAndTheOthersDim) {
     EXPECT_FLOAT_EQ(manager->CharactersImg[0]->color().a, 1.0f);
     for (int i = 1; i < Variables::CharactersMax; ++i) {
         EXPECT_FLOAT_EQ(manager->CharactersImg[static_cast<std::size_t>(i)]->color().a, 0.3f) << i;
+    }
+    // The hero copies stand dim with their stands.
+    Frames(1);
+    std::vector<platform::SpriteRenderer*> parts;
+    engine.Find("vellor_1")->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    for (const platform::SpriteRenderer* part : parts) {
+        EXPECT_FLOAT_EQ(part->color().a, 0.3f) << part->gameObject().name();
     }
     // Ten heroes, one page apart.
     EXPECT_FLOAT_EQ(manager->scrollStep, 1.0f / 9.0f);
