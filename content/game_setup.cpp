@@ -4,6 +4,7 @@
 #include "content/screens/choose_screen.h"
 #include "content/screens/game_screen.h"
 #include "content/screens/menu_stand_in.h"
+#include "content/screens/start_screen.h"
 #include "content/templates/hero_templates.h"
 #include "content/templates/pomvex_templates.h"
 #include "content/templates/rate_template.h"
@@ -13,7 +14,7 @@
 
 void RegisterGame(platform::Engine& engine) {
     platform::ScreenManager& screens = engine.screens();
-    screens.Register("StartScreen", 0, BuildStartScreenStandIn);
+    screens.Register("StartScreen", 0, BuildStartScreen);
     screens.Register("Levels", 1, BuildLevelsStandIn);
     screens.Register("Choose", 2, BuildChooseScreen);
     screens.Register("Game", 3, BuildGameScreen);

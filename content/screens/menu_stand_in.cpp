@@ -3,14 +3,10 @@
 #include <string>
 
 #include "ads/ads.h"
-#include "ads/android_project_config.h"
-#include "ads/pomvex_link.h"
-#include "ads/pomvex_link_button.h"
 #include "content/templates/template_parts.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "state/variables.h"
 
@@ -52,50 +48,6 @@ platform::Button& AddMenuButton(Screen& screen, std::string name, const std::str
     return button;
 }
 
-// The more-games button opens the maker's page; the promoted game's button fills itself from
-// the cross-promotion answer and opens a window with a link to that game.
-void AddCrossPromotion(Screen& screen, Engine& engine) {
-    platform::Button& moreGames =
-        AddMenuButton(screen, "MoreGames", "More games", {-600.0f, -360.0f});
-    const AndroidProjectConfig config = AndroidProjectConfig::Load(engine.assets());
-    moreGames.gameObject().AddComponent<PomvexLink>().UrlAccount =
-        config.Android.KeyData ? config.Android.KeyData->Key.AccountUrl : std::string();
-
-    Object& window = screen.canvas.CreateChild("LinkWindow");
-    template_parts::Place(window, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 700.0f});
-    template_parts::AddImage(window, "Panel", "ui/window.svg", Color::White(), {0.0f, 0.0f},
-                             {900.0f, 700.0f});
-    platform::Image& windowImage = template_parts::AddImage(
-        window, "LinkWindowImage", "", Color::White(), {0.0f, 60.0f}, {400.0f, 400.0f});
-    platform::Button& go = template_parts::AddButton(window, "PomvexLink", "ui/button.svg",
-                                                     {0.0f, -250.0f}, kButtonSize);
-    template_parts::AddLabel(go.gameObject(), "Caption", "Go", 48.0f, kText, {0.0f, 0.0f},
-                             kButtonSize);
-    platform::Button& close = template_parts::AddButton(window, "CloseLinkWindow", "ui/button.svg",
-                                                        {380.0f, 280.0f}, {100.0f, 100.0f});
-    template_parts::AddLabel(close.gameObject(), "Caption", "X", 48.0f, kText, {0.0f, 0.0f},
-                             {100.0f, 100.0f});
-    window.SetActive(false);
-
-    // The button's own picture becomes the promoted game's; its name shows beside it.
-    platform::Button& open = template_parts::AddButton(
-        screen.canvas, "OpenLinkWindow", "ui/button.svg", {470.0f, -360.0f}, {120.0f, 120.0f});
-    Object& ad = open.gameObject().CreateChild("AD");
-    template_parts::Place(ad, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    platform::Label& name =
-        template_parts::AddLabel(ad, "Name", "", 40.0f, kText, {230.0f, 0.0f}, {320.0f, 120.0f});
-    ad.SetActive(false);
-
-    auto& link = open.gameObject().AddComponent<PomvexLinkButton>();
-    link.LinkWindow = &window;
-    link.LinkWindowImage = &windowImage;
-    link.Name = &name;
-    link.AD = &ad;
-    open.onClick().AddBinding(link, "OnClick_OpenLinkWindow");
-    close.onClick().AddBinding(link, "OnClick_CloseLinkWindow");
-    go.onClick().AddBinding(link, "OnClick_PomvexLink");
-}
-
 }  // namespace
 
 void MenuStandIn::ChangeScreen(const std::string& screenName) {
@@ -104,11 +56,6 @@ void MenuStandIn::ChangeScreen(const std::string& screenName) {
         return;
     }
     engine().screens().LoadAsync(screenName);
-}
-
-void MenuStandIn::OnClick_Play() {
-    ChangeScreen("Levels");
-    ADS::countADS += 1;
 }
 
 void MenuStandIn::OnClick_LoadLevel(int level) {
@@ -129,19 +76,9 @@ void MenuStandIn::OnClick_Back() {
 
 const platform::HandlerTable& MenuStandIn::Handlers() const {
     static const platform::HandlerTable table(
-        "MenuStandIn", {platform::Handler("OnClick_Play", &MenuStandIn::OnClick_Play),
-                        platform::Handler("OnClick_LoadLevel", &MenuStandIn::OnClick_LoadLevel),
+        "MenuStandIn", {platform::Handler("OnClick_LoadLevel", &MenuStandIn::OnClick_LoadLevel),
                         platform::Handler("OnClick_Back", &MenuStandIn::OnClick_Back)});
     return table;
-}
-
-void BuildStartScreenStandIn(Engine& engine) {
-    AddAdManager(engine);
-    Screen screen = BeginScreen(engine, "Greyhide");
-    AddMenuButton(screen, "Play", "Play", {0.0f, -60.0f})
-        .onClick()
-        .AddBinding(screen.menu, "OnClick_Play");
-    AddCrossPromotion(screen, engine);
 }
 
 void BuildLevelsStandIn(Engine& engine) {

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the start screen, level map and character screen until they are built: just
-// enough buttons to follow every screen change of the play screen and to start any level.
+// Stands in for the level map and the character screen until they are built: just enough
+// buttons to start any level and to go back.
 
 #include <string>
 
@@ -8,7 +8,6 @@
 
 class MenuStandIn : public platform::Component {
 public:
-    void OnClick_Play();                // start screen → level map
     void OnClick_LoadLevel(int level);  // level map → play screen
     void OnClick_Back();  // level map → start screen; character screen → its caller
 
@@ -19,6 +18,5 @@ private:
     void ChangeScreen(const std::string& screenName);
 };
 
-void BuildStartScreenStandIn(platform::Engine& engine);
 void BuildLevelsStandIn(platform::Engine& engine);
 void BuildChooseStandIn(platform::Engine& engine);

@@ -124,7 +124,7 @@ void AddOfferWindow(Object& canvas, RuneOfferScreen& owner, Spot openButton) {
         AddImage(window, "Panel", "ui/window.svg", Color::White(), {}, kOfferPanel).gameObject();
     // The handlers write these two; the window opens on the base offer.
     owner.ADSText = AddLabel(panel, "ADSText", Localizator::GetTextValue("adsStep0"), 84.0f, kInk,
-                             {0.0f, 225.0f}, {760.0f, 120.0f});
+                             {0.0f, 225.0f}, {700.0f, 120.0f});
     owner.ADSText->SetBold(true);
     AddImage(panel, "RuneIcon", "ui/rune.svg", Color::White(), {-100.0f, 65.0f}, {140.0f, 140.0f})
         .SetRaycastTarget(false);

@@ -30,6 +30,7 @@ inline constexpr platform::Vector2 kTopLeft{0.0f, 1.0f};
 inline constexpr platform::Vector2 kTopCentre{0.5f, 1.0f};
 inline constexpr platform::Vector2 kTopRight{1.0f, 1.0f};
 inline constexpr platform::Vector2 kBottomLeft{0.0f, 0.0f};
+inline constexpr platform::Vector2 kBottomCentre{0.5f, 0.0f};
 inline constexpr platform::Vector2 kBottomRight{1.0f, 0.0f};
 
 // Where a control sits: `offset` canvas units from `anchor`.
