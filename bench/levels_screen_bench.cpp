@@ -16,7 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screens.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/services/app_settings.h"
+#include "platform/core/app_settings.h"
 #include "platform/services/settings_store.h"
 #include "state/save_key.h"
 #include "state/variables.h"

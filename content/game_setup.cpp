@@ -1,9 +1,9 @@
 #include "content/game_setup.h"
 
 #include "ads/ads.h"
+#include "content/screens/choose_screen.h"
 #include "content/screens/game_screen.h"
 #include "content/screens/levels_screen.h"
-#include "content/screens/menu_stand_in.h"
 #include "content/screens/start_screen.h"
 #include "content/templates/hero_templates.h"
 #include "content/templates/pomvex_templates.h"
@@ -16,7 +16,7 @@ void RegisterGame(platform::Engine& engine) {
     platform::ScreenManager& screens = engine.screens();
     screens.Register("StartScreen", 0, BuildStartScreen);
     screens.Register("Levels", 1, BuildLevelsScreen);
-    screens.Register("Choose", 2, BuildChooseStandIn);
+    screens.Register("Choose", 2, BuildChooseScreen);
     screens.Register("Game", 3, BuildGameScreen);
     RegisterHeroTemplates(engine);
     RegisterPomvexTemplates(engine.templates());

@@ -19,7 +19,7 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/services/analytics_service.h"
-#include "platform/services/app_settings.h"
+#include "platform/core/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
 #include "platform/services/settings_store.h"

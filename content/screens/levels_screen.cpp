@@ -10,9 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/world/audio_source.h"
 #include "platform/world/particle_effect.h"
-#include "play/sound_manager.h"
 #include "state/variables.h"
 
 namespace {
@@ -93,14 +91,6 @@ void AddLevelButton(Object& canvas, int level, LevelsManager& manager) {
     AddWinEffect(object);
 }
 
-// Only the click is played here.
-void AddSoundManager(platform::Engine& engine) {
-    Object& object = engine.CreateObject("SoundManager");
-    auto& sound = object.AddComponent<SoundManager>();
-    sound.Audio = &object.CreateChild("Audio").AddComponent<platform::AudioSource>();
-    sound.Click = "click";
-}
-
 LevelsManager& AddManager(Object& canvas) {
     auto& manager = menu_widgets::AddController<LevelsManager>(canvas, "LevelsManager");
     manager.starOn = kStarOn;
@@ -148,7 +138,6 @@ void BuildLevelsScreen(platform::Engine& engine) {
     AddBottomBar(canvas, manager);
     menu_widgets::AddOfferWindow(canvas, manager, {menu_widgets::kTopRight, {-95.0f, -90.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
-    AddSoundManager(engine);
     // The first screen's ad manager lives on and keeps the click count; one is made here only
     // when the game starts on the map.
     if (engine.FindObjectOfType<ADS>() == nullptr) {

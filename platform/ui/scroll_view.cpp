@@ -11,6 +11,14 @@
 
 namespace platform {
 
+void ScrollView::SetContent(RectTransform* content) {
+    content_ = content;
+}
+
+void ScrollView::SetViewport(RectTransform* viewport) {
+    viewport_ = viewport;
+}
+
 RectTransform* ScrollView::content() const {
     return content_.Get();
 }

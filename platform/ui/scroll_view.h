@@ -14,11 +14,11 @@ class RectTransform;
 class ScrollView final : public Component, public PointerHandler {
 public:
     RectTransform* content() const;
-    void SetContent(RectTransform* content) { content_ = content; }
+    void SetContent(RectTransform* content);
     // The visible window; the scroll view's own rectangle unless set (or once the set one is
     // destroyed). Without content (none set, or destroyed) the view neither moves nor reports.
     RectTransform& viewport() const;
-    void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+    void SetViewport(RectTransform* viewport);
     bool horizontal() const { return horizontal_; }
     void SetHorizontal(bool on) { horizontal_ = on; }
     bool vertical() const { return vertical_; }
