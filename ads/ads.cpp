@@ -314,6 +314,12 @@ platform::AdRequest ADS::BuildRequest() const {
 
 // Only the play screen hears of a skipped video; the menu screens simply pay nothing.
 void ADS::CallBackSkipped() const {
+    // Character selection keeps a hero video pending until it hears back; a skip there takes
+    // the failed path, which pays nothing and frees the next request.
+    if (engine().screens().currentName() == kChooseScreen) {
+        CallBackFailed();
+        return;
+    }
     if (engine().screens().currentName() != kGameScreen) {
         return;
     }

@@ -9,7 +9,8 @@ public:
 
     // The video was watched to the end.
     virtual void ADS_CallBack() = 0;
-    // The video failed or none could be shown; only the character screen reacts.
+    // The video failed or none could be shown (on the character screen also: skipped); only
+    // the character screen reacts.
     virtual void ADS_CallBack_False() {}
 };
 

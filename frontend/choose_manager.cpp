@@ -12,7 +12,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/reference_check.h"
-#include "platform/services/rewarded_video_service.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -32,9 +31,6 @@ constexpr float kLockedAlpha = 0.3f;
 // The heroes the star sum opens, tested in this order whatever their price kind.
 constexpr int kThirdStarHero = 3;
 constexpr int kFifthStarHero = 5;
-// A result that is not a played video comes on the frame after the request; the frame after
-// that shows whether it paid.
-constexpr int kFramesToHearAResult = 2;
 
 std::string UpperText(std::string_view key) {
     return LocalizedText::UpperCase(Localizator::GetTextValue(key));
@@ -136,10 +132,6 @@ void ChooseManager::Start() {
     Variables::CurrentCharacter =
         engine().settings().GetInt(Variables::CurrentCharacter_SaveKey, 0);
     CurrentCharcter_OnChange();
-}
-
-void ChooseManager::Update() {
-    WatchPendingVideo();
 }
 
 // ---- View ---------------------------------------------------------------------------------
@@ -324,7 +316,6 @@ void ChooseManager::OnClick_Character() {
 void ChooseManager::RequestCharacterVideo() {
     adsOpenFixISActive = true;
     currentCharacterI_openADS = currentCharacterI;
-    pendingVideoFrame_ = engine().clock().frameCount();
     if (ADS* ads = engine().FindObjectOfType<ADS>()) {
         ads->ShowVideoAds();
     }
@@ -364,22 +355,6 @@ void ChooseManager::PayCharacterVideo() {
 
 void ChooseManager::ADS_CallBack_False() {
     adsOpenFixISActive = false;
-}
-
-void ChooseManager::WatchPendingVideo() {
-    if (!adsOpenFixISActive) {
-        return;
-    }
-    const int frame = engine().clock().frameCount();
-    const auto* video = engine().FindModule<platform::RewardedVideoService>();
-    if (video != nullptr && video->isShowing()) {
-        pendingVideoFrame_ = frame;
-        return;
-    }
-    if (frame - pendingVideoFrame_ >= kFramesToHearAResult) {
-        // Neither a finished nor a failed video: skipped. It pays nothing and counts nothing.
-        adsOpenFixISActive = false;
-    }
 }
 
 // ---- Stored state -------------------------------------------------------------------------

@@ -70,7 +70,6 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
     void CheckReferences(platform::ReferenceCheck& check) const override;
     void BeforeVideoRequest() override;
     void ShowRuneTotal(int total) override;
@@ -87,15 +86,10 @@ private:
     void ShowRuneTotal();
     void ShowLockedPrice(const ChooseManagerHelper::PriceList& price);
     void PayCharacterVideo();
-    // A skipped video sends no word back: the pending request is given up once the video
-    // service has neither a video on show nor a result still to report.
-    void WatchPendingVideo();
     void RequestCharacterVideo();
     platform::Animator* AnimatorAt(int index) const;
     // The pointer's x in screen pixels.
     float PointerX() const;
 
     std::vector<platform::ComponentRef<platform::Animator>> contentAnimators;
-    // The last frame the pending hero video was asked for or seen on show.
-    int pendingVideoFrame_ = 0;
 };

@@ -399,7 +399,8 @@ TEST_F(AdsTest, AVideosResultCallsTheActiveScreensController) {
         {"Levels", ShowResult::Failed, {}},
         {"Choose", ShowResult::Finished, {"Choose.ADS_CallBack"}},
         {"Choose", ShowResult::Failed, {"Choose.ADS_CallBack_False"}},
-        {"Choose", ShowResult::Skipped, {}},
+        // A skipped hero video must free the next request, as a failed one does.
+        {"Choose", ShowResult::Skipped, {"Choose.ADS_CallBack_False"}},
         {"Game", ShowResult::Finished, {"Game.ADSCallBack"}},
         {"Game", ShowResult::Failed, {"Game.ADSCallBack_False"}},
         // The play screen would otherwise stay frozen behind its hidden offer window.
