@@ -66,12 +66,13 @@ std::string ScriptOfModifier(std::string_view modifier) {
 }
 
 // Fills script and region from the subtags after the language; false for a subtag that is
-// neither, nor a BCP 47 variant (5 to 8 letters or digits), or for one out of order.
+// neither, nor a BCP 47 variant (5 to 8 letters or digits), for one out of order or an empty one.
 bool ReadSubtags(std::string_view rest, Device::Locale& locale) {
-    while (!rest.empty()) {
+    for (bool more = true; more;) {
         const std::size_t end = rest.find_first_of("-_");
         const std::string_view subtag = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        more = end != std::string_view::npos;
+        rest = more ? rest.substr(end + 1) : std::string_view{};
         const bool letters = AllOf(subtag, IsLetter);
         if (subtag.size() == 4 && letters && locale.script.empty() && locale.region.empty()) {
             locale.script = Cased(subtag, 1);
