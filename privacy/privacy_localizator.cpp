@@ -15,16 +15,16 @@ using Language = PrivacyLocalizator::Language;
 // Device languages by ISO 639 code, old codes beside the new; Chinese is decided apart.
 const std::map<std::string, Language, std::less<>>& LanguagesByCode() {
     static const std::map<std::string, Language, std::less<>> codes = {
-        {"ru", Language::Russian},    {"uk", Language::Russian},    {"ar", Language::Arabic},
-        {"cs", Language::Czhech},     {"nl", Language::Niderland},  {"et", Language::Estonian},
-        {"fr", Language::French},     {"de", Language::Germany},    {"el", Language::Greek},
-        {"he", Language::Ivrit},      {"iw", Language::Ivrit},      {"id", Language::Indonesian},
-        {"in", Language::Indonesian}, {"ja", Language::Japan},      {"ko", Language::Korean},
-        {"lv", Language::Latvian},    {"lt", Language::Litva},      {"pl", Language::Polish},
-        {"pt", Language::Portuguese}, {"ro", Language::Romanian},   {"sr", Language::Serbian},
-        {"hr", Language::Serbian},    {"bs", Language::Serbian},    {"sh", Language::Serbian},
-        {"sl", Language::Slovenia},   {"es", Language::Spanish},    {"sv", Language::Sweden},
-        {"th", Language::Thai},       {"tr", Language::Turkish},    {"vi", Language::Vietnam},
+        {"ru", Language::Russian},    {"uk", Language::Russian},   {"ar", Language::Arabic},
+        {"cs", Language::Czhech},     {"nl", Language::Niderland}, {"et", Language::Estonian},
+        {"fr", Language::French},     {"de", Language::Germany},   {"el", Language::Greek},
+        {"he", Language::Ivrit},      {"iw", Language::Ivrit},     {"id", Language::Indonesian},
+        {"in", Language::Indonesian}, {"ja", Language::Japan},     {"ko", Language::Korean},
+        {"lv", Language::Latvian},    {"lt", Language::Litva},     {"pl", Language::Polish},
+        {"pt", Language::Portuguese}, {"ro", Language::Romanian},  {"sr", Language::Serbian},
+        {"hr", Language::Serbian},    {"bs", Language::Serbian},   {"sh", Language::Serbian},
+        {"sl", Language::Slovenia},   {"es", Language::Spanish},   {"sv", Language::Sweden},
+        {"th", Language::Thai},       {"tr", Language::Turkish},   {"vi", Language::Vietnam},
     };
     return codes;
 }
@@ -101,8 +101,7 @@ const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
     return Lookup(key, activeLanguage, caller);
 }
 
-const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key,
-                                                               Language lang,
+const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
                                                                std::source_location caller) {
     return Lookup(key, lang, caller);
 }
@@ -117,10 +116,9 @@ const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lan
     }
     // The consent screens must come up whatever is missing: the label stays empty and the log
     // tells who asked.
-    platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) +
-                         "' in " + std::string(LanguageName(lang)) + " at " +
-                         caller.function_name() + " (" + caller.file_name() + ":" +
-                         std::to_string(caller.line()) + ")");
+    platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) + "' in " +
+                         std::string(LanguageName(lang)) + " at " + caller.function_name() + " (" +
+                         caller.file_name() + ":" + std::to_string(caller.line()) + ")");
     return missing;
 }
 

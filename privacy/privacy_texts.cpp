@@ -246,8 +246,7 @@ TextMap German() {
         {kCheckConnection, "Verbindung prüfen"},
         {kApply, "Akzeptieren"},
         {kPersonalAds, "Personalisierte Werbung erlauben"},
-        {kDeniedWindow,
-         "Achtung: Wenn Sie ablehnen, können Sie die App nicht nutzen! Fortfahren?"},
+        {kDeniedWindow, "Achtung: Wenn Sie ablehnen, können Sie die App nicht nutzen! Fortfahren?"},
         {kDecline, "Ablehnen"},
     };
 }

@@ -14,8 +14,12 @@ namespace {
 using Language = PrivacyLocalizator::Language;
 
 const char* const kSixKeys[] = {
-    "PrivacyPolicy.Loading",      "PrivacyPolicy.PolicyText",      "PrivacyPolicy.LostIntenetConnection",
-    "PrivacyPolicy.PolicyButton", "PrivacyPolicy.CheckConnection", "PrivacyPolicy.Apply",
+    "PrivacyPolicy.Loading",
+    "PrivacyPolicy.PolicyText",
+    "PrivacyPolicy.LostIntenetConnection",
+    "PrivacyPolicy.PolicyButton",
+    "PrivacyPolicy.CheckConnection",
+    "PrivacyPolicy.Apply",
 };
 const char* const kDeclineKeys[] = {
     "PrivacyPolicy.PersonalAds",
@@ -236,8 +240,9 @@ TEST_F(PrivacyLocalizatorTest, AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachT
         EXPECT_NE(line.find("privacy_localizator_test.cpp"), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << "one plain line";
     }
-    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Nothing", Language::English),
-              "");
+    EXPECT_EQ(
+        PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Nothing", Language::English),
+        "");
     EXPECT_NE(engine_.log().lines().back().find("English"), std::string::npos);
 }
 

@@ -7,8 +7,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
-#include "privacy/privacy_localized_text.h"
 #include "privacy/privacy_localizator.h"
+#include "privacy/privacy_localized_text.h"
 #include "tests/test_engine.h"
 
 namespace {
@@ -59,7 +59,8 @@ TEST_F(PrivacyLocalizedTextTest, CreationShowsTheTextOfTheDeviceLanguage) {
     };
     const Case cases[] = {
         {"en", "PrivacyPolicy.Apply", false, "Accept"},
-        {"en", "PrivacyPolicy.PolicyText", true, "I HAVE READ AND ACCEPT THE <i><b>PRIVACY POLICY</b></i>"},
+        {"en", "PrivacyPolicy.PolicyText", true,
+         "I HAVE READ AND ACCEPT THE <i><b>PRIVACY POLICY</b></i>"},
         {"ru", "PrivacyPolicy.Decline", true, "ОТКАЗАТЬСЯ"},
         {"tr", "PrivacyPolicy.PolicyButton", true, "GİZLİLİK POLİTİKASI"},
         {"el", "PrivacyPolicy.Apply", true, "ΑΠΟΔΟΧΗ"},

@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
@@ -134,8 +135,29 @@ bool IsLeftToRightLetter(char32_t c) {
     return !neutral && !IsRightToLeftLetter(c);
 }
 
+// Chinese and Japanese write no spaces: a line may break after any of their characters, though
+// not before closing punctuation or a small kana.
+bool IsIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x312F) || (c >= 0x3190 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool NeverStartsALine(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U".,:;!?)]}…、。・ー！），．：；？"
+        U"」』】〕ぁぃぅぇぉっゃゅょ"
+        U"ゎァィゥェォッャュョヮヵヶ";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
 bool IsSpace(const StyledChar& c) {
     return c.bytes == " " || c.bytes == "\t";
+}
+
+// Whether a word ends before chars[next] though no space stands there.
+bool BreaksAfter(const std::vector<StyledChar>& chars, std::size_t next) {
+    return next < chars.size() && IsIdeographic(CodePointOf(chars[next - 1].bytes)) &&
+           !NeverStartsALine(CodePointOf(chars[next].bytes));
 }
 
 }  // namespace
@@ -224,6 +246,9 @@ TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
         std::size_t wordEnd = wordStart;
         while (wordEnd < chars.size() && !IsSpace(chars[wordEnd]) && chars[wordEnd].bytes != "\n") {
             ++wordEnd;
+            if (BreaksAfter(chars, wordEnd)) {
+                break;
+            }
         }
         const bool lineEmpty = lineEnd == lineStart;
         if (options.wrap && !lineEmpty && wordEnd > wordStart &&
