@@ -7,48 +7,12 @@
 
 #include "platform/core/engine.h"
 #include "privacy/privacy_localizator.h"
+#include "tests/privacy_texts_fixture.h"
 #include "tests/test_engine.h"
 
 namespace {
 
-using Language = PrivacyLocalizator::Language;
-
-const char* const kSixKeys[] = {
-    "PrivacyPolicy.Loading",
-    "PrivacyPolicy.PolicyText",
-    "PrivacyPolicy.LostIntenetConnection",
-    "PrivacyPolicy.PolicyButton",
-    "PrivacyPolicy.CheckConnection",
-    "PrivacyPolicy.Apply",
-};
-const char* const kDeclineKeys[] = {
-    "PrivacyPolicy.PersonalAds",
-    "PrivacyPolicy.Denied.Window",
-    "PrivacyPolicy.Decline",
-};
-
-bool HasNineKeys(Language language) {
-    switch (language) {
-        case Language::English:
-        case Language::Russian:
-        case Language::Spanish:
-        case Language::Italian:
-        case Language::Germany:
-        case Language::Portuguese:
-        case Language::French:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::vector<Language> AllLanguages() {
-    std::vector<Language> languages;
-    for (std::size_t value = 0; value < PrivacyLocalizator::kLanguageCount; ++value) {
-        languages.push_back(static_cast<Language>(value));
-    }
-    return languages;
-}
+using namespace privacy_texts;
 
 class PrivacyLocalizatorTest : public ::testing::Test {
 protected:

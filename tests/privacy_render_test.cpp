@@ -23,6 +23,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_layout.h"
 #include "privacy/privacy_localizator.h"
+#include "tests/privacy_texts_fixture.h"
 #include "tests/test_engine.h"
 
 namespace {
@@ -33,31 +34,15 @@ using Language = PrivacyLocalizator::Language;
 constexpr int kWidth = 960;
 constexpr int kHeight = 720;
 
-const char* const kKeys[] = {
-    "PrivacyPolicy.Loading",
-    "PrivacyPolicy.PolicyText",
-    "PrivacyPolicy.LostIntenetConnection",
-    "PrivacyPolicy.PolicyButton",
-    "PrivacyPolicy.CheckConnection",
-    "PrivacyPolicy.Apply",
-    "PrivacyPolicy.PersonalAds",
-    "PrivacyPolicy.Denied.Window",
-    "PrivacyPolicy.Decline",
-};
-
 // The texts a language has, without asking for the keys it lacks.
 std::vector<std::string> TextsOf(Language language) {
     std::vector<std::string> texts;
-    for (const char* key : kKeys) {
-        const std::string& text = PrivacyLocalizator::GetTextValueForLanguage(key, language);
-        if (!text.empty()) {
-            texts.push_back(text);
-        }
-        if (texts.size() == 6 && language != Language::English && language != Language::Russian &&
-            language != Language::Spanish && language != Language::Italian &&
-            language != Language::Germany && language != Language::Portuguese &&
-            language != Language::French) {
-            break;
+    for (const char* key : privacy_texts::kSixKeys) {
+        texts.push_back(PrivacyLocalizator::GetTextValueForLanguage(key, language));
+    }
+    if (privacy_texts::HasNineKeys(language)) {
+        for (const char* key : privacy_texts::kDeclineKeys) {
+            texts.push_back(PrivacyLocalizator::GetTextValueForLanguage(key, language));
         }
     }
     return texts;
@@ -79,13 +64,7 @@ const char* LocaleOf(Language language) {
     }
 }
 
-std::vector<Language> AllLanguages() {
-    std::vector<Language> languages;
-    for (std::size_t value = 0; value < PrivacyLocalizator::kLanguageCount; ++value) {
-        languages.push_back(static_cast<Language>(value));
-    }
-    return languages;
-}
+using privacy_texts::AllLanguages;
 
 class PrivacyRenderTest : public ::testing::Test {
 protected:

@@ -171,7 +171,7 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window (the automation host)\n"
            "  --data-dir D        keep settings, analytics and the log in D\n"
            "                      (default: $GREYHIDE_DATA_DIR, else the per-user data folder)\n"
-           "  --lang L            device language, such as en or ru (default: the OS locale)\n"
+           "  --lang L            device locale, such as en, ru or zh_TW (default: the OS locale)\n"
            "  --seed N            seed of the random source (default: from the clock)\n"
            "  --fps F             simulated frames per second (default: 60)\n"
            "  --set key=value     override a configuration setting; may be repeated\n"
