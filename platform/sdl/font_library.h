@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,7 @@ private:
     };
     struct Chain {
         std::vector<Face> faces;
-        std::map<std::uint32_t, int> coverage;  // code point → face index, -1 none
+        std::unordered_map<std::uint32_t, int> coverage;  // code point → face index, -1 none
     };
     // (file, index in the collection, pixels, synthetic style)
     using FontKey = std::tuple<std::string, int, int, int>;
