@@ -118,7 +118,7 @@ int Run(const platform::LaunchOptions& options) {
     } catch (const std::runtime_error& error) {
         return Fail(kExitStartFailed, error.what());
     }
-    engine->device().SetLanguage(options.language.value_or(platform::Device::LanguageFromLocale()));
+    engine->device().SetLanguage(options.language.value_or(platform::Device::SystemLocale()));
     ApplySettings(*engine, options);
 
     RegisterGame(*engine);

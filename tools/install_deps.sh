@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libfontconfig1-dev fonts-dejavu-core
+    libfontconfig1-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
     python3
 )
 missing=()

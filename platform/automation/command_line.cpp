@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/core/device.h"
+
 namespace platform {
 
 namespace {
@@ -48,7 +50,7 @@ std::optional<std::string> SetSeed(LaunchOptions& options, const std::string& te
 
 std::optional<std::string> SetLanguage(LaunchOptions& options, const std::string& text) {
     if (!CommandLine::IsLanguageCode(text)) {
-        return "--lang wants a language code such as en or ru, not '" + text + "'";
+        return "--lang wants a locale such as en, ru, pt-BR or zh_TW, not '" + text + "'";
     }
     options.language = text;
     return std::nullopt;
@@ -169,7 +171,7 @@ std::string CommandLine::Usage() {
            "  --headless          run without a window (the automation host)\n"
            "  --data-dir D        keep settings, analytics and the log in D\n"
            "                      (default: $GREYHIDE_DATA_DIR, else the per-user data folder)\n"
-           "  --lang L            device language, such as en or ru (default: the OS locale)\n"
+           "  --lang L            device locale, such as en, ru or zh_TW (default: the OS locale)\n"
            "  --seed N            seed of the random source (default: from the clock)\n"
            "  --fps F             simulated frames per second (default: 60)\n"
            "  --set key=value     override a configuration setting; may be repeated\n"
@@ -186,9 +188,7 @@ std::string CommandLine::Usage() {
 }
 
 bool CommandLine::IsLanguageCode(std::string_view text) {
-    return (text.size() == 2 || text.size() == 3) &&
-           std::all_of(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isalpha(c) != 0; });
+    return Device::ParseLocale(text).has_value();
 }
 
 }  // namespace platform

@@ -46,7 +46,7 @@ public:
                                               std::string& error);
     static std::string Usage();
 
-    // Two or three letters, such as "en" or "ru".
+    // A locale the device can take: "en", "ru", "pt-BR", "zh_TW.UTF-8", "zh-Hant".
     static bool IsLanguageCode(std::string_view text);
 };
 

@@ -227,9 +227,9 @@ Error SetNetwork(Engine& engine, const Args& args) {
 
 Error SetLang(Engine& engine, const Args& args) {
     if (args.size() != 2 || !CommandLine::IsLanguageCode(args[1])) {
-        return "usage: set lang L (a language code such as en or ru)";
+        return "usage: set lang L (a locale such as en, ru, pt-BR or zh_TW)";
     }
-    engine.device().SetLanguage(std::string(args[1]));
+    engine.device().SetLanguage(args[1]);
     return std::nullopt;
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -12,8 +15,77 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
-// The measuring size: glyph presence does not depend on it.
-constexpr int kProbePixels = 32;
+
+struct ScriptRange {
+    std::uint32_t first;
+    std::uint32_t last;
+    FontLibrary::Script script;
+};
+
+// Sorted by first code point; whatever falls outside is Common.
+constexpr ScriptRange kScriptRanges[] = {
+    {'A', 'Z', FontLibrary::Script::Latin},
+    {'a', 'z', FontLibrary::Script::Latin},
+    {0x00C0, 0x00D6, FontLibrary::Script::Latin},
+    {0x00D8, 0x00F6, FontLibrary::Script::Latin},
+    {0x00F8, 0x024F, FontLibrary::Script::Latin},
+    {0x0370, 0x03FF, FontLibrary::Script::Greek},
+    {0x0400, 0x052F, FontLibrary::Script::Cyrillic},
+    {0x0590, 0x05FF, FontLibrary::Script::Hebrew},
+    {0x0600, 0x06FF, FontLibrary::Script::Arabic},
+    {0x0750, 0x077F, FontLibrary::Script::Arabic},
+    {0x08A0, 0x08FF, FontLibrary::Script::Arabic},
+    {0x0900, 0x097F, FontLibrary::Script::Devanagari},
+    {0x0E00, 0x0E7F, FontLibrary::Script::Thai},
+    {0x1100, 0x11FF, FontLibrary::Script::Hangul},
+    {0x1E00, 0x1EFF, FontLibrary::Script::Latin},
+    {0x1F00, 0x1FFF, FontLibrary::Script::Greek},
+    {0x2E80, 0x312F, FontLibrary::Script::Han},  // radicals, CJK punctuation, kana, bopomofo
+    {0x3130, 0x318F, FontLibrary::Script::Hangul},
+    {0x3190, 0x31FF, FontLibrary::Script::Han},
+    {0x3400, 0x4DBF, FontLibrary::Script::Han},
+    {0x4E00, 0x9FFF, FontLibrary::Script::Han},
+    {0xA8E0, 0xA8FF, FontLibrary::Script::Devanagari},
+    {0xAC00, 0xD7AF, FontLibrary::Script::Hangul},
+    {0xF900, 0xFAFF, FontLibrary::Script::Han},
+    {0xFB1D, 0xFB4F, FontLibrary::Script::Hebrew},
+    {0xFB50, 0xFDFF, FontLibrary::Script::Arabic},
+    {0xFE70, 0xFEFF, FontLibrary::Script::Arabic},
+    {0xFF00, 0xFFEF, FontLibrary::Script::Han},  // full and half width forms
+    {0x20000, 0x3FFFF, FontLibrary::Script::Han},
+};
+
+// The ISO 15924 tags HarfBuzz shapes each script by.
+const char* ScriptTag(FontLibrary::Script script) {
+    switch (script) {
+        case FontLibrary::Script::Latin:
+            return "Latn";
+        case FontLibrary::Script::Greek:
+            return "Grek";
+        case FontLibrary::Script::Cyrillic:
+            return "Cyrl";
+        case FontLibrary::Script::Arabic:
+            return "Arab";
+        case FontLibrary::Script::Hebrew:
+            return "Hebr";
+        case FontLibrary::Script::Thai:
+            return "Thai";
+        case FontLibrary::Script::Devanagari:
+            return "Deva";
+        case FontLibrary::Script::Han:
+            return "Hani";
+        case FontLibrary::Script::Hangul:
+            return "Hang";
+        case FontLibrary::Script::Common:
+            break;
+    }
+    return "Zyyy";
+}
+
+bool IsKana(std::uint32_t code) {
+    return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF) ||
+           (code >= 0xFF66 && code <= 0xFF9F);
+}
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -31,6 +103,14 @@ int PatternInt(FcPattern* pattern, const char* name, int fallback) {
     int value = fallback;
     FcPatternGetInteger(pattern, name, 0, &value);
     return value;
+}
+
+FcCharSet* PatternCharset(FcPattern* pattern) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch) {
+        return nullptr;
+    }
+    return FcCharSetCopy(charset);
 }
 
 }  // namespace
@@ -62,108 +142,156 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     return code;
 }
 
-FontLibrary::FontLibrary(std::string family) {
+FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
     if (FcInit() == FcFalse) {
         Log::Write("Fonts: fontconfig did not start");
+        chains_.resize(4);
         return;
     }
     for (int style = 0; style < 4; ++style) {
-        FindChain(family, style);
+        chains_.push_back(BuildChain(family_, "", style));
+        byLanguage_.emplace(std::make_pair(style, std::string()), style);
     }
     if (!ok()) {
-        Log::Write("Fonts: no font found for " + family);
+        Log::Write("Fonts: no font found for " + family_);
     }
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open_) {
-        TTF_CloseFont(font);
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    for (Chain& chain : chains_) {
+        for (Face& face : chain.faces) {
+            if (face.charset != nullptr) {
+                FcCharSetDestroy(face.charset);
+            }
+        }
     }
 }
 
-void FontLibrary::FindChain(const std::string& family, int style) {
+FontLibrary::Chain FontLibrary::BuildChain(const std::string& family, const std::string& language,
+                                           int style) const {
     const bool bold = (style & 1) != 0;
     const bool italic = (style & 2) != 0;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    // A script's own chain asks for the language alone: naming the family would put it first
+    // even where it draws the script poorly.
+    const std::string& wanted = language.empty() ? family : std::string("sans-serif");
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
+    if (!language.empty()) {
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    }
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
-    Chain& chain = chains_[style];
+    Chain chain;
+    const auto add = [&](FcPattern* font) {
+        std::string file = PatternFile(font);
+        const int index = PatternInt(font, FC_INDEX, 0);
+        const bool known = std::any_of(chain.faces.begin(), chain.faces.end(), [&](const Face& f) {
+            return f.file == file && f.index == index;
+        });
+        if (file.empty() || known) {
+            return;
+        }
+        Face face;
+        face.file = std::move(file);
+        face.index = index;
+        face.synthesiseBold = bold && PatternInt(font, FC_WEIGHT, 0) < FC_WEIGHT_DEMIBOLD;
+        face.synthesiseItalic =
+            italic && PatternInt(font, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+        face.charset = PatternCharset(font);
+        chain.faces.push_back(std::move(face));
+    };
     FcResult result = FcResultNoMatch;
     if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        if (std::string file = PatternFile(match); !file.empty()) {
-            chain.files.push_back(std::move(file));
-            chain.synthesiseBold = bold && PatternInt(match, FC_WEIGHT, 0) < FC_WEIGHT_DEMIBOLD;
-            chain.synthesiseItalic =
-                italic && PatternInt(match, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
-        }
+        add(match);
         FcPatternDestroy(match);
     }
     // Trimmed: only fonts that add characters the ones before them lack.
     if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result)) {
         for (int i = 0; i < sorted->nfont; ++i) {
-            std::string file = PatternFile(sorted->fonts[i]);
-            if (!file.empty() &&
-                std::find(chain.files.begin(), chain.files.end(), file) == chain.files.end()) {
-                chain.files.push_back(std::move(file));
-            }
+            add(sorted->fonts[i]);
         }
         FcFontSetDestroy(sorted);
     }
     FcPatternDestroy(pattern);
+    return chain;
+}
+
+int FontLibrary::ChainFor(int style, const std::string& language) {
+    const auto key = std::make_pair(style, language);
+    if (const auto found = byLanguage_.find(key); found != byLanguage_.end()) {
+        return found->second;
+    }
+    chains_.push_back(BuildChain(family_, language, style));
+    const int chain = static_cast<int>(chains_.size()) - 1;
+    byLanguage_.emplace(key, chain);
+    return chain;
 }
 
 const std::string& FontLibrary::PrimaryFile(bool bold, bool italic) const {
     static const std::string none;
     const Chain& chain = chains_[StyleIndex(bold, italic)];
-    return chain.files.empty() ? none : chain.files.front();
+    return chain.faces.empty() ? none : chain.faces.front().file;
 }
 
-TTF_Font* FontLibrary::Open(int style, int index, int pixels) {
-    Chain& chain = chains_[style];
-    if (index < 0 || index >= static_cast<int>(chain.files.size())) {
-        return nullptr;
-    }
-    const std::string& file = chain.files[index];
-    auto key = std::make_pair(file, pixels);
+const std::string& FontLibrary::File(const Segment& segment) const {
+    static const std::string none;
+    const std::vector<Face>& faces = chains_[segment.chain].faces;
+    return segment.font < static_cast<int>(faces.size()) ? faces[segment.font].file : none;
+}
+
+TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
+    const int style =
+        (face.synthesiseBold ? TTF_STYLE_BOLD : 0) | (face.synthesiseItalic ? TTF_STYLE_ITALIC : 0);
+    FontKey key{face.file, face.index, pixels, style};
     auto it = open_.find(key);
     if (it == open_.end()) {
-        TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
         if (font == nullptr) {
-            Log::Write("Fonts: cannot open " + file + ": " + TTF_GetError());
+            Log::Write("Fonts: cannot open " + face.file + ": " + TTF_GetError());
+        } else {
+            TTF_SetFontStyle(font, style);
         }
         it = open_.emplace(std::move(key), font).first;
     }
     return it->second;
 }
 
-TTF_Font* FontLibrary::Font(bool bold, bool italic, int index, int pixels) {
-    const int style = StyleIndex(bold, italic);
-    TTF_Font* font = Open(style, index, pixels);
-    if (font != nullptr && index == 0) {
-        const Chain& chain = chains_[style];
-        // A shared file: another chain may have set its own synthetic style on it.
-        TTF_SetFontStyle(font, (chain.synthesiseBold ? TTF_STYLE_BOLD : 0) |
-                                   (chain.synthesiseItalic ? TTF_STYLE_ITALIC : 0));
-    } else if (font != nullptr) {
-        TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+TTF_Font* FontLibrary::Font(const Segment& segment, int pixels) {
+    const std::vector<Face>& faces = chains_[segment.chain].faces;
+    if (segment.font < 0 || segment.font >= static_cast<int>(faces.size())) {
+        return nullptr;
+    }
+    TTF_Font* font = Open(faces[segment.font], pixels);
+    if (font != nullptr) {
+        // A face is shared by texts of several scripts and directions.
+        TTF_SetFontDirection(font, segment.rightToLeft() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(font, ScriptTag(segment.script));
     }
     return font;
 }
 
-int FontLibrary::FontFor(int style, std::uint32_t codePoint) {
-    Chain& chain = chains_[style];
+TTF_Font* FontLibrary::PrimaryFont(bool bold, bool italic, int pixels) {
+    return Font(Segment{StyleIndex(bold, italic), 0, 0, 0, Script::Latin}, pixels);
+}
+
+int FontLibrary::FontFor(int chainIndex, std::uint32_t codePoint) {
+    Chain& chain = chains_[chainIndex];
     if (auto it = chain.coverage.find(codePoint); it != chain.coverage.end()) {
         return it->second;
     }
     int found = -1;
-    for (int i = 0; i < static_cast<int>(chain.files.size()) && found < 0; ++i) {
-        TTF_Font* font = Open(style, i, kProbePixels);
-        if (font != nullptr && TTF_GlyphIsProvided32(font, codePoint) != 0) {
+    for (int i = 0; i < static_cast<int>(chain.faces.size()) && found < 0; ++i) {
+        const FcCharSet* charset = chain.faces[i].charset;
+        if (charset != nullptr && FcCharSetHasChar(charset, codePoint) != FcFalse) {
             found = i;
         }
     }
@@ -172,26 +300,114 @@ int FontLibrary::FontFor(int style, std::uint32_t codePoint) {
 }
 
 bool FontLibrary::Provides(bool bold, bool italic, std::uint32_t codePoint) {
-    return FontFor(StyleIndex(bold, italic), codePoint) >= 0;
+    const int style = StyleIndex(bold, italic);
+    const std::string language = LanguageFor(ScriptOf(codePoint), HanLanguage({}));
+    return FontFor(ChainFor(style, language), codePoint) >= 0 || FontFor(style, codePoint) >= 0;
+}
+
+FontLibrary::Script FontLibrary::ScriptOf(std::uint32_t codePoint) {
+    const auto* end = std::end(kScriptRanges);
+    const auto* range =
+        std::upper_bound(std::begin(kScriptRanges), end, codePoint,
+                         [](std::uint32_t code, const ScriptRange& r) { return code < r.first; });
+    if (range == std::begin(kScriptRanges)) {
+        return Script::Common;
+    }
+    --range;
+    return codePoint <= range->last ? range->script : Script::Common;
+}
+
+std::string FontLibrary::HanLanguage(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::uint32_t code = NextCodePoint(text, pos);
+        if (IsKana(code)) {
+            return "ja";
+        }
+        if (ScriptOf(code) == Script::Hangul) {
+            return "ko";
+        }
+    }
+    Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) {
+        return "zh-cn";
+    }
+    const Device::Locale& locale = engine->device().locale();
+    if (locale.language == "ja" || locale.language == "ko") {
+        return locale.language;
+    }
+    if (locale.language != "zh") {
+        return "zh-cn";
+    }
+    if (locale.region == "HK" || locale.region == "MO") {
+        return "zh-hk";
+    }
+    return locale.script == "Hant" || locale.region == "TW" ? "zh-tw" : "zh-cn";
+}
+
+std::string FontLibrary::LanguageFor(Script script, const std::string& hanLanguage) {
+    switch (script) {
+        case Script::Arabic:
+            return "ar";
+        case Script::Hebrew:
+            return "he";
+        case Script::Thai:
+            return "th";
+        case Script::Devanagari:
+            return "hi";
+        case Script::Han:
+            return hanLanguage;
+        case Script::Hangul:
+            return "ko";
+        case Script::Common:
+        case Script::Latin:
+        case Script::Greek:
+        case Script::Cyrillic:
+            break;
+    }
+    return {};
 }
 
 void FontLibrary::Split(std::string_view text, bool bold, bool italic, std::vector<Segment>& out) {
     out.clear();
     const int style = StyleIndex(bold, italic);
+    std::string hanLanguage;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t begin = pos;
         const std::uint32_t code = NextCodePoint(text, pos);
-        // Spaces and controls go with whatever font is drawing around them.
-        const bool neutral = code <= 0x20;
-        int font = neutral ? -1 : FontFor(style, code);
-        if (font < 0) {
-            font = neutral && !out.empty() ? out.back().font : 0;
+        Script script = ScriptOf(code);
+        int chain = style;
+        int font = -1;
+        if (script == Script::Common && !out.empty()) {
+            // Digits, punctuation and spaces go with whatever is drawing around them.
+            const Segment& last = out.back();
+            if (code <= 0x20 || FontFor(last.chain, code) >= 0) {
+                script = last.script;
+                chain = last.chain;
+                font = code <= 0x20 ? last.font : FontFor(last.chain, code);
+            }
         }
-        if (!out.empty() && out.back().font == font && out.back().end == begin) {
-            out.back().end = pos;
+        if (font < 0 && script == Script::Han && hanLanguage.empty()) {
+            hanLanguage = HanLanguage(text);
+        }
+        if (font < 0) {
+            const std::string language = LanguageFor(script, hanLanguage);
+            chain = language.empty() ? style : ChainFor(style, language);
+            font = FontFor(chain, code);
+        }
+        if (font < 0 && chain != style) {
+            chain = style;
+            font = FontFor(chain, code);
+        }
+        if (font < 0) {
+            font = 0;
+        }
+        Segment* last = out.empty() ? nullptr : &out.back();
+        if (last != nullptr && last->chain == chain && last->font == font &&
+            last->script == script && last->end == begin) {
+            last->end = pos;
         } else {
-            out.push_back({font, begin, pos});
+            out.push_back({chain, font, begin, pos, script});
         }
     }
 }

@@ -1,27 +1,49 @@
 #pragma once
 // The fonts text is drawn with: DejaVu Sans and its bold and oblique faces found through
-// fontconfig, each with a chain of fallback fonts for the characters it lacks.
+// fontconfig, each with a chain of fallback fonts for the characters it lacks, and for the
+// scripts that want a face of their own (Arabic, Hebrew, Thai, Devanagari, Chinese, Japanese,
+// Korean) the chain fontconfig prefers for their language.
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcCharSet FcCharSet;
 
 namespace platform {
 
 class FontLibrary {
 public:
-    // A stretch of text that one font of the chain draws, as a byte range of the text.
+    // The writing systems that choose a face or shape differently; Common covers digits,
+    // punctuation, spaces and marks, which go with the text around them.
+    enum class Script {
+        Common,
+        Latin,
+        Greek,
+        Cyrillic,
+        Arabic,
+        Hebrew,
+        Thai,
+        Devanagari,
+        Han,
+        Hangul
+    };
+
+    // A stretch of text that one face draws in one script, as a byte range of the text.
     struct Segment {
+        int chain = 0;
         int font = 0;  // index in the chain
         std::size_t begin = 0;
         std::size_t end = 0;
+        Script script = Script::Common;
+        bool rightToLeft() const { return script == Script::Arabic || script == Script::Hebrew; }
     };
 
     explicit FontLibrary(std::string family = "DejaVu Sans");
@@ -30,35 +52,58 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // False when not even one font was found; nothing can be drawn then.
-    bool ok() const { return !chains_[0].files.empty(); }
+    bool ok() const { return !chains_[0].faces.empty(); }
 
-    // Replaces `out` with UTF-8 `text` split into stretches by the first font of the style's chain
-    // that has each character (the primary for characters no font has, so they show as its missing
-    // glyph).
+    // Replaces `out` with UTF-8 `text` split into stretches of one script drawn by the first face
+    // of its chain that has each character (the primary for characters no font has, so they show
+    // as its missing glyph). Chinese characters take the Japanese face in text with kana, the
+    // Korean one in text with Hangul, and otherwise the face of the device's Chinese.
     void Split(std::string_view text, bool bold, bool italic, std::vector<Segment>& out);
-    // The font `index` of the style's chain at `pixels` em size, or nullptr.
-    TTF_Font* Font(bool bold, bool italic, int index, int pixels);
-    // Whether some font of the chain has `codePoint`.
+    // The face of `segment` at `pixels` em size, set to shape its script in its direction, or
+    // nullptr.
+    TTF_Font* Font(const Segment& segment, int pixels);
+    // The style's primary face, whose ascent and line skip the lines are laid out by.
+    TTF_Font* PrimaryFont(bool bold, bool italic, int pixels);
+    // Whether some font has `codePoint` for the style.
     bool Provides(bool bold, bool italic, std::uint32_t codePoint);
 
-    // Where the primary font of a style comes from, for diagnostics and tests.
+    // Where the primary font of a style comes from, and where a segment's face, for diagnostics
+    // and tests.
     const std::string& PrimaryFile(bool bold, bool italic) const;
+    const std::string& File(const Segment& segment) const;
+
+    static Script ScriptOf(std::uint32_t codePoint);
 
 private:
-    struct Chain {
-        std::vector<std::string> files;
-        bool synthesiseBold = false;                      // the match had no bold face
-        bool synthesiseItalic = false;                    // nor an oblique one
-        std::unordered_map<std::uint32_t, int> coverage;  // code point → font index, -1 none
+    struct Face {
+        std::string file;
+        int index = 0;                  // in a font collection
+        bool synthesiseBold = false;    // the match had no bold face
+        bool synthesiseItalic = false;  // nor an oblique one
+        FcCharSet* charset = nullptr;   // owned
     };
+    struct Chain {
+        std::vector<Face> faces;
+        std::unordered_map<std::uint32_t, int> coverage;  // code point → face index, -1 none
+    };
+    // (file, index in the collection, pixels, synthetic style)
+    using FontKey = std::tuple<std::string, int, int, int>;
 
     static int StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
-    int FontFor(int style, std::uint32_t codePoint);
-    TTF_Font* Open(int style, int index, int pixels);
-    void FindChain(const std::string& family, int style);
+    // The chain of a style for a fontconfig language ("" for the family's own chain).
+    int ChainFor(int style, const std::string& language);
+    Chain BuildChain(const std::string& family, const std::string& language, int style) const;
+    int FontFor(int chain, std::uint32_t codePoint);
+    TTF_Font* Open(const Face& face, int pixels);
+    // The fontconfig language Chinese characters of `text` are drawn for.
+    static std::string HanLanguage(std::string_view text);
+    // The fontconfig language a character of `script` is drawn for; "" for the default chain.
+    static std::string LanguageFor(Script script, const std::string& hanLanguage);
 
-    std::array<Chain, 4> chains_;
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;  // (file, pixels)
+    std::string family_;
+    std::vector<Chain> chains_;  // the first four: the family's, by style
+    std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
+    std::map<FontKey, TTF_Font*> open_;
 };
 
 // Decodes one UTF-8 character at `pos`, moving past it; U+FFFD for a malformed byte.

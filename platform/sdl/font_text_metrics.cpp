@@ -30,7 +30,7 @@ int FontTextMetrics::PixelWidth(std::string_view text, bool bold, bool italic, i
     int total = 0;
     std::string piece;
     for (const FontLibrary::Segment& segment : segments_) {
-        TTF_Font* font = fonts_.Font(bold, italic, segment.font, pixels);
+        TTF_Font* font = fonts_.Font(segment, pixels);
         if (font == nullptr) {
             continue;
         }
@@ -50,7 +50,7 @@ float FontTextMetrics::RunWidth(std::string_view text, const TextStyle& style) c
 
 float FontTextMetrics::LineHeight(float size) const {
     const int pixels = PixelSize(size);
-    TTF_Font* font = fonts_.Font(false, false, 0, pixels);
+    TTF_Font* font = fonts_.PrimaryFont(false, false, pixels);
     const int skip = font != nullptr ? TTF_FontLineSkip(font) : pixels;
     return static_cast<float>(skip) / pixelsPerUnit_;
 }

@@ -27,26 +27,37 @@ SDL_Surface* BlankSurface(int width, int height) {
 
 }  // namespace
 
-int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top) {
-    TTF_Font* primary = fonts_.Font(run.bold, run.italic, 0, pixels);
+int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top,
+                            bool rightToLeft) {
+    TTF_Font* primary = fonts_.PrimaryFont(run.bold, run.italic, pixels);
     const int baseline = primary != nullptr ? TTF_FontAscent(primary) : pixels;
     fonts_.Split(run.text, run.bold, run.italic, segments_);
+    widths_.assign(segments_.size(), 0);
+    int total = 0;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const FontLibrary::Segment& segment = segments_[i];
+        if (TTF_Font* font = fonts_.Font(segment, pixels)) {
+            piece_.assign(run.text, segment.begin, segment.end - segment.begin);
+            TTF_SizeUTF8(font, piece_.c_str(), &widths_[i], nullptr);
+            total += widths_[i];
+        }
+    }
     int advanced = 0;
-    for (const FontLibrary::Segment& segment : segments_) {
-        TTF_Font* font = fonts_.Font(run.bold, run.italic, segment.font, pixels);
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const FontLibrary::Segment& segment = segments_[i];
+        TTF_Font* font = fonts_.Font(segment, pixels);
         if (font == nullptr) {
             continue;
         }
         piece_.assign(run.text, segment.begin, segment.end - segment.begin);
-        int width = 0;
-        TTF_SizeUTF8(font, piece_.c_str(), &width, nullptr);
+        const int left = rightToLeft ? x + total - advanced - widths_[i] : x + advanced;
         if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece_.c_str(), kWhite)) {
-            SDL_Rect at{x + advanced, top + baseline - TTF_FontAscent(font), glyphs->w, glyphs->h};
+            SDL_Rect at{left, top + baseline - TTF_FontAscent(font), glyphs->w, glyphs->h};
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(glyphs, nullptr, target, &at);
             SDL_FreeSurface(glyphs);
         }
-        advanced += width;
+        advanced += widths_[i];
     }
     return advanced;
 }
@@ -89,9 +100,12 @@ TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayo
     }
     for (std::size_t i = 0; i < layout.lines.size() && i < lineTops.size(); ++i) {
         const int lineTop = static_cast<int>(std::lround(lineTops[i].y - top));
+        const float lineWidth = layout.lines[i].width;
         for (const PlacedRun& placed : layout.lines[i].runs) {
-            const int x = static_cast<int>(std::lround(lineTops[i].x - left + placed.x * scale));
-            DrawRun(surface, placed.run, pixels, x, lineTop);
+            // Right-to-left lines read their runs from the right end.
+            const float runX = layout.rightToLeft ? lineWidth - placed.x - placed.width : placed.x;
+            const int x = static_cast<int>(std::lround(lineTops[i].x - left + runX * scale));
+            DrawRun(surface, placed.run, pixels, x, lineTop, layout.rightToLeft);
         }
     }
     Result result;
@@ -103,13 +117,14 @@ TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayo
 SDL_Surface* TextRasterizer::RenderLine(const std::string& text, bool bold, bool italic,
                                         int pixels) {
     const int width = metrics_.PixelWidth(text, bold, italic, pixels);
-    TTF_Font* primary = fonts_.Font(bold, italic, 0, pixels);
+    TTF_Font* primary = fonts_.PrimaryFont(bold, italic, pixels);
     if (width <= 0 || primary == nullptr) {
         return nullptr;
     }
     SDL_Surface* surface = BlankSurface(width + pixels / 4, TTF_FontLineSkip(primary));
     if (surface != nullptr) {
-        DrawRun(surface, TextRun{text, bold, italic}, pixels, 0, 0);
+        const TextRun run{text, bold, italic};
+        DrawRun(surface, run, pixels, 0, 0, StartsRightToLeft({run}));
     }
     return surface;
 }

@@ -30,16 +30,20 @@ public:
     Result Render(PaintTarget& paint, const TextLayout& layout,
                   const std::vector<Vector2>& lineTops, float fontSize);
 
-    // The pixels of UTF-8 `text` in one line, for tests and tools; nullptr for empty text.
+    // The pixels of UTF-8 `text` in one line (from the right when it starts with a
+    // right-to-left letter), for tests and tools; nullptr for empty text.
     SDL_Surface* RenderLine(const std::string& text, bool bold, bool italic, int pixels);
 
 private:
-    // Draws one run at `x` on the line whose top is `top`; returns the pixels it advanced.
-    int DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top);
+    // Draws one run from `x` on the line whose top is `top`, its stretches from the right in
+    // right-to-left text; returns the pixels it advanced.
+    int DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top,
+                bool rightToLeft);
 
     FontLibrary& fonts_;
     const FontTextMetrics& metrics_;
     std::vector<FontLibrary::Segment> segments_;
+    std::vector<int> widths_;
     std::string piece_;
 };
 

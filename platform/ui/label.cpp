@@ -48,8 +48,11 @@ float Label::preferredWidth() const {
 }
 
 Vector2 Label::LineOrigin(const TextLayout& layout, std::size_t index, const Rect& box) const {
-    const int column = static_cast<int>(alignment_) % 3;  // left, centre, right
-    const int row = static_cast<int>(alignment_) / 3;     // upper, middle, lower
+    int column = static_cast<int>(alignment_) % 3;  // left, centre, right
+    if (layout.rightToLeft && column == 0) {
+        column = 2;  // right-to-left text starts at the right edge
+    }
+    const int row = static_cast<int>(alignment_) / 3;  // upper, middle, lower
     const float boxTop = box.y + box.height;
     const float free = box.height - layout.height;
     const float top = boxTop - free * 0.5f * static_cast<float>(row);

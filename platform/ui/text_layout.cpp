@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
@@ -105,8 +106,58 @@ private:
     const TextMetrics& metrics_;
 };
 
+// The code point of the UTF-8 sequence `bytes`; 0 for a malformed one.
+char32_t CodePointOf(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80 || bytes.size() < 2 || bytes.size() > 4) {
+        return lead < 0x80 ? lead : 0;
+    }
+    char32_t code = lead & (0x7Fu >> bytes.size());
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+    }
+    return code;
+}
+
+bool IsRightToLeftLetter(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// Letters of the left-to-right scripts; digits, punctuation, spaces and marks are neither.
+bool IsLeftToRightLetter(char32_t c) {
+    if (c < 0x80) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    const bool neutral = c < 0xC0 || c == 0xD7 || c == 0xF7 || (c >= 0x0300 && c <= 0x036F) ||
+                         (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
+                         (c >= 0xFF00 && c <= 0xFF20);
+    return !neutral && !IsRightToLeftLetter(c);
+}
+
+// Chinese and Japanese write no spaces: a line may break after any of their characters, though
+// not before closing punctuation or a small kana.
+bool IsIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x312F) || (c >= 0x3190 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool NeverStartsALine(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U".,:;!?)]}…、。・ー！），．：；？"
+        U"」』】〕ぁぃぅぇぉっゃゅょ"
+        U"ゎァィゥェォッャュョヮヵヶ";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
 bool IsSpace(const StyledChar& c) {
     return c.bytes == " " || c.bytes == "\t";
+}
+
+// Whether a word ends before chars[next] though no space stands there.
+bool BreaksAfter(const std::vector<StyledChar>& chars, std::size_t next) {
+    return next < chars.size() && IsIdeographic(CodePointOf(chars[next - 1].bytes)) &&
+           !NeverStartsALine(CodePointOf(chars[next].bytes));
 }
 
 }  // namespace
@@ -140,6 +191,24 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic
     return runs;
 }
 
+bool StartsRightToLeft(const std::vector<TextRun>& runs) {
+    for (const TextRun& run : runs) {
+        const std::string_view text = run.text;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = SequenceLength(text, at);
+            const char32_t c = CodePointOf(text.substr(at, length));
+            if (IsRightToLeftLetter(c)) {
+                return true;
+            }
+            if (IsLeftToRightLetter(c)) {
+                return false;
+            }
+            at += length;
+        }
+    }
+    return false;
+}
+
 TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
                       const TextMetrics& metrics) {
     TextLayout layout;
@@ -152,6 +221,7 @@ TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
         options.richText
             ? ParseRichText(text, options.style.bold, options.style.italic)
             : std::vector<TextRun>{{std::string(text), options.style.bold, options.style.italic}};
+    layout.rightToLeft = StartsRightToLeft(runs);
     const std::vector<StyledChar> chars = SplitChars(runs);
     const LineBuilder builder(options, metrics);
 
@@ -176,6 +246,9 @@ TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
         std::size_t wordEnd = wordStart;
         while (wordEnd < chars.size() && !IsSpace(chars[wordEnd]) && chars[wordEnd].bytes != "\n") {
             ++wordEnd;
+            if (BreaksAfter(chars, wordEnd)) {
+                break;
+            }
         }
         const bool lineEmpty = lineEnd == lineStart;
         if (options.wrap && !lineEmpty && wordEnd > wordStart &&

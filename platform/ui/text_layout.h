@@ -35,6 +35,8 @@ struct TextLayout {
     float lineAdvance = 0.0f;  // from one line's top to the next one's
     float width = 0.0f;        // of the widest line
     float height = 0.0f;       // of all lines; 0 for no text
+    // The first letter is Arabic or Hebrew: runs read from the right, the text sits right.
+    bool rightToLeft = false;
 };
 
 struct TextLayoutOptions {
@@ -47,6 +49,9 @@ struct TextLayoutOptions {
 
 // Splits `text` into runs at <b>/<i> tags; a closing tag with no open one stays text.
 std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic);
+
+// Whether the first letter of `runs` belongs to a right-to-left script.
+bool StartsRightToLeft(const std::vector<TextRun>& runs);
 
 // Breaks `text` into lines at newlines and, when wrapping, at spaces; a word wider than the
 // box stays whole on a line of its own.

@@ -1,0 +1,247 @@
+// The privacy screens' text table: the language a device gets, once per run, and the texts
+// every language holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "privacy/privacy_localizator.h"
+#include "tests/privacy_texts_fixture.h"
+#include "tests/test_engine.h"
+
+namespace {
+
+using namespace privacy_texts;
+
+class PrivacyLocalizatorTest : public ::testing::Test {
+protected:
+    PrivacyLocalizatorTest() { ForgetLanguage(); }
+    ~PrivacyLocalizatorTest() override { ForgetLanguage(); }
+
+    // As at the start of a run.
+    static void ForgetLanguage() {
+        PrivacyLocalizator::LanguageDefined = false;
+        PrivacyLocalizator::activeLanguage = Language::English;
+    }
+    Language LanguageOf(const std::string& locale) {
+        ForgetLanguage();
+        engine_.device().SetLanguage(locale);
+        PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply");
+        return PrivacyLocalizator::activeLanguage;
+    }
+    std::size_t LogSize() { return engine_.log().lines().size(); }
+
+    platform::Engine engine_{QuietOptions()};
+};
+
+TEST_F(PrivacyLocalizatorTest, DeviceLocalesLeadToTheirEntries) {
+    struct Case {
+        const char* locale;
+        Language expected;
+    };
+    const Case cases[] = {
+        {"ru", Language::Russian},
+        {"uk", Language::Russian},
+        {"uk_UA.UTF-8", Language::Russian},
+        {"ar", Language::Arabic},
+        {"ar_EG.UTF-8", Language::Arabic},
+        {"zh-Hans", Language::ChineeseSimplified},
+        {"zh_CN.UTF-8", Language::ChineeseSimplified},
+        {"zh_SG", Language::ChineeseSimplified},
+        {"zh-Hans-HK", Language::ChineeseSimplified},
+        {"zh-Hant", Language::ChineseTraditional},
+        {"zh_TW.UTF-8", Language::ChineseTraditional},
+        {"zh-HK", Language::ChineseTraditional},
+        {"zh_MO", Language::ChineseTraditional},
+        {"zh-Hant-CN", Language::ChineseTraditional},
+        {"zh", Language::English},
+        {"zh_US", Language::English},
+        {"cs", Language::Czhech},
+        {"nl_BE", Language::Niderland},
+        {"et", Language::Estonian},
+        {"fr_CA.UTF-8", Language::French},
+        {"de-AT", Language::Germany},
+        {"el", Language::Greek},
+        {"he", Language::Ivrit},
+        {"iw_IL", Language::Ivrit},
+        {"id", Language::Indonesian},
+        {"in_ID", Language::Indonesian},
+        {"ja_JP.UTF-8", Language::Japan},
+        {"ko-KR", Language::Korean},
+        {"lv", Language::Latvian},
+        {"lt", Language::Litva},
+        {"pl", Language::Polish},
+        {"pt", Language::Portuguese},
+        {"pt-BR", Language::Portuguese},
+        {"ro", Language::Romanian},
+        {"sr", Language::Serbian},
+        {"sr_RS@latin", Language::Serbian},
+        {"hr_HR", Language::Serbian},
+        {"bs", Language::Serbian},
+        {"sh", Language::Serbian},
+        {"sl_SI", Language::Slovenia},
+        {"es-419", Language::Spanish},
+        {"sv", Language::Sweden},
+        {"th", Language::Thai},
+        {"tr", Language::Turkish},
+        {"vi", Language::Vietnam},
+        // Languages the table has texts for but no device is shown them.
+        {"az", Language::English},
+        {"hu", Language::English},
+        {"it_IT.UTF-8", Language::English},
+        {"hi_IN", Language::English},
+        {"sk", Language::English},
+        // And languages it has none for.
+        {"en_GB", Language::English},
+        {"af", Language::English},
+        {"eu", Language::English},
+        {"be", Language::English},
+        {"bg", Language::English},
+        {"ca", Language::English},
+        {"da", Language::English},
+        {"fo", Language::English},
+        {"fi", Language::English},
+        {"is", Language::English},
+        {"nb_NO", Language::English},
+        {"C", Language::English},
+        {"", Language::English},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(LanguageOf(c.locale), c.expected);
+        EXPECT_TRUE(PrivacyLocalizator::LanguageDefined);
+    }
+}
+
+TEST_F(PrivacyLocalizatorTest, TheLanguageIsChosenOnceAtTheFirstText) {
+    engine_.device().SetLanguage("uk_UA");
+    EXPECT_FALSE(PrivacyLocalizator::LanguageDefined);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply"), "Принять");
+    engine_.device().SetLanguage("de_DE");
+    EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply"), "Принять");
+    EXPECT_EQ(PrivacyLocalizator::activeLanguage, Language::Russian);
+}
+
+TEST_F(PrivacyLocalizatorTest, TextsForAnotherLanguageLeaveTheActiveOneAlone) {
+    engine_.device().SetLanguage("en_US");
+    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Apply", Language::Italian),
+              "Accetta");
+    EXPECT_FALSE(PrivacyLocalizator::LanguageDefined);
+    EXPECT_EQ(PrivacyLocalizator::activeLanguage, Language::English);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply"), "Accept");
+    PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Apply", Language::Japan);
+    EXPECT_EQ(PrivacyLocalizator::activeLanguage, Language::English);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply"), "Accept");
+}
+
+TEST_F(PrivacyLocalizatorTest, EnglishAndRussianTextsMatchWordForWord) {
+    struct Case {
+        const char* key;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {"PrivacyPolicy.Loading", "Loading...", "Идет загрузка..."},
+        {"PrivacyPolicy.PolicyText", "I have read and accept the <i><b>privacy policy</b></i>",
+         "Я ознакомился с политикой конфиденциальности и принимаю ее условия"},
+        {"PrivacyPolicy.LostIntenetConnection",
+         "For the first start of application, you must accept the actual Terms of Use. Internet "
+         "connection required",
+         "При первом запуске приложения необходимо согласиться с актуальными Правилами "
+         "использования. Необходимо подключение к интернету."},
+        {"PrivacyPolicy.PolicyButton", "Privacy Policy", "Политика конфиденциальности"},
+        {"PrivacyPolicy.CheckConnection", "Check connection", "Проверить подключение"},
+        {"PrivacyPolicy.Apply", "Accept", "Принять"},
+        {"PrivacyPolicy.PersonalAds", "Allow personalized ads",
+         "Разрешить показ персонализированной рекламы"},
+        {"PrivacyPolicy.Denied.Window",
+         "Warning: you will not be able to use the application if you decline! Continue?",
+         "Предупреждение: Вы не сможете использовать приложение при отказе! Продолжить?"},
+        {"PrivacyPolicy.Decline", "Decline", "Отказаться"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage(c.key, Language::English), c.english);
+        EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage(c.key, Language::Russian), c.russian);
+    }
+}
+
+TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsItsKeysAndNoOthers) {
+    for (const Language language : AllLanguages()) {
+        const std::string name(PrivacyLocalizator::LanguageName(language));
+        SCOPED_TRACE(name);
+        const std::size_t start = LogSize();
+        for (const char* key : kSixKeys) {
+            EXPECT_FALSE(PrivacyLocalizator::GetTextValueForLanguage(key, language).empty()) << key;
+        }
+        EXPECT_EQ(LogSize(), start);
+        for (const char* key : kDeclineKeys) {
+            const std::size_t before = LogSize();
+            const std::string& text = PrivacyLocalizator::GetTextValueForLanguage(key, language);
+            if (HasNineKeys(language)) {
+                EXPECT_FALSE(text.empty()) << key;
+                EXPECT_EQ(LogSize(), before) << key;
+            } else {
+                EXPECT_EQ(text, "") << key;
+                EXPECT_EQ(LogSize(), before + 1) << key;
+            }
+        }
+    }
+}
+
+TEST_F(PrivacyLocalizatorTest, AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime) {
+    engine_.device().SetLanguage("ko_KR");
+    for (int ask = 1; ask <= 2; ++ask) {
+        EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Decline"), "");
+        ASSERT_EQ(LogSize(), static_cast<std::size_t>(ask));
+        const std::string& line = engine_.log().lines().back();
+        EXPECT_NE(line.find("PrivacyPolicy.Decline"), std::string::npos) << line;
+        EXPECT_NE(line.find("Korean"), std::string::npos) << line;
+        EXPECT_NE(line.find("AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime"),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("privacy_localizator_test.cpp"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one plain line";
+    }
+    EXPECT_EQ(
+        PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Nothing", Language::English),
+        "");
+    EXPECT_NE(engine_.log().lines().back().find("English"), std::string::npos);
+}
+
+TEST_F(PrivacyLocalizatorTest, ThePolicyLineMarksTheWordsOfThePolicyButRussian) {
+    for (const Language language : AllLanguages()) {
+        SCOPED_TRACE(std::string(PrivacyLocalizator::LanguageName(language)));
+        const std::string& line =
+            PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.PolicyText", language);
+        const std::size_t open = line.find("<i><b>");
+        const std::size_t close = line.find("</b></i>");
+        if (language == Language::Russian) {
+            EXPECT_EQ(open, std::string::npos);
+            EXPECT_EQ(line.find('<'), std::string::npos);
+            continue;
+        }
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_GT(close, open + 6) << "some words are marked";
+        EXPECT_EQ(line.find("<i><b>", open + 1), std::string::npos) << "once";
+        EXPECT_EQ(line.find('<', close + 8), std::string::npos) << "no other tag";
+    }
+}
+
+TEST_F(PrivacyLocalizatorTest, LanguagesAreNamedAsTheProgramSpellsThem) {
+    EXPECT_EQ(static_cast<int>(Language::ChineseTraditional), 31);
+    EXPECT_EQ(static_cast<int>(Language::Korean), 12);
+    EXPECT_EQ(static_cast<int>(Language::Japan), 30);
+    std::vector<std::string> names;
+    for (const Language language : AllLanguages()) {
+        names.emplace_back(PrivacyLocalizator::LanguageName(language));
+        EXPECT_NE(names.back(), "Unknown") << static_cast<int>(language);
+    }
+    EXPECT_EQ(names[11], "ChineeseSimplified");
+    EXPECT_EQ(names[31], "ChineseTraditional");
+    EXPECT_EQ(names[21], "Slovenia");
+}
+
+}  // namespace
