@@ -129,6 +129,7 @@ void Engine::Frame(double realDeltaSeconds) {
     RunHooks(FramePhase::AfterLateUpdate);
     FinishPendingLoad();
     RunDeferredDestruction();
+    saveWatch_.Update(*settings_, notices_, clock_.realtimeSinceStartup());
     device_.EndFrame();
 }
 

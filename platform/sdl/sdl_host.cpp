@@ -23,6 +23,7 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/world_painter.h"
@@ -351,9 +352,8 @@ bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& err
                 pixels[y * stride + x] |= 0xFF000000u;
             }
         }
-        saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    }
-    if (!saved) {
+        saved = PngWriter::Save(surface, file, error);
+    } else {
         error = SDL_GetError();
     }
     SDL_FreeSurface(surface);
