@@ -7,14 +7,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 source "$(dirname "$0")/lib/common.sh"
 
-coproc GAME { exec "$bin" --headless --data-dir "$tmp/data" --script - 2>"$tmp/err"; }
-pid=$GAME_PID
-send() {
-    echo "$1" >&"${GAME[1]}"
-    read -r -t 20 reply <&"${GAME[0]}" || fail "no reply to '$1': $(cat "$tmp/err")"
-    [ "$reply" = ok ] || fail "'$1' replied '$reply'"
-}
-send "set pref RuneCount_SaveKey int 7"
+start_piped_game "$tmp/data"
+send_ok "set pref RuneCount_SaveKey int 7"
 
 status=0
 echo "set pref RuneCount_SaveKey int 1" |
@@ -24,7 +18,7 @@ grep -qF "another copy of the game is using the data dir $tmp/data" "$tmp/err2" 
     fail "the refusal does not name the folder: $(cat "$tmp/err2")"
 [ ! -s "$tmp/out2" ] || fail "the second copy ran: $(cat "$tmp/out2")"
 
-send "set pref RuneCount_SaveKey int 8"
+send_ok "set pref RuneCount_SaveKey int 8"
 {
     kill -9 "$pid"
     wait "$pid"

@@ -20,17 +20,12 @@ fill_disk() {
 }
 
 # Writes until one is refused: the game then stops with exit 2 and the reason.
-coproc GAME { exec "$bin" --headless --data-dir "$data" --script - 2>"$tmp/err"; }
-pid=$GAME_PID
-to_game=${GAME[1]}
+start_piped_game "$data"
 acknowledged=0
-echo "set pref Before int 1" >&"${GAME[1]}"
-read -r -t 20 reply <&"${GAME[0]}" || fail "no reply to the first write: $(cat "$tmp/err")"
-[ "$reply" = ok ] || fail "the first write replied '$reply'"
+send_ok "set pref Before int 1"
 for n in $(seq 1 2000); do
     [ "$n" -ne 50 ] || fill_disk
-    echo "set pref Key$n string $(printf 'v%.0s' $(seq 1 200))" >&"${GAME[1]}" || break
-    read -r -t 20 reply <&"${GAME[0]}" || break
+    ask_game "set pref Key$n string $(printf 'v%.0s' $(seq 1 200))" || break
     [ "$reply" = ok ] || fail "write $n replied '$reply'"
     acknowledged=$n
 done
