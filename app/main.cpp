@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_dir_lock.h"
 #include "content/game_setup.h"
 #include "platform/automation/ad_commands.h"
 #include "platform/automation/command_line.h"
@@ -106,6 +107,13 @@ int Run(const platform::LaunchOptions& options) {
     const auto dataDir = ResolveDataDir(options);
     if (!dataDir) {
         return Fail(kExitStartFailed, "no data dir: set HOME, GREYHIDE_DATA_DIR or --data-dir");
+    }
+
+    // Held until Run returns, past the engine's last write.
+    DataDirLock lock;
+    std::string lockError;
+    if (lock.Take(*dataDir, lockError) == DataDirLock::Result::HeldElsewhere) {
+        return Fail(kExitStartFailed, lockError);
     }
 
     platform::EngineOptions engineOptions;

@@ -241,6 +241,25 @@ TEST_F(ScriptRunnerTest, DumpReportsTheWholeState) {
     EXPECT_EQ(engine_.settings().GetInt("RuneCount_SaveKey", 0), 150);
 }
 
+// Text that slipped in unchecked (a static set by the game, a toast, an opened address) still
+// prints: invalid bytes come out as U+FFFD and the dump never fails.
+TEST_F(ScriptRunnerTest, DumpAndInspectPrintInvalidTextAsReplacements) {
+    const std::string r = "\xEF\xBF\xBD";
+    back_ = "Start\xFF";
+    engine_.notices().Show("toast\xC3", 0.0);
+    engine_.device().OpenURL("https://example.com/\xFE");
+    const auto result = Run("set var Back Choose\xE2\x82\ndump\ninspect Root\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    const std::vector<std::string> replies = Replies();
+    ASSERT_EQ(replies.size(), 3u);
+    const nlohmann::json state = nlohmann::json::parse(replies[1]);
+    EXPECT_EQ(state["vars"]["Back"], "Choose" + r);
+    EXPECT_EQ(state["toasts"], (nlohmann::json{"toast" + r}));
+    EXPECT_TRUE(nlohmann::json::accept(replies[2])) << replies[2];
+    back_ = "Again\x80";
+    EXPECT_EQ(Dump()["vars"]["Back"], "Again" + r);
+}
+
 TEST_F(ScriptRunnerTest, FreshStateDumpsEmptyCollections) {
     const nlohmann::json state = Dump();
     for (const char* field : {"prefs", "analytics", "opened", "toasts", "log"}) {

@@ -83,6 +83,11 @@ Error WantArgs(std::string_view usage, const Args& args, std::size_t count) {
     return std::nullopt;
 }
 
+// Text enters repaired, but a dump must print whatever slipped through: invalid UTF-8 as U+FFFD.
+std::string Printed(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json DumpState(Engine& engine) {
     const Clock& clock = engine.clock();
     nlohmann::json state;
@@ -253,16 +258,21 @@ Error SetPref(Engine& engine, const Args& args) {
         return "usage: set pref KEY int|string V";
     }
     const std::string_view key = args[1];
+    Preferences& prefs = engine.settings();
     if (args[2] == "string") {
-        engine.settings().SetString(key, args.RestFrom(3));
-        return std::nullopt;
+        prefs.SetString(key, args.RestFrom(3));
+    } else {
+        int value = 0;
+        if (args.size() != 4 || !ParseInt(args[3], value)) {
+            return "set pref: " + std::string(key) + " int wants a whole number, not " +
+                   Quoted(args.RestFrom(3));
+        }
+        prefs.SetInt(key, value);
     }
-    int value = 0;
-    if (args.size() != 4 || !ParseInt(args[3], value)) {
-        return "set pref: " + std::string(key) + " int wants a whole number, not " +
-               Quoted(args.RestFrom(3));
+    // A write the store only keeps in memory is not acknowledged.
+    if (const std::string_view reason = prefs.unsavedReason(); !reason.empty()) {
+        return "set pref: " + std::string(key) + " is not saved: " + std::string(reason);
     }
-    engine.settings().SetInt(key, value);
     return std::nullopt;
 }
 
@@ -294,7 +304,7 @@ Error Dump(ScriptRunner& runner, const Args& args) {
     if (auto error = WantArgs("dump", args, 0)) {
         return error;
     }
-    runner.Reply(DumpState(runner.engine()).dump());
+    runner.Reply(Printed(DumpState(runner.engine())));
     return std::nullopt;
 }
 
@@ -306,7 +316,7 @@ Error Inspect(ScriptRunner& runner, const Args& args) {
     if (object == nullptr) {
         return "inspect: no object named " + std::string(args[0]);
     }
-    runner.Reply(InspectObject(*object).dump());
+    runner.Reply(Printed(InspectObject(*object)));
     return std::nullopt;
 }
 

@@ -84,6 +84,7 @@ Engine::Engine(const EngineOptions& options)
             log_.Write("config/settings.json: " + error);
         }
     }
+    pictures_.ReadLimitsFrom(*appSettings_);
     components_.reserve(1024);
     pendingStart_.reserve(256);
     routines_.reserve(1024);
@@ -128,6 +129,7 @@ void Engine::Frame(double realDeltaSeconds) {
     RunHooks(FramePhase::AfterLateUpdate);
     FinishPendingLoad();
     RunDeferredDestruction();
+    saveWatch_.Update(*settings_, notices_, clock_.realtimeSinceStartup());
     device_.EndFrame();
 }
 

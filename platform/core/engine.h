@@ -24,6 +24,7 @@
 #include "platform/core/picture_store.h"
 #include "platform/core/preferences.h"
 #include "platform/core/random.h"
+#include "platform/core/save_watch.h"
 #include "platform/core/screens.h"
 #include "platform/core/templates.h"
 #include "platform/core/time.h"
@@ -222,6 +223,7 @@ private:
     TemplateLibrary templates_;
     VariableRegistry variables_;
     PictureStore pictures_{log_};
+    SaveWatch saveWatch_;
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together

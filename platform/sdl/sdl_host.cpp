@@ -23,7 +23,9 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_module.h"
@@ -81,7 +83,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw SdlFailure("SDL_ttf");
     }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -121,6 +123,9 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
     paint_ = std::make_unique<PaintTarget>(renderer_, SDL_GetWindowPixelFormat(window_),
                                            (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Downloaded pictures are decoded as they arrive, never while a frame is drawn.
+    pictureDecoder_ = std::make_unique<SdlPictureDecoder>();
+    engine_.pictures().SetDecoder(pictureDecoder_.get());
     art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
                                       engine_.pictures());
     worldPainter_ = std::make_unique<WorldPainter>(*paint_, *art_);
@@ -145,6 +150,8 @@ SdlHost::~SdlHost() {
     canvasPainter_.reset();
     worldPainter_.reset();
     art_.reset();
+    engine_.pictures().SetDecoder(nullptr);
+    pictureDecoder_.reset();
     paint_.reset();
     fonts_.reset();
     if (textInput_) {
@@ -345,9 +352,8 @@ bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& err
                 pixels[y * stride + x] |= 0xFF000000u;
             }
         }
-        saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    }
-    if (!saved) {
+        saved = PngWriter::Save(surface, file, error);
+    } else {
         error = SDL_GetError();
     }
     SDL_FreeSurface(surface);

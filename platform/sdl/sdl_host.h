@@ -21,6 +21,7 @@ class FontLibrary;
 class FontTextMetrics;
 class PaintTarget;
 class SdlAudioBackend;
+class SdlPictureDecoder;
 class WorldPainter;
 
 struct SdlHostOptions {
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     FontTextMetrics* metrics_ = nullptr;  // owned by the UI module
     std::unique_ptr<PaintTarget> paint_;
+    std::unique_ptr<SdlPictureDecoder> pictureDecoder_;  // the picture store's while the host runs
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<WorldPainter> worldPainter_;
     std::unique_ptr<CanvasPainter> canvasPainter_;
