@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <variant>
 
@@ -146,10 +145,23 @@ std::string_view KindName(HandlerArgKind kind) {
     return "an argument";
 }
 
+// Beyond a day of simulated time a wait is a mistake, not a test: it would run for hours.
+Error WithinADay(ScriptRunner& runner, std::string_view command, std::string_view asked,
+                 double frames) {
+    if (frames * runner.frameSeconds() > ScriptRunner::kMaxWaitSeconds + 1e-9) {
+        return std::string(command) + ": " + Quoted(asked) +
+               " is more than a day of simulated time (86400 s)";
+    }
+    return std::nullopt;
+}
+
 Error Frames(ScriptRunner& runner, const Args& args) {
     int count = 0;
     if (args.size() != 1 || !ParseInt(args[0], count) || count < 0) {
         return "usage: frames N (N a whole number, 0 or more)";
+    }
+    if (auto error = WithinADay(runner, "frames", args[0], count)) {
+        return error;
     }
     runner.RunFrames(count);
     return std::nullopt;
@@ -162,8 +174,8 @@ Error Wait(ScriptRunner& runner, const Args& args) {
     }
     // The small allowance keeps 0.1 s at 60 fps at 6 frames despite rounding.
     const double frames = std::ceil(seconds / runner.frameSeconds() - 1e-6);
-    if (frames > std::numeric_limits<int>::max()) {
-        return "wait: " + Quoted(args[0]) + " seconds is too long";
+    if (auto error = WithinADay(runner, "wait", args[0], frames)) {
+        return error;
     }
     runner.RunFrames(static_cast<int>(frames));
     return std::nullopt;
@@ -310,6 +322,31 @@ Error Inspect(ScriptRunner& runner, const Args& args) {
     return std::nullopt;
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its break, like std::getline, but never more than kMaxLineBytes of it.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* const buffer = in.rdbuf();
+    if (!in.good() || buffer == nullptr) {
+        return LineRead::End;
+    }
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == ScriptRunner::kMaxLineBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 // Stands in for a command whose module is not in this build.
 ScriptRunner::CommandHandler Missing(std::string reason) {
     return [reason = std::move(reason)](ScriptRunner&, const Args&) -> Error { return reason; };
@@ -352,15 +389,23 @@ void ScriptRunner::AddCommand(std::string name, CommandHandler handler) {
 
 ScriptRunner::Result ScriptRunner::Run(std::istream& in, std::ostream& out) {
     out_ = &out;
+    Result result;
     std::string line;
-    for (int number = 1; !engine_.device().quitRequested() && std::getline(in, line); ++number) {
-        if (auto error = RunLine(line)) {
-            out_ = nullptr;
-            return {false, number, "script line " + std::to_string(number) + ": " + *error};
+    for (int number = 1; !engine_.device().quitRequested(); ++number) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
+        Error error = read == LineRead::TooLong
+                          ? "longer than " + std::to_string(kMaxLineBytes) + " bytes"
+                          : RunLine(line);
+        if (error) {
+            result = {false, number, "script line " + std::to_string(number) + ": " + *error};
+            break;
         }
     }
     out_ = nullptr;
-    return {};
+    return result;
 }
 
 ScriptRunner::Error ScriptRunner::RunLine(std::string_view line) {
