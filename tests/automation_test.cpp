@@ -326,6 +326,35 @@ TEST_F(ScriptRunnerTest, ALineLongerThanTheLimitStopsTheScript) {
     EXPECT_EQ(engine_.clock().frameCount(), 5);
 }
 
+// Counts the live instances, so that a screen's objects can be seen to be freed.
+class Counted : public platform::Component {
+public:
+    explicit Counted(int& live) : live_(live) { ++live_; }
+    ~Counted() override { --live_; }
+
+private:
+    int& live_;
+};
+
+TEST_F(ScriptRunnerTest, LoadsInARowWithNoFrameLeaveNoScreenBehind) {
+    int live = 0;
+    engine_.screens().Register("Heavy", 2, [&live](Engine& engine) {
+        platform::Object& root = engine.CreateObject("HeavyRoot");
+        for (int i = 0; i < 100; ++i) {
+            root.CreateChild("Part").AddComponent<Counted>(live);
+        }
+    });
+    std::string script;
+    for (int i = 0; i < 50; ++i) {
+        script += "load Heavy\n";
+    }
+    ASSERT_TRUE(Run(script).ok);
+    EXPECT_EQ(live, 100) << "only the last screen's parts are alive";
+    EXPECT_EQ(engine_.clock().frameCount(), 0);
+    ASSERT_TRUE(Run("load Other\n").ok);
+    EXPECT_EQ(live, 0);
+}
+
 TEST_F(ScriptRunnerTest, BackKeyCountsForOneFrame) {
     ASSERT_TRUE(Run("frames 1\nkey back\n").ok);
     EXPECT_EQ(engine_.clock().frameCount(), 2);

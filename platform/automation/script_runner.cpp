@@ -299,6 +299,8 @@ Error Load(ScriptRunner& runner, const Args& args) {
     if (!runner.engine().LoadScreen(args[0])) {
         return "load: no screen named " + std::string(args[0]);
     }
+    // Nothing of the game runs between commands, so the screen left behind can go now.
+    runner.engine().CollectDestroyed();
     return std::nullopt;
 }
 
