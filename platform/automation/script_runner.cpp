@@ -11,6 +11,7 @@
 
 #include "platform/automation/command_line.h"
 #include "platform/automation/frame_driver.h"
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -68,11 +69,15 @@ bool ParseInt(std::string_view text, int& out) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSeconds(std::string_view text, double& out) {
+bool ParseNumber(std::string_view text, double& out) {
     const std::string copy(text);
     char* end = nullptr;
     out = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out) && out >= 0.0;
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    return ParseNumber(text, out) && out >= 0.0;
 }
 
 Error WantArgs(std::string_view usage, const Args& args, std::size_t count) {
@@ -212,13 +217,50 @@ Error Call(ScriptRunner& runner, const Args& args) {
 }
 
 Error Key(ScriptRunner& runner, const Args& args) {
-    if (args.size() != 1 || args[0] != "back") {
-        return "usage: key back";
+    static constexpr std::pair<std::string_view, InputKey> kKeys[] = {{"left", InputKey::Left},
+                                                                      {"right", InputKey::Right},
+                                                                      {"a", InputKey::A},
+                                                                      {"d", InputKey::D},
+                                                                      {"p", InputKey::P}};
+    if (args.size() == 1 && args[0] == "back") {
+        // The back key counts for the frame in which it was pressed.
+        runner.engine().device().PressBackKey();
+        runner.RunFrames(1);
+        return std::nullopt;
     }
-    // The back key counts for the frame in which it was pressed.
-    runner.engine().device().PressBackKey();
-    runner.RunFrames(1);
+    if (args.size() == 1) {
+        for (const auto& [name, key] : kKeys) {
+            if (args[0] == name) {
+                runner.engine().Module<DesktopInput>().PressKey(key);
+                return std::nullopt;
+            }
+        }
+    }
+    return "usage: key back|left|right|a|d|p";
+}
+
+Error Wheel(ScriptRunner& runner, const Args& args) {
+    double notches = 0.0;
+    if (args.size() != 1 || !ParseNumber(args[0], notches)) {
+        return "usage: wheel N (notches, positive up)";
+    }
+    runner.engine().Module<DesktopInput>().TurnWheel(static_cast<float>(notches));
     return std::nullopt;
+}
+
+Error Pad(ScriptRunner& runner, const Args& args) {
+    DesktopInput& input = runner.engine().Module<DesktopInput>();
+    double position = 0.0;
+    if (args.size() == 1 && args[0] == "start") {
+        input.PressKey(InputKey::PadStart);
+        return std::nullopt;
+    }
+    if (args.size() == 2 && args[0] == "axis" && ParseNumber(args[1], position) &&
+        position >= 0.0 && position <= 1.0) {
+        input.MovePadAxis(static_cast<float>(position));
+        return std::nullopt;
+    }
+    return "usage: pad start | pad axis V (V from 0 to 1)";
 }
 
 Error App(ScriptRunner& runner, const Args& args) {
@@ -373,6 +415,8 @@ void ScriptRunner::AddBuiltInCommands() {
     AddCommand("wait", Wait);
     AddCommand("call", Call);
     AddCommand("key", Key);
+    AddCommand("wheel", Wheel);
+    AddCommand("pad", Pad);
     AddCommand("app", App);
     AddCommand("set", Set);
     AddCommand("load", Load);
