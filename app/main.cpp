@@ -97,6 +97,13 @@ int Run(const platform::LaunchOptions& options) {
     if (options.levels && !options.autoplay) {
         return Fail(kExitBadInput, "--levels goes with --autoplay");
     }
+    // A level past the last has no target: the player would run until its time limit.
+    if (options.levels && options.levels->last >= Variables::LevelsMax) {
+        return Fail(kExitBadInput, "--levels wants levels from 0 to " +
+                                       std::to_string(Variables::LevelsMax - 1) + ", not " +
+                                       std::to_string(options.levels->first) + "-" +
+                                       std::to_string(options.levels->last));
+    }
     std::ifstream scriptFile;
     if (options.script && *options.script != "-") {
         scriptFile.open(*options.script);

@@ -109,9 +109,15 @@ public:
     // Tells every live component that the app lost (true) or regained (false) the foreground.
     void NotifyApplicationPause(bool paused);
 
-    // Replaces the current screen at once; false when no such screen is registered.
+    // Replaces the current screen at once, and any load still pending with it; false when no such
+    // screen is registered.
     bool LoadScreen(std::string_view name);
     bool LoadScreen(int buildIndex);
+
+    // Frees what has been destroyed now rather than at the end of the next frame. Only for a
+    // caller between frames with no game code on the stack (the automation between commands),
+    // so that screens replaced one after another do not pile up.
+    void CollectDestroyed();
 
     // A new root object of the current screen (live at once unless a screen is being built).
     Object& CreateObject(std::string name);

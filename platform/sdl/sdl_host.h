@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/automation/frame_driver.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace platform {
@@ -75,6 +77,10 @@ private:
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    void HandleWheel(const SDL_Event& event);
+    // Pads plugged in at start arrive as added devices too.
+    void HandleGamepad(const SDL_Event& event);
+    void ClosePads();
     // Window coordinates (points) to output pixels, which differ on HiDPI screens.
     void PointerAt(float windowX, float windowY, int phase);
 
@@ -85,6 +91,8 @@ private:
     bool paused_ = false;
     bool presented_ = false;
     bool textInput_ = false;
+    bool gamepads_ = false;  // the game controller subsystem started
+    std::vector<_SDL_GameController*> pads_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
