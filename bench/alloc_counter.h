@@ -5,7 +5,8 @@
 
 namespace platform::bench {
 
-// Allocations made through operator new since the program started.
+// Calls of malloc, calloc, realloc and the aligned allocators since the program started, from
+// any library or thread (operator new comes through malloc).
 std::uint64_t AllocationCount();
 
 }  // namespace platform::bench
