@@ -1,24 +1,34 @@
 #include "bench/alloc_counter.h"
 
+#include <malloc.h>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
+
+// The benchmark binary replaces the C allocator's entry points with counting ones that hand on
+// to glibc's own, so that SDL, its libraries and operator new are all counted alike. They touch
+// nothing but one atomic, which is safe before main and on any thread.
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* memory);
+}
 
 namespace {
 
-std::atomic<std::uint64_t> gAllocations{0};
-std::atomic<std::size_t> gLargest{0};
+constinit std::atomic<std::uint64_t> gAllocations{0};
+constinit std::atomic<std::size_t> gLargest{0};
 
-void* CountedAllocate(std::size_t size) {
+void Count(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t largest = gLargest.load(std::memory_order_relaxed);
     while (size > largest &&
            !gLargest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
     }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
 }
 
 }  // namespace
@@ -39,21 +49,48 @@ void ResetLargestAllocation() {
 
 }  // namespace platform::bench
 
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
+extern "C" {
+
+void* malloc(std::size_t size) noexcept {
+    Count(size);
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
+
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Count(count * size);
+    return __libc_calloc(count, size);
 }
-void operator delete(void* memory) noexcept {
-    std::free(memory);
+
+void* realloc(void* memory, std::size_t size) noexcept {
+    Count(size);
+    return __libc_realloc(memory, size);
 }
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
+
+void free(void* memory) noexcept {
+    __libc_free(memory);
 }
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
 }
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    Count(size);
+    void* memory = __libc_memalign(alignment, size);
+    if (memory == nullptr) {
+        return ENOMEM;
+    }
+    *out = memory;
+    return 0;
+}
+
+}  // extern "C"

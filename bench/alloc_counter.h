@@ -6,9 +6,10 @@
 
 namespace platform::bench {
 
-// Allocations made through operator new since the program started.
+// Calls of malloc, calloc, realloc and the aligned allocators since the program started, from
+// any library or thread (operator new comes through malloc).
 std::uint64_t AllocationCount();
-// The largest single allocation through operator new since the last reset.
+// The largest single allocation since the last reset.
 std::size_t LargestAllocation();
 void ResetLargestAllocation();
 

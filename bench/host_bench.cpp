@@ -1,54 +1,127 @@
-// The SDL host on the play screen ("Game") at 1920×1080, software renderer, offscreen: its frame
-// against an empty clear-and-present, the runtime's own frame work, and heap allocations per
-// frame once the first second has passed.
+// The SDL host on the play screen ("Game") at 1920×1080, software renderer, offscreen, with the
+// built-in player at the scrollbar: its frame once the countdown is over against an empty
+// clear-and-present measured between its frames, the runtime's own frame work, and the heap
+// allocations (every malloc, from any library) per frame.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
 #include "content/game_setup.h"
+#include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/services/settings_store.h"
+#include "play/auto_player.h"
+#include "play/game_controller.h"
+#include "state/save_key.h"
+#include "state/variables.h"
 
 namespace {
 
 using namespace platform;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmFrames = 60;
-// The level runs on by itself towards its end; it is started again before that, untimed.
-constexpr int kFramesPerRun = 600;
+// Measured frames per run: 25 seconds of play, most of a level.
+constexpr int kMeasuredFrames = 1500;
 
-// The play screen past its tutorial, one second in.
-void StartLevel(Engine& engine, const std::function<void()>& frame) {
-    engine.settings().SetInt("TutorialIsDone_SaveKey0", 1);
-    engine.LoadScreen("Game");
-    for (int i = 0; i < kWarmFrames; ++i) {
-        frame();
+double Milliseconds(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+// One level played by the built-in player, started again once it ends; frames before the
+// countdown is over and from the level's end on are not play.
+class PlayedLevel {
+public:
+    PlayedLevel(Engine& engine, FrameDriver& driver, int level)
+        : engine_(engine),
+          driver_(driver),
+          player_(engine, AutoPlayer::Settings::From(engine.appSettings())),
+          level_(level) {}
+
+    // Untimed frames until the level is in play: its countdown, or a fresh start after its end.
+    void ReachPlay() {
+        while (!InPlay()) {
+            if (!controller_ || controller_->levelEnded()) {
+                Start();
+            }
+            Act();
+            driver_.StepFrame(kFrame);
+        }
     }
-}
+    // The player's look and input before a frame, which the host's frame then carries out.
+    void Act() { player_.Step(static_cast<float>(kFrame)); }
 
-double Seconds(std::chrono::steady_clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
-}
-
-// Milliseconds a clear-and-present takes on an empty host of the same size.
-double EmptyFrameMilliseconds(int frames) {
-    Engine engine(platform::bench::QuietOptions());
-    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
-    host.StepFrame(kFrame);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        host.Draw();
-        host.Present();
+private:
+    bool InPlay() const {
+        // The countdown freezes the game; the end slows it down to a stop.
+        return controller_ && !controller_->levelEnded() && Time::timeScale() > 0.0f;
     }
-    return Seconds(std::chrono::steady_clock::now() - start) * 1000.0 / frames;
-}
+    void Start() {
+        engine_.settings().SetInt(SaveKey::TutorialIsDone(), 1);
+        Variables::CurrentLevel = level_;
+        Variables::InfinityLvl = false;
+        engine_.LoadScreen("Game");
+        player_.Forget();
+        controller_ = engine_.FindObjectOfType<GameController>();
+    }
+
+    Engine& engine_;
+    FrameDriver& driver_;
+    AutoPlayer player_;
+    int level_;
+    ComponentRef<GameController> controller_;
+};
+
+// Per-frame times and allocation counts, summed up as Google Benchmark counters.
+class FrameRecord {
+public:
+    FrameRecord() {
+        milliseconds_.reserve(kMeasuredFrames);
+        allocations_.reserve(kMeasuredFrames);
+    }
+    void Add(double milliseconds, std::uint64_t allocations) {
+        milliseconds_.push_back(milliseconds);
+        allocations_.push_back(static_cast<double>(allocations));
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["medianMs"] = Median(milliseconds_);
+        state.counters["longestMs"] = Longest(milliseconds_);
+        if (!allocations_.empty()) {
+            double sum = 0.0;
+            for (const double a : allocations_) {
+                sum += a;
+            }
+            state.counters["allocs/frame"] = sum / static_cast<double>(allocations_.size());
+            state.counters["allocsMedian"] = Median(allocations_);
+        }
+    }
+    double median() const { return Median(milliseconds_); }
+
+private:
+    static double Median(std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
+    static double Longest(const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    }
+
+    std::vector<double> milliseconds_;
+    std::vector<double> allocations_;
+};
 
 void BM_HostEmptyFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
@@ -64,59 +137,70 @@ void BM_HostEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HostEmptyFrame)->Unit(benchmark::kMillisecond);
 
-// The whole frame: events, the engine's frame, drawing and presenting.
+// An empty clear-and-present on the game's own renderer: the floor of a frame.
+double FloorFrameMilliseconds(SDL_Renderer* renderer) {
+    const auto start = std::chrono::steady_clock::now();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// The whole frame of level `range(0)` in play: events, the engine's frame, drawing and
+// presenting, with a floor frame after each so that both see the same machine load.
 void BM_HostGameFrame(benchmark::State& state) {
-    const double emptyMs = EmptyFrameMilliseconds(300);
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
     SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
-    const auto frame = [&host] { host.StepFrame(kFrame); };
-    StartLevel(engine, frame);
-    std::uint64_t allocations = 0;
-    double seconds = 0.0;
-    int sinceStart = 0;
+    PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
+    FrameRecord frames;
+    FrameRecord floor;
     for (auto _ : state) {
-        if (++sinceStart == kFramesPerRun) {
-            StartLevel(engine, frame);
-            sinceStart = 0;
-        }
+        level.ReachPlay();
+        level.Act();
         const std::uint64_t before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        frame();
-        const double spent = Seconds(std::chrono::steady_clock::now() - start);
-        allocations += bench::AllocationCount() - before;
-        seconds += spent;
-        state.SetIterationTime(spent);
+        host.StepFrame(kFrame);
+        const double spent = Milliseconds(std::chrono::steady_clock::now() - start);
+        frames.Add(spent, bench::AllocationCount() - before);
+        floor.Add(FloorFrameMilliseconds(host.renderer()), 0);
+        state.SetIterationTime(spent / 1000.0);
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / iterations;
-    state.counters["emptyMs"] = emptyMs;
-    state.counters["xEmpty"] = seconds * 1000.0 / iterations / emptyMs;
+    frames.Report(state);
+    state.counters["floorMs"] = floor.median();
+    state.counters["xFloor"] = floor.median() > 0.0 ? frames.median() / floor.median() : 0.0;
 }
-BENCHMARK(BM_HostGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostGameFrame)
+    ->Arg(0)
+    ->Arg(10)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The runtime's own work on the play screen: the engine's frame alone, nothing drawn.
+// The runtime's own work on the same levels in play: the engine's frame alone, nothing drawn.
 void BM_HostEngineFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
-    const auto frame = [&engine] { engine.Frame(kFrame); };
-    StartLevel(engine, frame);
-    std::uint64_t allocations = 0;
-    int sinceStart = 0;
+    HeadlessHost host(engine);
+    PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
+    FrameRecord frames;
     for (auto _ : state) {
-        if (++sinceStart == kFramesPerRun) {
-            state.PauseTiming();
-            StartLevel(engine, frame);
-            sinceStart = 0;
-            state.ResumeTiming();
-        }
+        level.ReachPlay();
+        level.Act();
         const std::uint64_t before = bench::AllocationCount();
-        frame();
-        allocations += bench::AllocationCount() - before;
+        const auto start = std::chrono::steady_clock::now();
+        host.StepFrame(kFrame);
+        const double spent = Milliseconds(std::chrono::steady_clock::now() - start);
+        frames.Add(spent, bench::AllocationCount() - before);
+        state.SetIterationTime(spent / 1000.0);
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    frames.Report(state);
 }
-BENCHMARK(BM_HostEngineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostEngineFrame)
+    ->Arg(0)
+    ->Arg(10)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

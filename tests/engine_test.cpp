@@ -1,6 +1,7 @@
 // The runtime core: lifecycle steps, lookup, routines, delayed calls, time and screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,257 @@ TEST_F(EngineTest, TemplatesGiveFreshTreesAndKeepTheirActiveFlag) {
     EXPECT_FALSE(copy.activeSelf());
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(engine.templates().Load("Prefabs/Missing"), nullptr);
+}
+
+// ---- the per-frame passes -------------------------------------------------------------------
+
+// Journals its per-frame steps ("A.U", "A.L") and runs a one-shot action inside one of them.
+class Stepper : public platform::Component {
+public:
+    Stepper(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+
+    std::function<void()> duringUpdate;
+    std::function<void()> duringLateUpdate;
+
+protected:
+    void Update() override {
+        journal_.push_back(label_ + ".U");
+        RunOnce(duringUpdate);
+    }
+    void LateUpdate() override {
+        journal_.push_back(label_ + ".L");
+        RunOnce(duringLateUpdate);
+    }
+
+private:
+    static void RunOnce(std::function<void()>& action) {
+        if (action) {
+            const std::function<void()> run = std::move(action);
+            action = nullptr;
+            run();
+        }
+    }
+
+    std::vector<std::string>& journal_;
+    std::string label_;
+};
+
+class UpdateOnly : public platform::Component {
+public:
+    explicit UpdateOnly(int& updates) : updates_(updates) {}
+
+protected:
+    void Update() override { ++updates_; }
+
+private:
+    int& updates_;
+};
+
+class LateUpdateOnly : public platform::Component {
+public:
+    explicit LateUpdateOnly(int& lateUpdates) : lateUpdates_(lateUpdates) {}
+
+protected:
+    void LateUpdate() override { ++lateUpdates_; }
+
+private:
+    int& lateUpdates_;
+};
+
+std::string Joined(const std::vector<std::string>& steps) {
+    std::string out;
+    for (const std::string& step : steps) {
+        out += (out.empty() ? "" : " ") + step;
+    }
+    return out;
+}
+
+// Three started steppers A, B, C, created in that order, each on its own root object.
+class PassTest : public EngineTest {
+protected:
+    Stepper& Make(const char* label) {
+        return engine.CreateObject(label).AddComponent<Stepper>(journal, label);
+    }
+    std::string Frame() {
+        journal.clear();
+        Frames(1);
+        return Joined(journal);
+    }
+
+    Stepper& a = Make("A");
+    Stepper& b = Make("B");
+    Stepper& c = Make("C");
+};
+
+TEST(PassChangeTest, ChangesDuringAPassReachItsLaterMembersAtOnce) {
+    enum class Change {
+        Disable,
+        Enable,
+        DestroyNow,
+        Deactivate,
+        Activate,
+        MoveUnderInactive,
+        MoveOutOfInactive,
+        DisableThenEnable
+    };
+    enum class Pass { Update, LateUpdate };
+    struct Case {
+        const char* name;
+        Pass pass;
+        char actor;  // 'A' steps before B, 'C' after it
+        Change change;
+        const char* frame;  // the steps of the frame in which B changes
+        bool bTakesPartAfter;
+    };
+    const Case cases[] = {
+        {"A disables B in Update", Pass::Update, 'A', Change::Disable, "A.U C.U A.L C.L", false},
+        {"C disables B in Update", Pass::Update, 'C', Change::Disable, "A.U B.U C.U A.L C.L",
+         false},
+        {"A enables B in Update", Pass::Update, 'A', Change::Enable, "A.U B.U C.U A.L B.L C.L",
+         true},
+        {"C enables B in Update", Pass::Update, 'C', Change::Enable, "A.U C.U A.L B.L C.L", true},
+        {"A enables B in LateUpdate", Pass::LateUpdate, 'A', Change::Enable, "A.U C.U A.L B.L C.L",
+         true},
+        {"C enables B in LateUpdate", Pass::LateUpdate, 'C', Change::Enable, "A.U C.U A.L C.L",
+         true},
+        {"A disables B in LateUpdate", Pass::LateUpdate, 'A', Change::Disable,
+         "A.U B.U C.U A.L C.L", false},
+        {"A destroys B in Update", Pass::Update, 'A', Change::DestroyNow, "A.U C.U A.L C.L", false},
+        {"C destroys B in Update", Pass::Update, 'C', Change::DestroyNow, "A.U B.U C.U A.L C.L",
+         false},
+        {"A deactivates B in Update", Pass::Update, 'A', Change::Deactivate, "A.U C.U A.L C.L",
+         false},
+        {"A activates B in Update", Pass::Update, 'A', Change::Activate, "A.U B.U C.U A.L B.L C.L",
+         true},
+        {"C activates B in LateUpdate", Pass::LateUpdate, 'C', Change::Activate, "A.U C.U A.L C.L",
+         true},
+        {"A moves B under an inactive object", Pass::Update, 'A', Change::MoveUnderInactive,
+         "A.U C.U A.L C.L", false},
+        {"A moves B out of an inactive object", Pass::Update, 'A', Change::MoveOutOfInactive,
+         "A.U B.U C.U A.L B.L C.L", true},
+        {"A disables and enables B in Update", Pass::Update, 'A', Change::DisableThenEnable,
+         "A.U B.U C.U A.L B.L C.L", true},
+        {"C disables and enables B in Update", Pass::Update, 'C', Change::DisableThenEnable,
+         "A.U B.U C.U A.L B.L C.L", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Engine fresh(QuietOptions());
+        std::vector<std::string> steps;
+        auto make = [&](const char* label) -> Stepper& {
+            return fresh.CreateObject(label).AddComponent<Stepper>(steps, label);
+        };
+        Stepper& first = make("A");
+        Stepper& second = make("B");
+        Stepper& third = make("C");
+        Object& inactive = fresh.CreateObject("InactiveHolder");
+        inactive.SetActive(false);
+        fresh.Frame(kFrame);
+        switch (test.change) {
+            case Change::Enable:
+                second.SetEnabled(false);
+                break;
+            case Change::Activate:
+                second.gameObject().SetActive(false);
+                break;
+            case Change::MoveOutOfInactive:
+                second.gameObject().SetParent(&inactive);
+                break;
+            default:
+                break;
+        }
+        std::function<void()> change = [&] {
+            Object& target = second.gameObject();
+            switch (test.change) {
+                case Change::Disable:
+                    second.SetEnabled(false);
+                    break;
+                case Change::Enable:
+                    second.SetEnabled(true);
+                    break;
+                case Change::DestroyNow:
+                    fresh.DestroyImmediate(target);
+                    break;
+                case Change::Deactivate:
+                    target.SetActive(false);
+                    break;
+                case Change::Activate:
+                    target.SetActive(true);
+                    break;
+                case Change::MoveUnderInactive:
+                    target.SetParent(&inactive);
+                    break;
+                case Change::MoveOutOfInactive:
+                    target.SetParent(nullptr);
+                    break;
+                case Change::DisableThenEnable:
+                    second.SetEnabled(false);
+                    second.SetEnabled(true);
+                    break;
+            }
+        };
+        Stepper& actor = test.actor == 'A' ? first : third;
+        (test.pass == Pass::Update ? actor.duringUpdate : actor.duringLateUpdate) = change;
+        steps.clear();
+        fresh.Frame(kFrame);
+        EXPECT_EQ(Joined(steps), test.frame);
+        steps.clear();
+        fresh.Frame(kFrame);
+        EXPECT_EQ(Joined(steps),
+                  test.bTakesPartAfter ? "A.U B.U C.U A.L B.L C.L" : "A.U C.U A.L C.L");
+    }
+}
+
+TEST_F(PassTest, AComponentBackInAPassKeepsItsCreationPlace) {
+    Frame();
+    a.SetEnabled(false);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), "C.U C.L");
+    b.gameObject().SetActive(true);
+    a.SetEnabled(true);
+    EXPECT_EQ(Frame(), "A.U B.U C.U A.L B.L C.L");
+}
+
+TEST_F(PassTest, AnEarlierComponentEnabledMidPassLeavesTheRestSteppedOnce) {
+    Frame();
+    a.SetEnabled(false);
+    b.SetEnabled(false);
+    Frame();
+    // Each joins ahead of the member being stepped.
+    c.duringUpdate = [this] { a.SetEnabled(true); };
+    c.duringLateUpdate = [this] { b.SetEnabled(true); };
+    EXPECT_EQ(Frame(), "C.U A.L C.L");
+    EXPECT_EQ(Frame(), "A.U B.U C.U A.L B.L C.L");
+}
+
+TEST_F(PassTest, ALateComponentJoinsOnceStartedAndLeavesWhenDisabledOrDestroyed) {
+    Frame();
+    Stepper& late = Make("D");
+    late.SetEnabled(false);
+    late.SetEnabled(true);  // pending start twice over
+    EXPECT_EQ(Frame(), "A.U B.U C.U D.U A.L B.L C.L D.L");
+    late.SetEnabled(false);
+    EXPECT_EQ(Frame(), "A.U B.U C.U A.L B.L C.L");
+    engine.Destroy(late);
+    EXPECT_EQ(Frame(), "A.U B.U C.U A.L B.L C.L");
+}
+
+TEST_F(PassTest, EachPassReachesTheClassesThatHaveItsStep) {
+    int updates = 0;
+    int lateUpdates = 0;
+    Object& both = engine.CreateObject("Both");
+    both.AddComponent<UpdateOnly>(updates);
+    both.AddComponent<LateUpdateOnly>(lateUpdates);
+    Frames(3);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(lateUpdates, 3);
+    both.SetActive(false);
+    Frames(1);
+    both.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(updates, 5);
+    EXPECT_EQ(lateUpdates, 5);
 }
 
 // ---- routines and time ---------------------------------------------------------------------

@@ -30,6 +30,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::Update() {
+    runsUpdate_ = false;
+}
+
+void Component::LateUpdate() {
+    runsLateUpdate_ = false;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->live() &&
            object_->activeInHierarchy();

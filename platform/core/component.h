@@ -2,6 +2,7 @@
 // A behaviour attached to an object. The runtime calls its steps in the frame order:
 // creation (Awake), enable, start, per-frame, late, disable, destruction, app pause.
 
+#include <cstdint>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -61,8 +62,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The runtime keeps only classes that override these in its per-frame passes: the base
+    // steps, when first called, take their component out. An override never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -77,6 +80,14 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    // Place in the engine's creation order, which the per-frame passes keep.
+    std::uint64_t sequence_ = 0;
+    // Whether the class has its own Update / LateUpdate, and whether the engine's list for
+    // that pass holds this component (perhaps stale until the frame's end).
+    bool runsUpdate_ = true;
+    bool runsLateUpdate_ = true;
+    bool inUpdateList_ = false;
+    bool inLateUpdateList_ = false;
 };
 
 }  // namespace platform

@@ -87,6 +87,8 @@ Engine::Engine(const EngineOptions& options)
     pictures_.ReadLimitsFrom(*appSettings_);
     components_.reserve(1024);
     pendingStart_.reserve(256);
+    updates_.members.reserve(1024);
+    lateUpdates_.members.reserve(1024);
     routines_.reserve(1024);
     delayedCalls_.reserve(64);
 }
@@ -121,11 +123,11 @@ Engine* Engine::TryCurrent() {
 void Engine::Frame(double realDeltaSeconds) {
     clock_.Advance(realDeltaSeconds);
     RunStartSteps();
-    RunUpdateSteps();
+    RunPass(updates_);
     RunRoutines();
     RunDelayedCalls();
     RunHooks(FramePhase::Contacts);
-    RunLateUpdateSteps();
+    RunPass(lateUpdates_);
     RunHooks(FramePhase::AfterLateUpdate);
     FinishPendingLoad();
     RunDeferredDestruction();
@@ -202,7 +204,7 @@ void Engine::MakeLive(Object& root) {
     VisitTree(root, [this](Object& o) {
         o.live_ = true;
         for (const auto& c : o.components_) {
-            components_.push_back(c.get());
+            RegisterLive(*c);
         }
     });
     if (root.activeInHierarchy()) {
@@ -210,8 +212,13 @@ void Engine::MakeLive(Object& root) {
     }
 }
 
-void Engine::OnComponentAttached(Component& component) {
+void Engine::RegisterLive(Component& component) {
+    component.sequence_ = nextSequence_++;
     components_.push_back(&component);
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    RegisterLive(component);
     if (component.gameObject().activeInHierarchy()) {
         component.awoken_ = true;
         component.Awake();
@@ -265,6 +272,9 @@ void Engine::Deactivate(Object& object) {
 
 void Engine::EnableComponent(Component& component) {
     component.enableNotified_ = true;
+    if (component.started_) {
+        JoinPasses(component);  // before OnEnable, which may disable it again
+    }
     component.OnEnable();
     if (!component.started_) {
         pendingStart_.push_back(&component);
@@ -273,6 +283,8 @@ void Engine::EnableComponent(Component& component) {
 
 void Engine::DisableComponent(Component& component) {
     component.enableNotified_ = false;
+    updates_.stale = updates_.stale || component.inUpdateList_;
+    lateUpdates_.stale = lateUpdates_.stale || component.inLateUpdateList_;
     component.OnDisable();
 }
 
@@ -430,34 +442,75 @@ Component* Engine::FindHandlerComponent(std::string_view className) const {
 // ---- frame steps ---------------------------------------------------------------------------
 
 void Engine::RunStartSteps() {
+    if (pendingStart_.empty()) {
+        return;
+    }
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c->destroyed_ && !c->started_ && c->isActiveAndEnabled()) {
+        if (!c->started_ && c->enableNotified_) {
             c->started_ = true;
             c->Start();
+            if (c->enableNotified_) {
+                JoinPasses(*c);
+            }
         }
     }
-    std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_ || c->started_; });
+    // One disabled before its start is queued again when it is next enabled.
+    std::erase_if(pendingStart_,
+                  [](const Component* c) { return c->started_ || !c->enableNotified_; });
 }
 
-void Engine::RunUpdateSteps() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
-            c->Update();
-        }
-    }
+void Engine::JoinPasses(Component& component) {
+    Join(updates_, component);
+    Join(lateUpdates_, component);
 }
 
-void Engine::RunLateUpdateSteps() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
-            c->LateUpdate();
+void Engine::Join(StepList& list, Component& component) {
+    if (!(component.*list.runsStep) || component.*list.listed) {
+        return;  // a stale entry that takes part again is already in its place
+    }
+    component.*list.listed = true;
+    auto& members = list.members;
+    if (members.empty() || members.back()->sequence_ < component.sequence_) {
+        members.push_back(&component);
+        return;
+    }
+    // Re-enabled after later components joined: back into creation order.
+    const auto at = std::upper_bound(
+        members.begin(), members.end(), component.sequence_,
+        [](std::uint64_t sequence, const Component* m) { return sequence < m->sequence_; });
+    const auto index = static_cast<std::size_t>(at - members.begin());
+    if (list.running && index <= list.cursor) {
+        ++list.cursor;  // the member being stepped moved one on
+    }
+    members.insert(at, &component);
+}
+
+void Engine::RunPass(StepList& list) {
+    // By index: a step may enable components (which join in creation order) or destroy them.
+    list.running = true;
+    for (list.cursor = 0; list.cursor < list.members.size(); ++list.cursor) {
+        Component* c = list.members[list.cursor];
+        if (c->started_ && c->enableNotified_ && c->*list.runsStep) {
+            (c->*list.step)();
+            list.stale = list.stale || !(c->*list.runsStep);
         }
     }
+    list.running = false;
+}
+
+void Engine::DropStale(StepList& list) {
+    if (!list.stale) {
+        return;
+    }
+    std::erase_if(list.members, [&list](Component* c) {
+        if (c->started_ && c->enableNotified_ && c->*list.runsStep) {
+            return false;
+        }
+        c->*list.listed = false;
+        return true;
+    });
+    list.stale = false;
 }
 
 // ---- routines ------------------------------------------------------------------------------
@@ -674,6 +727,9 @@ void Engine::RunDeferredDestruction() {
         DestroyImmediate(*destroyQueue_[i]);
     }
     destroyQueue_.clear();
+    // Before the graveyards empty: stale entries may point into them.
+    DropStale(updates_);
+    DropStale(lateUpdates_);
 
     CollectDestroyed();
 }

@@ -186,6 +186,19 @@ private:
         bool done = false;
     };
 
+    // The components that take part in one per-frame pass (started, enabled, active, and of a
+    // class with that step), in creation order. One that stops taking part stays in place,
+    // skipped, until the frame's end, so that a pass never shifts under itself.
+    struct StepList {
+        void (Component::*step)();
+        bool Component::*runsStep;  // cleared by the base step: the class has none of its own
+        bool Component::*listed;
+        std::vector<Component*> members;
+        std::size_t cursor = 0;  // the member being stepped while the pass runs
+        bool running = false;
+        bool stale = false;  // some member no longer takes part
+    };
+
     static bool IsFindable(const Component& c) {
         return !c.isDestroyed() && c.gameObject().activeInHierarchy();
     }
@@ -201,11 +214,15 @@ private:
     void Bury(std::unique_ptr<Object> object);
     std::unique_ptr<Object> DetachObject(Object& object);
 
+    void RegisterLive(Component& component);
+    void JoinPasses(Component& component);
+    static void Join(StepList& list, Component& component);
+    static void RunPass(StepList& list);
+    static void DropStale(StepList& list);
+
     void RunStartSteps();
-    void RunUpdateSteps();
     void RunRoutines();
     void RunDelayedCalls();
-    void RunLateUpdateSteps();
     void RunHooks(FramePhase phase);
     void FinishPendingLoad();
     void RunDeferredDestruction();
@@ -235,7 +252,11 @@ private:
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together
     bool buildingScreen_ = false;
     std::vector<Component*> components_;  // live components, in creation order
+    std::uint64_t nextSequence_ = 0;
     std::vector<Component*> pendingStart_;
+    StepList updates_{&Component::Update, &Component::runsUpdate_, &Component::inUpdateList_, {}};
+    StepList lateUpdates_{
+        &Component::LateUpdate, &Component::runsLateUpdate_, &Component::inLateUpdateList_, {}};
     std::vector<RunningRoutine> routines_;  // in start order
     std::uint64_t nextRoutineId_ = 1;
     std::vector<DelayedCall> delayedCalls_;
