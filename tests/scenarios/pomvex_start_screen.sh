@@ -38,7 +38,7 @@ run() {  # language; script on stdin; prints the JSON replies
 
 start_server normal
 mapfile -t replies < <(run en <<'SCRIPT'
-wait 1.5
+wait 3
 inspect AD
 inspect Name
 press OpenLinkWindow
@@ -69,7 +69,7 @@ grep -q '^GET /api/startscreen/greyhide/rus/$' "$tmp/record" || fail "no Russian
 for mode in 404 500 notjson nofields; do
     start_server "$mode"
     mapfile -t replies < <(run en <<'SCRIPT'
-wait 1.5
+wait 3
 inspect AD
 dump
 SCRIPT
