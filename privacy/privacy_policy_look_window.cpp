@@ -104,7 +104,7 @@ void PrivacyPolicyLookWindow::DeniedPolicy() {
 
 void PrivacyPolicyLookWindow::RemoveAds() const {
     platform::Engine& runtime = engine();
-    if (auto* icon = runtime.FindObjectOfType<PomvexAdsSchedulerIcon>()) {
+    for (PomvexAdsSchedulerIcon* icon : runtime.FindObjectsOfType<PomvexAdsSchedulerIcon>()) {
         runtime.DestroyImmediate(icon->gameObject());
     }
     if (ADS* ads = runtime.FindObjectOfType<ADS>()) {

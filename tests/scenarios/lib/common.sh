@@ -39,3 +39,13 @@ print(replies[at[nth - 1]])
 PY
         fail "no reply to '$1' number ${2:-1}"
 }
+
+# The data dir ($tmp/data) of a player who has already accepted the privacy policy, so that a
+# first start goes straight to the start screen's own buttons.
+consent_given() {
+    mkdir -p "$tmp/data"
+    echo "set pref PrivacyPolicyApplyWindow.Appear int 1" |
+        "$bin" --headless --data-dir "$tmp/data" --set network=off \
+            --set pomvex.baseUrl=http://127.0.0.1:9 --script - >/dev/null 2>&1 ||
+        fail "could not store the consent in $tmp/data"
+}
