@@ -50,7 +50,7 @@ constexpr Vector2 kLine{1160.0f, 120.0f};
 constexpr float kLineX = 70.0f;
 constexpr float kBoxX = -620.0f;
 constexpr float kActionsY = -355.0f;
-constexpr float kTitleFont = 58.0f;
+constexpr float kTitleFont = 54.0f;
 constexpr float kLineFont = 38.0f;
 constexpr float kPolicyFont = 31.0f;
 constexpr float kCaptionFont = 44.0f;
@@ -162,9 +162,11 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
         AddActionButton(panel, prefix + "Confirm", "PrivacyPolicy.Decline", "privacy/cross.svg",
                         {-270.0f, -190.0f}, menu_widgets::ButtonLook::Plain);
     yes.onClick().AddBinding(owner, std::move(confirm));
+    // No text says "back": the arrow does, the same in every language.
     platform::Button& back =
-        AddActionButton(panel, prefix + "Back", "PrivacyPolicy.Apply", "privacy/back.svg",
-                        {270.0f, -190.0f}, menu_widgets::ButtonLook::Accent);
+        AddButton(panel, prefix + "Back", "ui/button_accent.svg", {270.0f, -190.0f}, kActionButton);
+    AddImage(back.gameObject(), "Icon", "privacy/back.svg", Color::White(), {}, {72.0f, 72.0f})
+        .SetRaycastTarget(false);
     OpensObject(back, warning, false);
     return warning;
 }
@@ -172,11 +174,9 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
 Object& AddPanel(Object& window) {
     Object& panel =
         AddImage(window, "Window", "privacy/window.svg", Color::White(), {}, kPanel).gameObject();
-    AddImage(panel, "TitleIcon", "privacy/shield.svg", Color::Grey(0.23f), {-460.0f, 370.0f},
-             {56.0f, 64.0f})
-        .SetRaycastTarget(false);
+    // One line across the panel: the longest translations just fit it.
     AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 370.0f},
-                   {820.0f, 90.0f})
+                   {1200.0f, 90.0f})
         .SetBold(true);
     return panel;
 }
@@ -226,7 +226,7 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
              {100.0f, 60.0f})
         .SetRaycastTarget(false);
     AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
-                   {kLineX + 70.0f, -210.0f}, {kLine.x - 180.0f, 100.0f})
+                   {kLineX, -210.0f}, {kLine.x - 180.0f, 100.0f})
         .SetAlignment(platform::TextAnchor::MiddleLeft);
 
     platform::Button& accept =

@@ -195,15 +195,16 @@ void AddPromotedGame(Object& canvas) {
 
 // Bottom left, under the hero: reopens the policy, with the way to withdraw consent.
 void AddPrivacyPolicyButton(Object& canvas, Object& policyLookWindow) {
-    constexpr Vector2 size{440.0f, 96.0f};
+    // Wide enough for the longest word of the translations, two lines high.
+    constexpr Vector2 size{540.0f, 100.0f};
     platform::Button& button = AddButton(canvas, "PrivacyPolicyButton", "ui/button.svg", {}, size);
-    Place(button.gameObject(), kBottomLeft, {260.0f, 70.0f}, size);
-    AddImage(button.gameObject(), "Icon", "privacy/shield.svg", Color::White(), {-175.0f, 0.0f},
+    Place(button.gameObject(), kBottomLeft, {310.0f, 70.0f}, size);
+    AddImage(button.gameObject(), "Icon", "privacy/shield.svg", Color::White(), {-215.0f, 0.0f},
              {42.0f, 48.0f})
         .SetRaycastTarget(false);
     platform::Label& text =
-        AddLabel(button.gameObject(), "Text", "Privacy Policy", 34.0f, Color::White(),
-                 {25.0f, 0.0f}, {size.x - 110.0f, size.y * 0.9f});
+        AddLabel(button.gameObject(), "Text", "Privacy Policy", 30.0f, Color::White(),
+                 {30.0f, 0.0f}, {size.x - 130.0f, size.y * 0.9f});
     text.gameObject().AddComponent<PrivacyLocalizedText>().key = "PrivacyPolicy.PolicyButton";
     privacy_windows::OpensPolicyView(button, policyLookWindow, true);
 }
