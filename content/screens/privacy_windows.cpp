@@ -55,6 +55,20 @@ constexpr float kLineFont = 38.0f;
 constexpr float kPolicyFont = 31.0f;
 constexpr float kCaptionFont = 44.0f;
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kSheet = Color::Grey(0.91f);
+constexpr Color kLink{0.23f, 0.23f, 0.23f, 0.07f};
+constexpr float kBorder = 10.0f;
+
+// A panel of plain colour inside a border of ink. Plain rectangles cost nothing to prepare, so
+// the window's first frame does not wait for large pictures to be drawn.
+platform::Image& AddPanelImage(Object& parent, std::string name, Vector2 offset, Vector2 size,
+                               Color fill, float border) {
+    platform::Image& frame = AddImage(parent, std::move(name), "", kInk, offset, size);
+    platform::Image& inside = AddImage(frame.gameObject(), "Fill", "", fill, {}, {});
+    Stretch(inside.gameObject()).SetSizeDelta({-2.0f * border, -2.0f * border});
+    inside.SetRaycastTarget(false);
+    return frame;
+}
 
 // A label filled from the privacy texts when it is first shown.
 platform::Label& AddPrivacyText(Object& parent, std::string name, std::string key, float font,
@@ -113,8 +127,7 @@ platform::Toggle& AddTickBox(Object& parent, std::string name, Vector2 offset,
 // The policy text, from the packaged asset, in a scroll view `size` large.
 Object& AddPolicyView(platform::Engine& engine, Object& parent, std::string name, Vector2 offset,
                       Vector2 size) {
-    platform::Image& sheet =
-        AddImage(parent, std::move(name), "privacy/sheet.svg", Color::White(), offset, size);
+    platform::Image& sheet = AddPanelImage(parent, std::move(name), offset, size, kSheet, 3.0f);
     Object& view = sheet.gameObject();
     view.AddComponent<platform::RectMask>();
     auto& scroll = view.AddComponent<platform::ScrollView>();
@@ -151,8 +164,7 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
                          std::string confirm) {
     Object& warning = AddCover(parent, prefix + "Warning");
     Object& panel =
-        AddImage(warning, "Panel", "privacy/warning_panel.svg", Color::White(), {}, kWarningPanel)
-            .gameObject();
+        AddPanelImage(warning, "Panel", {}, kWarningPanel, kPaper, kBorder).gameObject();
     AddImage(panel, "WarningIcon", "privacy/warning.svg", Color::White(), {0.0f, 190.0f},
              {140.0f, 124.0f})
         .SetRaycastTarget(false);
@@ -172,8 +184,7 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
 }
 
 Object& AddPanel(Object& window) {
-    Object& panel =
-        AddImage(window, "Window", "privacy/window.svg", Color::White(), {}, kPanel).gameObject();
+    Object& panel = AddPanelImage(window, "Window", {}, kPanel, kPaper, kBorder).gameObject();
     // One line across the panel: the longest translations just fit it.
     AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 370.0f},
                    {1200.0f, 90.0f})
@@ -197,8 +208,8 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
 
     consent.Policy = AddPolicyView(engine, panel, "Policy", {0.0f, 150.0f}, {1320.0f, 330.0f});
 
-    platform::Button& line =
-        AddButton(panel, "PolicyEnterTextButton", "privacy/link.svg", {kLineX, -80.0f}, kLine);
+    platform::Button& line = AddButton(panel, "PolicyEnterTextButton", "", {kLineX, -80.0f}, kLine);
+    line.gameObject().GetComponent<platform::Image>()->SetColor(kLink);
     platform::Label& lineText = AddLabel(line.gameObject(), "PolicyEnterText", "", kLineFont, kInk,
                                          {}, {kLine.x - 40.0f, kLine.y});
     lineText.SetAlignment(platform::TextAnchor::MiddleLeft);
