@@ -33,6 +33,7 @@ bench: deps build/release/build.ninja
 gallery: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide greyhide_tests
 	tools/privacy_gallery.sh ./build/release/greyhide build/gallery
+	mkdir -p build/gallery/texts
 	GREYHIDE_PRIVACY_PNG_DIR=$(CURDIR)/build/gallery/texts \
 	    ./build/release/tests/greyhide_tests --gtest_filter='PrivacyRender*'
 

@@ -106,20 +106,20 @@ void PrivacyPolicyApplyWindow::SetInterfaceState() const {
         SetShown(Check, false);
     } else {
         showText("PrivacyPolicy.LostIntenetConnection");
-        SetInteractable(PolicyEnterTextButton, false);
-        SetInteractable(ApplyButton, false);
-        SetShown(Apply, false);
-        SetShown(Policy, false);
-        SetShown(Check, true);
+        ShowWaiting();
     }
     if (isPoliticsLoading) {
         showText("PrivacyPolicy.Loading");
-        SetInteractable(PolicyEnterTextButton, false);
-        SetInteractable(ApplyButton, false);
-        SetShown(Apply, false);
-        SetShown(Policy, false);
-        SetShown(Check, true);
+        ShowWaiting();
     }
+}
+
+void PrivacyPolicyApplyWindow::ShowWaiting() const {
+    SetInteractable(PolicyEnterTextButton, false);
+    SetInteractable(ApplyButton, false);
+    SetShown(Apply, false);
+    SetShown(Policy, false);
+    SetShown(Check, true);
 }
 
 void PrivacyPolicyApplyWindow::StartPolicyPreparation() {

@@ -70,6 +70,8 @@ private:
 
     bool Decided() const;
     void SetInterfaceState() const;
+    // Loading, or no policy: only the check-connection control is offered.
+    void ShowWaiting() const;
     void StartPolicyPreparation();
     platform::Routine PreparePolicy();
     // Stores the decision under `key`, hides the window and goes on to NextScene if it gates.
