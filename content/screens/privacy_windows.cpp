@@ -48,6 +48,12 @@ constexpr Vector2 kActionButton{540.0f, 120.0f};
 constexpr Vector2 kTickBox{96.0f, 96.0f};
 constexpr Vector2 kLine{1160.0f, 120.0f};
 constexpr float kLineX = 70.0f;
+// The two rows beside the tick boxes: an icon, then the text from the same edge.
+constexpr float kRowIconX = -470.0f;
+constexpr float kRowTextLeft = -420.0f;
+constexpr float kRowTextRight = 630.0f;
+constexpr Vector2 kRowText{kRowTextRight - kRowTextLeft, 110.0f};
+constexpr float kRowTextX = (kRowTextLeft + kRowTextRight) * 0.5f;
 constexpr float kBoxX = -620.0f;
 constexpr float kActionsY = -355.0f;
 constexpr float kTitleFont = 54.0f;
@@ -210,8 +216,11 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
 
     platform::Button& line = AddButton(panel, "PolicyEnterTextButton", "", {kLineX, -80.0f}, kLine);
     line.gameObject().GetComponent<platform::Image>()->SetColor(kLink);
+    AddImage(line.gameObject(), "Icon", "privacy/shield.svg", kInk, {kRowIconX - kLineX, 0.0f},
+             {42.0f, 48.0f})
+        .SetRaycastTarget(false);
     platform::Label& lineText = AddLabel(line.gameObject(), "PolicyEnterText", "", kLineFont, kInk,
-                                         {}, {kLine.x - 40.0f, kLine.y});
+                                         {kRowTextX - kLineX, 0.0f}, kRowText);
     lineText.SetAlignment(platform::TextAnchor::MiddleLeft);
     consent.PolicyEnterText = lineText;
     consent.PolicyEnterTextButton = line;
@@ -233,11 +242,11 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
     ads.CheckBox = *adsTick;
     adsToggle.onValueChanged().AddBinding(ads, "Change");
     // The badge says what the box is about in the languages that have no words for it.
-    AddImage(applyPanel, "AdsBadge", "privacy/ad_badge.svg", Color::White(), {-490.0f, -210.0f},
-             {100.0f, 60.0f})
+    AddImage(applyPanel, "AdsBadge", "privacy/ad_badge.svg", Color::White(), {kRowIconX, -210.0f},
+             {80.0f, 48.0f})
         .SetRaycastTarget(false);
     AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
-                   {kLineX, -210.0f}, {kLine.x - 180.0f, 100.0f})
+                   {kRowTextX, -210.0f}, kRowText)
         .SetAlignment(platform::TextAnchor::MiddleLeft);
 
     platform::Button& accept =
