@@ -4,6 +4,7 @@
 #include "ads/pomvex_ad_icon.h"
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_icon.h"
+#include "ads/pomvex_image.h"
 #include "platform/core/engine.h"
 #include "platform/services/web_request.h"
 
@@ -29,13 +30,11 @@ platform::Routine PomvexAdFormat<Derived, Record, Interface>::LoadImage() {
     const std::shared_ptr<platform::WebRequest> request =
         platform::WebRequest::Get(Record::ImageURL());
     co_await platform::WaitUntil([&request] { return request->isDone(); });
-    // A body that is not a picture fails like a transfer error.
-    if (!request->error().empty()) {
-        Fail(request->error());
-        co_return;
-    }
-    if (!request->LooksLikeImage()) {
-        Fail("the answer is not an image");
+    // A body that is not a picture, or not one that decodes whole, fails like a transfer error.
+    std::string error;
+    std::optional<PomvexPicture> picture = PomvexImage::Receive(*request, error);
+    if (!picture) {
+        Fail(error);
         co_return;
     }
     if constexpr (Derived::kLogsPictureSize) {
@@ -43,7 +42,7 @@ platform::Routine PomvexAdFormat<Derived, Record, Interface>::LoadImage() {
         platform::Log::Write("Pomvex picture: " + std::to_string(request->text().size()) +
                              " bytes");
     }
-    Record::SetSprite(PomvexPicture::FromBytes(request->text()));
+    Record::SetSprite(std::move(*picture));
     isLoaded = true;
     listener.onLoad();
 }

@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/picture_store.h"
+#include "platform/services/web_request.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -34,7 +36,7 @@ void PomvexImage::Hold(const PomvexPicture& picture) {
     }
     picture_ = picture;
     if (!picture.empty()) {
-        art_ = store_->Add(*picture.bytes);
+        art_ = store_->Add(*picture.bytes, picture.decoded);
     }
 }
 
@@ -43,6 +45,23 @@ void PomvexImage::ShowOn(platform::Image& image) const {
         return;
     }
     image.SetSprite({art_, image.sprite().size});
+}
+
+std::optional<PomvexPicture> PomvexImage::Receive(const platform::WebRequest& request,
+                                                  std::string& error) {
+    if (!request.error().empty()) {
+        error = request.error();
+        return std::nullopt;
+    }
+    if (!request.LooksLikeImage()) {
+        error = "the answer is not an image";
+        return std::nullopt;
+    }
+    auto decoded = platform::Engine::Current().pictures().Decode(request.text(), error);
+    if (decoded == nullptr) {
+        return std::nullopt;
+    }
+    return PomvexPicture::FromBytes(request.text(), std::move(decoded));
 }
 
 void PomvexImage::Set(platform::Image& image, const PomvexPicture& picture) {

@@ -2,6 +2,7 @@
 // Holds the downloaded picture an Image on the same object shows: its bytes go to the engine's
 // picture store and the Image draws them by the store's key. An empty picture clears the art.
 
+#include <optional>
 #include <string>
 
 #include "ads/pomvex_picture.h"
@@ -10,6 +11,7 @@
 namespace platform {
 class Image;
 class PictureStore;
+class WebRequest;
 }  // namespace platform
 
 class PomvexImage : public platform::Component {
@@ -19,6 +21,11 @@ public:
     // a picture.
     const std::string& art() const { return art_; }
 
+    // The picture a finished download brings, decoded whole, once; nullopt with the reason in
+    // `error` (the transfer's error, a body that is no picture, a damaged one or one over the
+    // size limit), and then the authored picture stays.
+    static std::optional<PomvexPicture> Receive(const platform::WebRequest& request,
+                                                std::string& error);
     // Sets the picture `image` shows.
     static void Set(platform::Image& image, const PomvexPicture& picture);
     // Gives `to` the picture `from` shows now, downloaded or authored.

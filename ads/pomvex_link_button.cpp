@@ -59,12 +59,14 @@ platform::Routine PomvexLinkButton::LoadImage(std::optional<std::string> imageUR
     }
     const std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(*imageURL);
     co_await platform::WaitUntil([&request] { return request->isDone(); });
-    if (!request->error().empty()) {
-        platform::Log::Write("WWW Error: " + request->error());
-    } else if (!request->LooksLikeImage()) {
-        platform::Log::Write("WWW Error: the answer is not an image");
-    } else if (Image != nullptr) {
-        PomvexImage::Set(*Image, PomvexPicture::FromBytes(request->text()));
+    // A picture that does not decode whole leaves the authored one in place.
+    std::string error;
+    if (const std::optional<PomvexPicture> picture = PomvexImage::Receive(*request, error)) {
+        if (Image != nullptr) {
+            PomvexImage::Set(*Image, *picture);
+        }
+    } else {
+        platform::Log::Write("WWW Error: " + error);
     }
     if (Image != nullptr) {
         Image->SetEnabled(true);

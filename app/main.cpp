@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_dir_lock.h"
 #include "content/game_setup.h"
 #include "platform/automation/ad_commands.h"
 #include "platform/automation/command_line.h"
@@ -96,6 +97,13 @@ int Run(const platform::LaunchOptions& options) {
     if (options.levels && !options.autoplay) {
         return Fail(kExitBadInput, "--levels goes with --autoplay");
     }
+    // A level past the last has no target: the player would run until its time limit.
+    if (options.levels && options.levels->last >= Variables::LevelsMax) {
+        return Fail(kExitBadInput, "--levels wants levels from 0 to " +
+                                       std::to_string(Variables::LevelsMax - 1) + ", not " +
+                                       std::to_string(options.levels->first) + "-" +
+                                       std::to_string(options.levels->last));
+    }
     std::ifstream scriptFile;
     if (options.script && *options.script != "-") {
         scriptFile.open(*options.script);
@@ -106,6 +114,13 @@ int Run(const platform::LaunchOptions& options) {
     const auto dataDir = ResolveDataDir(options);
     if (!dataDir) {
         return Fail(kExitStartFailed, "no data dir: set HOME, GREYHIDE_DATA_DIR or --data-dir");
+    }
+
+    // Held until Run returns, past the engine's last write.
+    DataDirLock lock;
+    std::string lockError;
+    if (lock.Take(*dataDir, lockError) == DataDirLock::Result::HeldElsewhere) {
+        return Fail(kExitStartFailed, lockError);
     }
 
     platform::EngineOptions engineOptions;

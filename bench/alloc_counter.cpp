@@ -7,9 +7,14 @@
 namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<std::size_t> gLargest{0};
 
 void* CountedAllocate(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t largest = gLargest.load(std::memory_order_relaxed);
+    while (size > largest &&
+           !gLargest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
+    }
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
@@ -22,6 +27,14 @@ namespace platform::bench {
 
 std::uint64_t AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+
+std::size_t LargestAllocation() {
+    return gLargest.load(std::memory_order_relaxed);
+}
+
+void ResetLargestAllocation() {
+    gLargest.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace platform::bench

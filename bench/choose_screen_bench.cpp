@@ -16,7 +16,8 @@ namespace {
 using namespace platform;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmFrames = 60;
+// Past every hero's first blink (at 3.75 s), whose picture is drawn for the first time then.
+constexpr int kWarmFrames = 300;
 // A build number no game screen uses.
 constexpr int kFieldScreen = 9;
 

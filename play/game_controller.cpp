@@ -11,6 +11,7 @@
 #include "frontend/localizator.h"
 #include "frontend/localized_text.h"
 #include "frontend/rate.h"
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reference_check.h"
@@ -47,6 +48,8 @@ constexpr int kBonusPerStar = 50;
 constexpr int kMaxBonus = 150;
 constexpr int kRateMark = 2;
 constexpr const char* kCountdownDigits[] = {"3", "2", "1"};
+// Twenty key presses or wheel notches cross the whole grey.
+constexpr float kGreyStep = 0.05f;
 
 void SetShown(const platform::ObjectRef& object, bool shown) {
     if (platform::Object* target = object.Get()) {
@@ -201,6 +204,10 @@ void GameController::Start() {
         slider->gameObject().SetActive(false);
     }
     StartCoroutine(progresSliderChangeValue());
+    platform::DesktopInput& input = engine().Module<platform::DesktopInput>();
+    input.onKeyDown().Connect(*this, &GameController::OnDesktopKey);
+    input.onWheel().Connect(*this, &GameController::OnWheel);
+    input.onPadAxis().Connect(*this, &GameController::OnPadAxis);
 }
 
 void GameController::OnApplicationPause(bool) {
@@ -222,6 +229,56 @@ void GameController::_GradientValue(float value) {
 void GameController::OnValueChanged_Scrollbar() {
     if (const platform::Scrollbar* scrollbar = GradientScrollbar.Get()) {
         _GradientValue(scrollbar->value());
+    }
+}
+
+void GameController::OnDesktopKey(platform::InputKey key) {
+    switch (key) {
+        case platform::InputKey::Left:
+        case platform::InputKey::A:
+            StepGrey(-kGreyStep);
+            break;
+        case platform::InputKey::Right:
+        case platform::InputKey::D:
+            StepGrey(kGreyStep);
+            break;
+        case platform::InputKey::P:
+        case platform::InputKey::PadStart:
+            // Behind a full-screen ad the game cannot be reached, as with the pause button.
+            if (!engine().clock().held()) {
+                OnClick_Pause();
+            }
+            break;
+    }
+}
+
+void GameController::OnWheel(float notches) {
+    StepGrey(notches * kGreyStep);
+}
+
+void GameController::OnPadAxis(float position) {
+    if (platform::Scrollbar* scrollbar = ReachableScrollbar()) {
+        scrollbar->SetValue(position);
+    }
+}
+
+platform::Scrollbar* GameController::ReachableScrollbar() const {
+    platform::Scrollbar* scrollbar = GradientScrollbar.Get();
+    if (scrollbar == nullptr || !scrollbar->gameObject().activeInHierarchy() ||
+        !scrollbar->interactable() || engine().clock().held()) {
+        return nullptr;
+    }
+    for (const platform::ObjectRef* window : {&PauseWindow, &ADSWindow, &WinWindow, &LoseWindow}) {
+        if (const platform::Object* shown = window->Get(); shown && shown->activeInHierarchy()) {
+            return nullptr;
+        }
+    }
+    return scrollbar;
+}
+
+void GameController::StepGrey(float step) const {
+    if (platform::Scrollbar* scrollbar = ReachableScrollbar()) {
+        scrollbar->SetValue(scrollbar->value() + step);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "play/gradient_value_is_changed.h"
 
 namespace platform {
+enum class InputKey;
 class Button;
 class Image;
 class Label;
@@ -126,6 +127,16 @@ protected:
 
 private:
     void ChangeBGColor();
+
+    // Desktop controls: keys and the wheel step the grey, a gamepad axis sets it, P and the
+    // pad's Start pause; the grey moves through the scrollbar, as a drag moves it.
+    void OnDesktopKey(platform::InputKey key);
+    void OnWheel(float notches);
+    void OnPadAxis(float position);
+    // The scrollbar as a drag would find it: on screen, usable and not covered by a window or
+    // an ad; nullptr otherwise.
+    platform::Scrollbar* ReachableScrollbar() const;
+    void StepGrey(float step) const;
 
     platform::Routine Delay321();
     platform::Routine progresSliderChangeValue();

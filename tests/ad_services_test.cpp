@@ -2,6 +2,7 @@
 // outcomes of shows and the automation that sets the next one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -314,6 +315,72 @@ TEST_F(InterstitialTest, ForcedFillAppliesToTheWaitingAdAndTheNextLoadOnly) {
     empty->LoadAd({});
     RunFor(1.0);
     EXPECT_FALSE(empty->IsLoaded());
+}
+
+// ---- full-screen ads hold the game clock ---------------------------------------------------
+
+// Covered by an interstitial or a video, the game stands still as it would behind a phone's
+// full-screen ad; the scale in force when it closes is whatever was set last.
+TEST_F(AdServicesTest, NoGameTimePassesUnderAFullScreenAd) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+        std::optional<float> setMeanwhile;  // a handler writing the scale while the ad is up
+        float scaleAfter;
+    };
+    auto& interstitials = engine.Module<InterstitialAdService>();
+    auto& videos = engine.Module<RewardedVideoService>();
+    Set("ads.videoSeconds", "100");
+    videos.Initialize("game", false);
+    std::shared_ptr<InterstitialAdService::Interstitial> ad;
+    const auto openInterstitial = [&] {
+        ad = interstitials.CreateInterstitial("unit");
+        interstitials.ForceFill(true);
+        ad->LoadAd({});
+        ASSERT_TRUE(ad->Show());
+    };
+    const auto openVideo = [&] {
+        RunFor(0.5);
+        ASSERT_TRUE(videos.IsReady());
+        videos.Show("rewardedVideo", nullptr);
+    };
+    const auto closeInterstitial = [&] { interstitials.Close(); };
+    const auto closeVideo = [&] { videos.Skip(); };
+    for (const Case& c : {
+             Case{"interstitial", openInterstitial, closeInterstitial, std::nullopt, 0.5f},
+             Case{"interstitial, scale set under it", openInterstitial, closeInterstitial, 1.0f,
+                  1.0f},
+             Case{"interstitial, frozen under it", openInterstitial, closeInterstitial, 0.0f, 0.0f},
+             Case{"video", openVideo, closeVideo, std::nullopt, 0.5f},
+             Case{"video, scale set under it", openVideo, closeVideo, 1.0f, 1.0f},
+         }) {
+        SCOPED_TRACE(c.name);
+        engine.clock().SetTimeScale(0.5f);
+        c.open();
+        const double gameTime = engine.clock().time();
+        const double realTime = engine.clock().realtimeSinceStartup();
+        if (c.setMeanwhile) {
+            engine.clock().SetTimeScale(*c.setMeanwhile);
+        }
+        Frames(8);
+        EXPECT_EQ(engine.clock().time(), gameTime);
+        EXPECT_EQ(engine.clock().deltaTime(), 0.0f);
+        EXPECT_DOUBLE_EQ(engine.clock().realtimeSinceStartup(), realTime + 1.0) << "real time runs";
+        c.close();
+        EXPECT_FALSE(engine.clock().held());
+        EXPECT_EQ(engine.clock().timeScale(), c.scaleAfter);
+        Frames(1);
+        EXPECT_DOUBLE_EQ(engine.clock().time(), gameTime + kFrame * c.scaleAfter);
+    }
+}
+
+TEST_F(AdServicesTest, AVideoThatNeverPlaysHoldsNothing) {
+    auto& videos = engine.Module<RewardedVideoService>();
+    videos.Show("rewardedVideo", nullptr);  // not started: a failure on the next frame
+    Frames(2);
+    EXPECT_FALSE(engine.clock().held());
+    EXPECT_GT(engine.clock().time(), 0.0);
 }
 
 // ---- rewarded video -------------------------------------------------------------------------

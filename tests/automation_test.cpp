@@ -241,6 +241,25 @@ TEST_F(ScriptRunnerTest, DumpReportsTheWholeState) {
     EXPECT_EQ(engine_.settings().GetInt("RuneCount_SaveKey", 0), 150);
 }
 
+// Text that slipped in unchecked (a static set by the game, a toast, an opened address) still
+// prints: invalid bytes come out as U+FFFD and the dump never fails.
+TEST_F(ScriptRunnerTest, DumpAndInspectPrintInvalidTextAsReplacements) {
+    const std::string r = "\xEF\xBF\xBD";
+    back_ = "Start\xFF";
+    engine_.notices().Show("toast\xC3", 0.0);
+    engine_.device().OpenURL("https://example.com/\xFE");
+    const auto result = Run("set var Back Choose\xE2\x82\ndump\ninspect Root\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    const std::vector<std::string> replies = Replies();
+    ASSERT_EQ(replies.size(), 3u);
+    const nlohmann::json state = nlohmann::json::parse(replies[1]);
+    EXPECT_EQ(state["vars"]["Back"], "Choose" + r);
+    EXPECT_EQ(state["toasts"], (nlohmann::json{"toast" + r}));
+    EXPECT_TRUE(nlohmann::json::accept(replies[2])) << replies[2];
+    back_ = "Again\x80";
+    EXPECT_EQ(Dump()["vars"]["Back"], "Again" + r);
+}
+
 TEST_F(ScriptRunnerTest, FreshStateDumpsEmptyCollections) {
     const nlohmann::json state = Dump();
     for (const char* field : {"prefs", "analytics", "opened", "toasts", "log"}) {
@@ -282,6 +301,77 @@ TEST_F(ScriptRunnerTest, SlowFramesAdvanceTheGameClockAtMostAThirdOfASecond) {
     EXPECT_EQ(engine_.clock().frameCount(), 2);
     EXPECT_NEAR(engine_.clock().realtimeSinceStartup(), 1.0, 1e-9);
     EXPECT_NEAR(engine_.clock().time(), 2.0 / 3.0, 1e-5);
+}
+
+TEST_F(ScriptRunnerTest, WaitsAndFramesStopAtADayOfSimulatedTime) {
+    struct Case {
+        const char* line;
+        int frames;  // -1: refused
+    };
+    // At a hundred seconds a frame a day is 864 frames.
+    ScriptRunner slow(engine_, host_, 0.01);
+    const Case cases[] = {
+        {"wait 86400", 864}, {"frames 864", 864}, {"wait 86401", -1},
+        {"frames 865", -1},  {"wait 1e300", -1},  {"frames 2147483647", -1},
+    };
+    for (const Case& c : cases) {
+        const int before = engine_.clock().frameCount();
+        std::istringstream in(std::string(c.line) + "\n");
+        const ScriptRunner::Result result = slow.Run(in, out_);
+        EXPECT_EQ(result.ok, c.frames >= 0) << c.line;
+        if (!result.ok) {
+            EXPECT_THAT(result.message, HasSubstr("more than a day of simulated time")) << c.line;
+        }
+        EXPECT_EQ(engine_.clock().frameCount() - before, std::max(c.frames, 0)) << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ALineLongerThanTheLimitStopsTheScript) {
+    // A comment fills the line up to the limit; one byte more is refused before it runs.
+    const auto lineOf = [](std::size_t bytes) {
+        std::string line = "frames 1 #";
+        line.resize(bytes, 'x');
+        return line;
+    };
+    ASSERT_TRUE(Run(lineOf(ScriptRunner::kMaxLineBytes) + "\n").ok);
+    EXPECT_EQ(engine_.clock().frameCount(), 1);
+    const ScriptRunner::Result result =
+        Run("frames 1\n" + lineOf(ScriptRunner::kMaxLineBytes + 1) + "\nframes 1\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_EQ(result.message, "script line 2: longer than 65536 bytes");
+    EXPECT_EQ(engine_.clock().frameCount(), 2);
+    ASSERT_TRUE(Run("frames 1\r\n\nframes 2").ok) << "a last line without a break still runs";
+    EXPECT_EQ(engine_.clock().frameCount(), 5);
+}
+
+// Counts the live instances, so that a screen's objects can be seen to be freed.
+class Counted : public platform::Component {
+public:
+    explicit Counted(int& live) : live_(live) { ++live_; }
+    ~Counted() override { --live_; }
+
+private:
+    int& live_;
+};
+
+TEST_F(ScriptRunnerTest, LoadsInARowWithNoFrameLeaveNoScreenBehind) {
+    int live = 0;
+    engine_.screens().Register("Heavy", 2, [&live](Engine& engine) {
+        platform::Object& root = engine.CreateObject("HeavyRoot");
+        for (int i = 0; i < 100; ++i) {
+            root.CreateChild("Part").AddComponent<Counted>(live);
+        }
+    });
+    std::string script;
+    for (int i = 0; i < 50; ++i) {
+        script += "load Heavy\n";
+    }
+    ASSERT_TRUE(Run(script).ok);
+    EXPECT_EQ(live, 100) << "only the last screen's parts are alive";
+    EXPECT_EQ(engine_.clock().frameCount(), 0);
+    ASSERT_TRUE(Run("load Other\n").ok);
+    EXPECT_EQ(live, 0);
 }
 
 TEST_F(ScriptRunnerTest, BackKeyCountsForOneFrame) {

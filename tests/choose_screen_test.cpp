@@ -326,7 +326,7 @@ TEST_F(ChooseScreenTest, DragsPageByTheirHorizontalDirection) {
 
 struct CounterCase {
     const char* name;
-    void (ChooseManager::*handler)();
+    const char* handler;  // called through the handler table, as a bound control would
     int raise;
 };
 
@@ -337,24 +337,24 @@ TEST_P(CounterTest, EachHandlerRaisesTheCounterByItsAmount) {
     manager->OnClick_OpenADSWindow();
     manager->stepMax = 4;
     ADS::countADS = 0;
-    (manager->*GetParam().handler)();
+    ASSERT_TRUE(manager->Handlers().Call(*manager, GetParam().handler));
     EXPECT_EQ(ADS::countADS, GetParam().raise);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Handlers, CounterTest,
-    ::testing::Values(CounterCase{"Left", &ChooseManager::OnClick_Left, 1},
-                      CounterCase{"Right", &ChooseManager::OnClick_Right, 1},
-                      CounterCase{"Character", &ChooseManager::OnClick_Character, 1},
+    ::testing::Values(CounterCase{"Left", "OnClick_Left", 1},
+                      CounterCase{"Right", "OnClick_Right", 1},
+                      CounterCase{"Character", "OnClick_Character", 1},
                       // One from the button, one from the ad manager's screen change.
-                      CounterCase{"Back", &ChooseManager::OnClick_Back, 2},
-                      CounterCase{"OpenADSWindow", &ChooseManager::OnClick_OpenADSWindow, 1},
-                      CounterCase{"CloseADSWindow", &ChooseManager::OnClick_CloseADSWindow, 1},
-                      CounterCase{"YesShowADS", &ChooseManager::OnClick_YesShowADS, 2},
-                      CounterCase{"NoShowADSRaising", &ChooseManager::OnClick_NoShowADS, 0},
-                      CounterCase{"DragEnd", &ChooseManager::OnDrag_End, 0},
-                      CounterCase{"CallBack", &ChooseManager::ADS_CallBack, 0},
-                      CounterCase{"CallBackFalse", &ChooseManager::ADS_CallBack_False, 0}),
+                      CounterCase{"Back", "OnClick_Back", 2},
+                      CounterCase{"OpenADSWindow", "OnClick_OpenADSWindow", 1},
+                      CounterCase{"CloseADSWindow", "OnClick_CloseADSWindow", 1},
+                      CounterCase{"YesShowADS", "OnClick_YesShowADS", 2},
+                      CounterCase{"NoShowADSRaising", "OnClick_NoShowADS", 0},
+                      CounterCase{"DragEnd", "OnDrag_End", 0},
+                      CounterCase{"CallBack", "ADS_CallBack", 0},
+                      CounterCase{"CallBackFalse", "ADS_CallBack_False", 0}),
     [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
 
 TEST_F(ChooseScreenTest, BackShowsTheCoverAndGoesWhereTheScreenWasOpenedFrom) {

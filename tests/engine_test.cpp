@@ -223,6 +223,45 @@ TEST_F(EngineTest, AsyncLoadFinishesAtTheEndOfTheFrameAndTellsListeners) {
     EXPECT_EQ(loaded, std::vector<std::string>{"B"});
 }
 
+TEST_F(EngineTest, ALaterLoadReplacesOneStillPending) {
+    std::vector<std::string> built;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        engine.screens().Register(name, static_cast<int>(built.size()),
+                                  [&built, name](Engine&) { built.push_back(name); });
+    }
+    engine.LoadScreen("A");
+    built.clear();
+    // Two asynchronous loads in one frame: only the last screen is built, both handles finish.
+    const auto first = engine.screens().LoadAsync("B");
+    const auto second = engine.screens().LoadAsync("C");
+    Frames(1);
+    EXPECT_EQ(built, std::vector<std::string>{"C"});
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(second->isDone());
+    // A direct load is later than one pending: the frame's end does not undo it.
+    built.clear();
+    const auto overtaken = engine.screens().LoadAsync("B");
+    engine.LoadScreen("D");
+    EXPECT_TRUE(overtaken->isDone());
+    Frames(1);
+    EXPECT_EQ(built, std::vector<std::string>{"D"});
+    EXPECT_EQ(engine.screens().currentName(), "D");
+}
+
+TEST_F(EngineTest, ALoadAskedForWhileAScreenIsBuiltWaitsForTheNextFrame) {
+    std::vector<std::string> built;
+    engine.screens().Register("Splash", 0, [&built](Engine& e) {
+        built.push_back("Splash");
+        e.screens().LoadAsync("Menu");
+    });
+    engine.screens().Register("Menu", 1, [&built](Engine&) { built.push_back("Menu"); });
+    engine.screens().LoadAsync("Splash");
+    Frames(1);
+    EXPECT_EQ(built, std::vector<std::string>{"Splash"});
+    Frames(1);
+    EXPECT_EQ(built, (std::vector<std::string>{"Splash", "Menu"}));
+}
+
 TEST_F(EngineTest, TemplatesGiveFreshTreesAndKeepTheirActiveFlag) {
     platform::Template tmpl{"Enemy", [this](Object& root) {
                                 root.CreateChild("Body");

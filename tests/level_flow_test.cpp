@@ -7,6 +7,7 @@
 
 #include "enemies/enemy_ctrl.h"
 #include "frontend/rate.h"
+#include "platform/services/interstitial_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
@@ -348,6 +349,31 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{"OnClick_ToLevels", "Levels", ""},
                       NavigationCase{"OnClick_Restart", "Game", "BUTTON_START_RESTART"},
                       NavigationCase{"OnClick_NextLevel", "Game", "BUTTON_START_NEXT_LEVEL"}));
+
+// Left from the pause window with an interstitial due, the level must not play on behind the
+// ad: nothing can be won or lost there, and nothing is stored for it.
+TEST_F(PlayScreenTest, ALevelLeftForAnInterstitialStandsStillBehindIt) {
+    Open(0);
+    PastCountdown();
+    controller->OnClick_Pause();
+    engine.Module<platform::InterstitialAdService>().ForceFill(true);
+    ADS::countADS = 10;
+    const int runes = Stored(Variables::RuneCount_SaveKey);
+    const double gameTime = engine.clock().time();
+    controller->OnClick_ToLevels();
+    ASSERT_NE(engine.Find("AdClose"), nullptr) << "the interstitial covers the game";
+    RealSeconds(60.0);
+    EXPECT_EQ(engine.clock().time(), gameTime);
+    EXPECT_FALSE(controller->levelEnded());
+    EXPECT_EQ(controller->starsCount, static_cast<int>(controller->Stars.size()));
+    EXPECT_EQ(engine.screens().currentName(), "Game");
+    engine.Find("AdClose")->GetComponent<platform::Button>()->Press();
+    Frames(3);
+    EXPECT_EQ(engine.screens().currentName(), "Levels");
+    EXPECT_EQ(Stored(SaveKey::LevelStars(0)), 0);
+    EXPECT_EQ(Stored(Variables::RuneCount_SaveKey), runes);
+    EXPECT_EQ(TimeScale(), 1.0f) << "the scale the button set comes back";
+}
 
 TEST_F(PlayScreenTest, NextLevelRaisesTheLevelUpToTheLast) {
     OpenStill(4);

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_decoder.h"
 #include "platform/core/picture_store.h"
+#include "tests/picture_fixtures.h"
 
 namespace {
 
@@ -121,6 +124,125 @@ TEST_F(PictureStoreTest, AddingAPictureAgainMakesItTheNewest) {
     EXPECT_NE(store.Find(first), nullptr);
     EXPECT_EQ(store.Find(second), nullptr);
     EXPECT_EQ(Dropped(), 1);
+}
+
+// Stands in for the window host's decoder: counts its calls, fails where told to.
+class CountingDecoder final : public platform::PictureDecoder {
+public:
+    std::shared_ptr<const platform::DecodedPicture> Decode(std::string_view bytes,
+                                                           const platform::PictureHeader& header,
+                                                           std::string& error) const override {
+        ++calls;
+        if (bytes.find("broken") != std::string_view::npos) {
+            error = "the picture does not decode";
+            return nullptr;
+        }
+        const auto pixels = static_cast<std::size_t>(header.width) * header.height * 4;
+        return std::make_shared<const platform::DecodedPicture>(platform::DecodedPicture{
+            header.width, header.height, std::vector<std::uint8_t>(pixels, 0xFF)});
+    }
+    mutable int calls = 0;
+};
+
+TEST_F(PictureStoreTest, PicturesOverTheSideLimitAreRefusedOnTheirHeaderAlone) {
+    namespace fx = picture_fixtures;
+    struct Case {
+        const char* name;
+        const char* setting;  // web.maxPictureSide, or nullptr for none
+        std::string bytes;
+        bool decodes;
+    };
+    const std::vector<Case> cases{
+        {"at the default", nullptr, fx::Png(4096, 1), true},
+        {"over the default", nullptr, fx::Png(4097, 1), false},
+        {"bomb", nullptr, fx::Png(40000, 40000), false},
+        {"tall svg", nullptr, fx::Svg(R"(width="1" height="40000")"), false},
+        {"gif frame", nullptr, fx::Gif(8, 40000), false},
+        {"at a set limit", "8", fx::Png(8, 8), true},
+        {"over a set limit", "8", fx::Jpeg(9, 8), false},
+        {"unusable setting", "-3", fx::Png(4096, 4096), true},
+        {"setting not a number", "big", fx::Png(4097, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::AppSettings settings;
+        if (c.setting != nullptr) {
+            settings.Set(std::string(PictureStore::kMaxSideSetting), c.setting);
+        }
+        PictureStore store(log);
+        store.ReadLimitsFrom(settings);
+        CountingDecoder decoder;
+        store.SetDecoder(&decoder);
+        std::string error;
+        const auto decoded = store.Decode(c.bytes, error);
+        EXPECT_EQ(decoded != nullptr, c.decodes) << error;
+        // A refused picture never reaches the decoder, so no pixel memory is asked for.
+        EXPECT_EQ(decoder.calls, c.decodes ? 1 : 0);
+        if (!c.decodes) {
+            EXPECT_NE(error.find("pixels, over the limit of "), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(PictureStoreTest, APictureIsDecodedOnceWhenItArrives) {
+    namespace fx = picture_fixtures;
+    PictureStore store(log);
+    CountingDecoder decoder;
+    store.SetDecoder(&decoder);
+    const std::string png = fx::Png(4, 2);
+    std::string error;
+    const auto decoded = store.Decode(png, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    const std::string key = store.Add(png, decoded);
+    EXPECT_EQ(store.Decoded(key), decoded.get()) << "the arrival's pixels are kept";
+    EXPECT_EQ(store.Add(png), key);
+    const std::string other = store.Add(fx::Png(2, 2));
+    ASSERT_NE(store.Decoded(other), nullptr);
+    EXPECT_EQ(store.Decoded(other)->rgba.size(), 2u * 2u * 4u);
+    EXPECT_EQ(decoder.calls, 2) << "one decode for each picture, none for a repeat";
+    EXPECT_TRUE(store.Problem(key).empty());
+}
+
+TEST_F(PictureStoreTest, BytesThatDoNotDecodeKeepAKeyThatShowsNothing) {
+    namespace fx = picture_fixtures;
+    PictureStore store(log);
+    CountingDecoder decoder;
+    store.SetDecoder(&decoder);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"not a picture", "<html>no</html>", "not a PNG, JPEG, GIF or SVG"},
+        {"fake png", fx::kPngSignature + "garbage", "PNG picture has no header"},
+        {"bomb", fx::Png(40000, 40000), "over the limit"},
+        {"decoder refuses",
+         fx::PngHeader(4, 4) + fx::PngChunk("IDAT", "broken") + fx::PngChunk("IEND", ""),
+         "does not decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = store.Add(c.bytes);
+        ASSERT_NE(store.Find(key), nullptr);
+        EXPECT_EQ(store.Decoded(key), nullptr);
+        EXPECT_NE(store.Problem(key).find(c.problem), std::string_view::npos) << store.Problem(key);
+    }
+}
+
+TEST_F(PictureStoreTest, ADecoderSetLaterDecodesThePicturesOnlyCheckedSoFar) {
+    namespace fx = picture_fixtures;
+    PictureStore store(log);
+    const std::string checked = store.Add(fx::Png(3, 3));
+    const std::string refused = store.Add(fx::kPngSignature + "garbage");
+    ASSERT_NE(store.Decoded(checked), nullptr) << "the header check passes it";
+    EXPECT_TRUE(store.Decoded(checked)->rgba.empty()) << "but no pixels without a decoder";
+    CountingDecoder decoder;
+    store.SetDecoder(&decoder);
+    EXPECT_EQ(decoder.calls, 1) << "a refused picture stays refused";
+    ASSERT_NE(store.Decoded(checked), nullptr);
+    EXPECT_EQ(store.Decoded(checked)->rgba.size(), 3u * 3u * 4u);
+    EXPECT_EQ(store.Decoded(refused), nullptr);
 }
 
 }  // namespace

@@ -358,6 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PomvexPictureTest,
     ::testing::Values(PictureCase{"Png", "/images/brightfall.png", true},
                       PictureCase{"NotAnImage", "/fault/notimage/images/b.png", false},
+                      PictureCase{"Bomb", "/fault/bomb/images/b.png", false},
+                      PictureCase{"FakePng", "/fault/fakepng/images/b.png", false},
                       PictureCase{"Missing", "/fault/404/images/b.png", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -578,6 +580,32 @@ TEST_F(PomvexLinkButtonTest, ABadPictureKeepsTheAuthoredOneAndStillShowsTheAd) {
     EXPECT_EQ(link->Name->text(), "Play Brightfall");
     EXPECT_TRUE(PomvexImage::Of(*link->Image).empty());
     EXPECT_EQ(windowImage->sprite(), authored);
+}
+
+// A picture that claims a huge size, or starts like a PNG and is not one, never replaces the
+// authored picture: the button would turn invisible.
+TEST_F(PomvexLinkButtonTest, APictureThatDoesNotDecodeWholeKeepsTheAuthoredOne) {
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/fault/bomb/images/b.png",
+         "WWW Error: the picture is 40000x40000 pixels, over the limit"},
+        {"/fault/fakepng/images/b.png", "WWW Error: the PNG picture has no header"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        link->AD->SetActive(false);
+        PomvexLinkButtonHelper::dataWWW = Answer(c.path);
+        link->SetData();
+        ASSERT_TRUE(ImageDone());
+        ASSERT_TRUE(RunUntil([&] { return engine.runningRoutineCount() == 0; }));
+        EXPECT_TRUE(Logged(c.reason));
+        EXPECT_TRUE(PomvexImage::Of(*link->Image).empty());
+        EXPECT_EQ(link->Image->sprite(), authored);
+        EXPECT_EQ(windowImage->sprite(), authored);
+        EXPECT_EQ(engine.pictures().size(), 0u);
+    }
 }
 
 TEST_F(PomvexLinkButtonTest, AnswersWithoutJsonOrFieldsLeaveTheAdHidden) {

@@ -437,6 +437,31 @@ TEST_F(SdlRenderTest, AnUnusablePictureDrawsNothingAndIsLoggedOnce) {
     }
 }
 
+// The window host decodes a download whole as it arrives: a picture whose structure is sound but
+// whose pixels are damaged is refused then, never drawn as nothing later.
+TEST_F(SdlRenderTest, PicturesAreDecodedWholeWhenTheyArrive) {
+    const std::string png = HalvesPng();
+    ASSERT_FALSE(png.empty()) << IMG_GetError();
+    std::string error;
+    const auto decoded = engine_.pictures().Decode(png, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->rgba.size(), static_cast<std::size_t>(decoded->width) * decoded->height * 4);
+    const auto svg = engine_.pictures().Decode(kHalvesSvg, error);
+    ASSERT_NE(svg, nullptr) << error;
+    EXPECT_EQ(svg->width, 100) << "an SVG is made at the size its header gives";
+
+    // Damage the compressed pixels, keeping every chunk length: only decoding finds it.
+    std::string damaged = png;
+    const std::size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t i = data + 6; i < data + 14; ++i) {
+        damaged[i] = static_cast<char>(~damaged[i]);
+    }
+    error.clear();
+    EXPECT_EQ(engine_.pictures().Decode(damaged, error), nullptr);
+    EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
+}
+
 TEST_F(SdlRenderTest, LabelsDrawLatinAndCyrillicGlyphs) {
     Canvas& canvas = AddCanvas();
     Label& label = Place(canvas, "Title", {0.0f, 0.0f}, {1.0f, 1.0f}).AddComponent<Label>();

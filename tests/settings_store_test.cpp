@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,6 +224,117 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
     store->SetString("After", "saved");
     EXPECT_EQ(log_.lines().size(), 1u);
     EXPECT_EQ(OpenStore()->GetString("After", ""), "saved");
+}
+
+// A write refused by the lock is not lost: it is saved with the next write or retry, and until
+// then the store says why it is not saved.
+TEST_F(SettingsStoreTest, AWriteThatCannotBeSavedIsKeptAndSavedLater) {
+    const auto store = OpenStore();
+    store->SetInt("Deleted", 1);
+    EXPECT_TRUE(store->unsavedReason().empty());
+
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("RuneCount_SaveKey", 2);
+    EXPECT_THAT(std::string(store->unsavedReason()), HasSubstr("locked"));
+    store->SetString("LevelStars_SaveKey0", "3");
+    store->DeleteKey("Deleted");
+    store->RetrySaving();
+    EXPECT_FALSE(store->unsavedReason().empty()) << "still locked";
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    store->RetrySaving();
+    EXPECT_TRUE(store->unsavedReason().empty());
+    ExpectHolds(*OpenStore(), {{"RuneCount_SaveKey", 2}, {"LevelStars_SaveKey0", "3"}});
+    EXPECT_EQ(log_.lines().size(), 1u) << "one line for the whole spell of failures";
+}
+
+// Another process holding the lock for a moment (a backup, a database tool) is waited out.
+TEST_F(SettingsStoreTest, ABriefLockByAnotherProcessIsWaitedOut) {
+    const auto store = OpenStore();
+    store->SetInt("RuneCount_SaveKey", 1);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* locker = nullptr;
+        sqlite3_open(File().c_str(), &locker);
+        const bool locked =
+            sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char signal = locked ? 'y' : 'n';
+        (void)!write(ready[1], &signal, 1);
+        usleep(400'000);
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(signal, 'y');
+    store->SetInt("RuneCount_SaveKey", 2);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(store->unsavedReason().empty()) << store->unsavedReason();
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(OpenStore()->GetInt("RuneCount_SaveKey", 0), 2);
+}
+
+// A disk that fills up: writes past the last free block are kept, and every one is saved once
+// there is room again. A small disk of its own needs root.
+TEST_F(SettingsStoreTest, WritesOntoAFullDiskAreSavedOnceThereIsRoom) {
+    const fs::path disk = dir_ / "disk";
+    fs::create_directory(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "mounting a small disk needs root";
+    }
+    struct Unmount {
+        const fs::path& disk;
+        ~Unmount() { umount(disk.c_str()); }
+    } unmount{disk};
+    const fs::path file = disk / "prefs.sqlite3";
+    const fs::path filler = disk / "filler";
+    constexpr int kWrites = 300;
+    Values expected;
+    {
+        const auto store = SettingsStore::Open(file, log_);
+        int failed = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            if (i == 20) {
+                std::ofstream fill(filler, std::ios::binary);
+                const std::string block(4096, 'x');
+                while (fill.write(block.data(), block.size())) {
+                }
+            }
+            const std::string key = "Key" + std::to_string(i);
+            store->SetString(key, std::string(200, 'v'));
+            expected.emplace(key, std::string(200, 'v'));
+            failed += store->unsavedReason().empty() ? 0 : 1;
+        }
+        EXPECT_GT(failed, kWrites / 2) << "the disk was not full";
+        EXPECT_THAT(std::string(store->unsavedReason()), HasSubstr("full"));
+        fs::remove(filler);
+        store->RetrySaving();
+        EXPECT_TRUE(store->unsavedReason().empty()) << store->unsavedReason();
+    }
+    ExpectHolds(*SettingsStore::Open(file, log_), expected);
+}
+
+// Invalid UTF-8 written, or left in the file by an older build, is kept as U+FFFD.
+TEST_F(SettingsStoreTest, TextIsKeptAsValidUtf8) {
+    const std::string r = "\xEF\xBF\xBD";
+    {
+        const auto store = OpenStore();
+        store->SetString("Name", "bad\xFF\xFE end");
+        store->SetInt("Key\xC3", 5);
+        ExpectHolds(*store, {{"Name", "bad" + r + r + " end"}, {"Key" + r, 5}});
+    }
+    RunSql(File(), "INSERT INTO prefs VALUES ('Old', CAST(X'78800A79' AS TEXT))");
+    ExpectHolds(*OpenStore(),
+                {{"Name", "bad" + r + r + " end"}, {"Key" + r, 5}, {"Old", "x" + r + "\ny"}});
 }
 
 // The damaged files moved aside, without the journals that went along with them.

@@ -13,6 +13,8 @@ every later request without a prefix):
     notjson             a 200 body that is not JSON
     nofields            JSON without the expected fields
     notimage            the start-screen "image" points at a body that is not a picture
+    bomb                the picture is a whole PNG of a few bytes that claims 40000x40000
+    fakepng             the picture starts like a PNG and then is not one
     oversized           a 5 MiB body with its Content-Length
     oversized-stream    a 5 MiB body without a length, ended by closing the connection
     hang                never answers; holds the connection until the client goes away
@@ -41,6 +43,8 @@ MODES = (
     "notjson",
     "nofields",
     "notimage",
+    "bomb",
+    "fakepng",
     "oversized",
     "oversized-stream",
     "hang",
@@ -50,12 +54,25 @@ CHUNK_BYTES = 64 * 1024
 CAPTIONS = {"eng": "Play Brightfall", "rus": "Играй в Brightfall"}
 
 
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def make_bomb_png(side=40000):
+    """A structurally whole PNG whose header claims side x side pixels: one empty data chunk."""
+    header = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + png_chunk(b"IHDR", header)
+        + png_chunk(b"IDAT", zlib.compress(b"\0" * 64))
+        + png_chunk(b"IEND", b"")
+    )
+
+
 def make_png(width=16, height=16):
     """An RGBA checkerboard, written with zlib and struct only."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    chunk = png_chunk
 
     rows = bytearray()
     for y in range(height):
@@ -144,6 +161,10 @@ class PomvexHandler(BaseHTTPRequestHandler):
         if path.startswith("/images/") and path.endswith(".png"):
             if mode == "notimage":
                 self.send_text(200, "<html><body>no picture here</body></html>", "text/html")
+            elif mode == "bomb":
+                self.send_body(200, make_bomb_png(), "image/png")
+            elif mode == "fakepng":
+                self.send_body(200, b"\x89PNG\r\n\x1a\n" + b"not a picture" * 8, "image/png")
             else:
                 self.send_body(200, self.server.png, "image/png")
         elif path == "/redirect":

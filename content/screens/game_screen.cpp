@@ -74,6 +74,12 @@ constexpr float kTextButtonFont = 46.0f;
 
 constexpr Color kInk = Color::Grey(0.23f);
 constexpr Color kPaper = Color::Grey(0.96f);
+// Light texts on the field carry a dark band, so that they read over every grey.
+constexpr Color kOutline = Color::Grey(0.08f);
+constexpr float kOutlineShare = 0.06f;  // of the font size
+// The stars and the rune counter sit on a dark rounded panel, which keeps their pictures clear
+// of the field however light it gets.
+constexpr Color kBacking = Color::Grey(0.08f).WithAlpha(0.8f);
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 
 const platform::Sprite kStarOn{"ui/star_on.svg", kStarSize};
@@ -216,9 +222,14 @@ Object& AddWindow(Object& canvas, std::string name, std::string titleKey) {
 
 // A countdown label in the middle of the field; when the countdown ends its animator plays the
 // last word's pop: it swells and fades, on real time so that it runs while the game is frozen.
+platform::Label& Outlined(platform::Label& label) {
+    label.SetOutline(kOutline, label.fontSize() * kOutlineShare);
+    return label;
+}
+
 platform::Label& AddCountdown(Object& canvas, std::string name) {
-    platform::Label& label =
-        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1200.0f, 300.0f});
+    platform::Label& label = Outlined(
+        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1200.0f, 300.0f}));
     label.SetBold(true);
     auto& animator = label.gameObject().AddComponent<platform::Animator>();
     platform::AnimationTrack scaleX{
@@ -235,8 +246,14 @@ platform::Label& AddCountdown(Object& canvas, std::string name) {
 
 // ---- HUD ----------------------------------------------------------------------------------
 
+// A panel behind a group of HUD parts, drawn before them; it takes no presses.
+void AddBacking(Object& group, Vector2 size) {
+    AddImage(group, "Backing", "ui/hud_backing.svg", kBacking, {}, size).SetRaycastTarget(false);
+}
+
 void AddStars(Object& canvas, GameController& controller) {
     Object& row = AddRect(canvas, "Stars", kTopLeft, {210.0f, -80.0f}, {360.0f, 110.0f});
+    AddBacking(row, {380.0f, 120.0f});
     for (int i = 0; i < kStarCount; ++i) {
         controller.Stars.push_back(
             &AddImage(row, "Star" + std::to_string(i), kStarOn.art, Color::White(),
@@ -248,10 +265,11 @@ void AddStars(Object& canvas, GameController& controller) {
 void AddRuneCounter(Object& canvas, GameController& controller) {
     Object& counter =
         AddRect(canvas, "RuneCounter", kTopRight, {-330.0f, -80.0f}, {300.0f, 100.0f});
+    AddBacking(counter, {300.0f, 120.0f});
     AddImage(counter, "RuneIcon", "ui/rune.svg", Color::White(), {-100.0f, 0.0f}, {84.0f, 84.0f})
         .SetRaycastTarget(false);
-    controller.SoulRuneCount =
-        &AddLabel(counter, "SoulRuneCount", "0", 64.0f, kPaper, {50.0f, 0.0f}, {180.0f, 100.0f});
+    controller.SoulRuneCount = &Outlined(
+        AddLabel(counter, "SoulRuneCount", "0", 64.0f, kPaper, {50.0f, 0.0f}, {180.0f, 100.0f}));
     controller.SoulRuneCount->SetBold(true);
 }
 
@@ -282,8 +300,8 @@ void AddProgress(Object& canvas, GameController& controller) {
     auto& slider = bar.AddComponent<platform::Slider>();
     slider.SetFillRect(&fillRect);
     controller.ProgresSlider = &slider;
-    controller.AvoidEnemyCountDebug =
-        &AddLabel(canvas, "AvoidEnemyCountDebug", "0", 30.0f, kPaper, {}, {200.0f, 40.0f});
+    controller.AvoidEnemyCountDebug = &Outlined(
+        AddLabel(canvas, "AvoidEnemyCountDebug", "0", 30.0f, kPaper, {}, {200.0f, 40.0f}));
     Place(controller.AvoidEnemyCountDebug->gameObject(), kTopCentre, {0.0f, -120.0f},
           {200.0f, 40.0f});
 }
@@ -329,8 +347,9 @@ LevelContentManagerRefs AddTutorial(Object& canvas) {
     AddText(line, "Text", "swipe", 56.0f, kPaper, {}, {860.0f, 100.0f});
     refs.TextLine = line;
     refs.TutorArrow = AddHint(canvas, "TutorArrow", "ui/arrow.svg", 180.0f, {120.0f, 160.0f});
-    platform::Label& info =
-        AddLabel(canvas, "TextInfo", "", 64.0f, kPaper, {0.0f, 300.0f}, {1500.0f, 140.0f});
+    // The closing message stands between the scrollbar and the field's runners, clear of both.
+    platform::Label& info = Outlined(
+        AddLabel(canvas, "TextInfo", "", 64.0f, kPaper, {0.0f, 170.0f}, {1500.0f, 140.0f}));
     info.SetBold(true);
     refs.TextInfo = info;
     return refs;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <variant>
 
@@ -12,6 +11,7 @@
 
 #include "platform/automation/command_line.h"
 #include "platform/automation/frame_driver.h"
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -69,11 +69,15 @@ bool ParseInt(std::string_view text, int& out) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSeconds(std::string_view text, double& out) {
+bool ParseNumber(std::string_view text, double& out) {
     const std::string copy(text);
     char* end = nullptr;
     out = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out) && out >= 0.0;
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    return ParseNumber(text, out) && out >= 0.0;
 }
 
 Error WantArgs(std::string_view usage, const Args& args, std::size_t count) {
@@ -81,6 +85,11 @@ Error WantArgs(std::string_view usage, const Args& args, std::size_t count) {
         return "usage: " + std::string(usage);
     }
     return std::nullopt;
+}
+
+// Text enters repaired, but a dump must print whatever slipped through: invalid UTF-8 as U+FFFD.
+std::string Printed(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json DumpState(Engine& engine) {
@@ -146,10 +155,23 @@ std::string_view KindName(HandlerArgKind kind) {
     return "an argument";
 }
 
+// Beyond a day of simulated time a wait is a mistake, not a test: it would run for hours.
+Error WithinADay(ScriptRunner& runner, std::string_view command, std::string_view asked,
+                 double frames) {
+    if (frames * runner.frameSeconds() > ScriptRunner::kMaxWaitSeconds + 1e-9) {
+        return std::string(command) + ": " + Quoted(asked) +
+               " is more than a day of simulated time (86400 s)";
+    }
+    return std::nullopt;
+}
+
 Error Frames(ScriptRunner& runner, const Args& args) {
     int count = 0;
     if (args.size() != 1 || !ParseInt(args[0], count) || count < 0) {
         return "usage: frames N (N a whole number, 0 or more)";
+    }
+    if (auto error = WithinADay(runner, "frames", args[0], count)) {
+        return error;
     }
     runner.RunFrames(count);
     return std::nullopt;
@@ -162,8 +184,8 @@ Error Wait(ScriptRunner& runner, const Args& args) {
     }
     // The small allowance keeps 0.1 s at 60 fps at 6 frames despite rounding.
     const double frames = std::ceil(seconds / runner.frameSeconds() - 1e-6);
-    if (frames > std::numeric_limits<int>::max()) {
-        return "wait: " + Quoted(args[0]) + " seconds is too long";
+    if (auto error = WithinADay(runner, "wait", args[0], frames)) {
+        return error;
     }
     runner.RunFrames(static_cast<int>(frames));
     return std::nullopt;
@@ -200,13 +222,50 @@ Error Call(ScriptRunner& runner, const Args& args) {
 }
 
 Error Key(ScriptRunner& runner, const Args& args) {
-    if (args.size() != 1 || args[0] != "back") {
-        return "usage: key back";
+    static constexpr std::pair<std::string_view, InputKey> kKeys[] = {{"left", InputKey::Left},
+                                                                      {"right", InputKey::Right},
+                                                                      {"a", InputKey::A},
+                                                                      {"d", InputKey::D},
+                                                                      {"p", InputKey::P}};
+    if (args.size() == 1 && args[0] == "back") {
+        // The back key counts for the frame in which it was pressed.
+        runner.engine().device().PressBackKey();
+        runner.RunFrames(1);
+        return std::nullopt;
     }
-    // The back key counts for the frame in which it was pressed.
-    runner.engine().device().PressBackKey();
-    runner.RunFrames(1);
+    if (args.size() == 1) {
+        for (const auto& [name, key] : kKeys) {
+            if (args[0] == name) {
+                runner.engine().Module<DesktopInput>().PressKey(key);
+                return std::nullopt;
+            }
+        }
+    }
+    return "usage: key back|left|right|a|d|p";
+}
+
+Error Wheel(ScriptRunner& runner, const Args& args) {
+    double notches = 0.0;
+    if (args.size() != 1 || !ParseNumber(args[0], notches)) {
+        return "usage: wheel N (notches, positive up)";
+    }
+    runner.engine().Module<DesktopInput>().TurnWheel(static_cast<float>(notches));
     return std::nullopt;
+}
+
+Error Pad(ScriptRunner& runner, const Args& args) {
+    DesktopInput& input = runner.engine().Module<DesktopInput>();
+    double position = 0.0;
+    if (args.size() == 1 && args[0] == "start") {
+        input.PressKey(InputKey::PadStart);
+        return std::nullopt;
+    }
+    if (args.size() == 2 && args[0] == "axis" && ParseNumber(args[1], position) &&
+        position >= 0.0 && position <= 1.0) {
+        input.MovePadAxis(static_cast<float>(position));
+        return std::nullopt;
+    }
+    return "usage: pad start | pad axis V (V from 0 to 1)";
 }
 
 Error App(ScriptRunner& runner, const Args& args) {
@@ -253,16 +312,21 @@ Error SetPref(Engine& engine, const Args& args) {
         return "usage: set pref KEY int|string V";
     }
     const std::string_view key = args[1];
+    Preferences& prefs = engine.settings();
     if (args[2] == "string") {
-        engine.settings().SetString(key, args.RestFrom(3));
-        return std::nullopt;
+        prefs.SetString(key, args.RestFrom(3));
+    } else {
+        int value = 0;
+        if (args.size() != 4 || !ParseInt(args[3], value)) {
+            return "set pref: " + std::string(key) + " int wants a whole number, not " +
+                   Quoted(args.RestFrom(3));
+        }
+        prefs.SetInt(key, value);
     }
-    int value = 0;
-    if (args.size() != 4 || !ParseInt(args[3], value)) {
-        return "set pref: " + std::string(key) + " int wants a whole number, not " +
-               Quoted(args.RestFrom(3));
+    // A write the store only keeps in memory is not acknowledged.
+    if (const std::string_view reason = prefs.unsavedReason(); !reason.empty()) {
+        return "set pref: " + std::string(key) + " is not saved: " + std::string(reason);
     }
-    engine.settings().SetInt(key, value);
     return std::nullopt;
 }
 
@@ -287,6 +351,8 @@ Error Load(ScriptRunner& runner, const Args& args) {
     if (!runner.engine().LoadScreen(args[0])) {
         return "load: no screen named " + std::string(args[0]);
     }
+    // Nothing of the game runs between commands, so the screen left behind can go now.
+    runner.engine().CollectDestroyed();
     return std::nullopt;
 }
 
@@ -294,7 +360,7 @@ Error Dump(ScriptRunner& runner, const Args& args) {
     if (auto error = WantArgs("dump", args, 0)) {
         return error;
     }
-    runner.Reply(DumpState(runner.engine()).dump());
+    runner.Reply(Printed(DumpState(runner.engine())));
     return std::nullopt;
 }
 
@@ -306,8 +372,33 @@ Error Inspect(ScriptRunner& runner, const Args& args) {
     if (object == nullptr) {
         return "inspect: no object named " + std::string(args[0]);
     }
-    runner.Reply(InspectObject(*object).dump());
+    runner.Reply(Printed(InspectObject(*object)));
     return std::nullopt;
+}
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its break, like std::getline, but never more than kMaxLineBytes of it.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* const buffer = in.rdbuf();
+    if (!in.good() || buffer == nullptr) {
+        return LineRead::End;
+    }
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == ScriptRunner::kMaxLineBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 // Stands in for a command whose module is not in this build.
@@ -334,6 +425,8 @@ void ScriptRunner::AddBuiltInCommands() {
     AddCommand("wait", Wait);
     AddCommand("call", Call);
     AddCommand("key", Key);
+    AddCommand("wheel", Wheel);
+    AddCommand("pad", Pad);
     AddCommand("app", App);
     AddCommand("set", Set);
     AddCommand("load", Load);
@@ -352,15 +445,23 @@ void ScriptRunner::AddCommand(std::string name, CommandHandler handler) {
 
 ScriptRunner::Result ScriptRunner::Run(std::istream& in, std::ostream& out) {
     out_ = &out;
+    Result result;
     std::string line;
-    for (int number = 1; !engine_.device().quitRequested() && std::getline(in, line); ++number) {
-        if (auto error = RunLine(line)) {
-            out_ = nullptr;
-            return {false, number, "script line " + std::to_string(number) + ": " + *error};
+    for (int number = 1; !engine_.device().quitRequested(); ++number) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
+        Error error = read == LineRead::TooLong
+                          ? "longer than " + std::to_string(kMaxLineBytes) + " bytes"
+                          : RunLine(line);
+        if (error) {
+            result = {false, number, "script line " + std::to_string(number) + ": " + *error};
+            break;
         }
     }
     out_ = nullptr;
-    return {};
+    return result;
 }
 
 ScriptRunner::Error ScriptRunner::RunLine(std::string_view line) {

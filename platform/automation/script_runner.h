@@ -44,6 +44,11 @@ public:
         std::string message;  // "script line 7: ..."
     };
 
+    // A longer line stops the script: a stream without line breaks must not fill the memory.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    // The longest `wait` or `frames` in simulated seconds: a day.
+    static constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;
+
     ScriptRunner(Engine& engine, FrameDriver& driver, double fps);
 
     // Adds a command, or replaces one: modules that come later (UI toolkit, ads, SDL host) put

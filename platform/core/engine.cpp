@@ -84,6 +84,7 @@ Engine::Engine(const EngineOptions& options)
             log_.Write("config/settings.json: " + error);
         }
     }
+    pictures_.ReadLimitsFrom(*appSettings_);
     components_.reserve(1024);
     pendingStart_.reserve(256);
     routines_.reserve(1024);
@@ -128,6 +129,7 @@ void Engine::Frame(double realDeltaSeconds) {
     RunHooks(FramePhase::AfterLateUpdate);
     FinishPendingLoad();
     RunDeferredDestruction();
+    saveWatch_.Update(*settings_, notices_, clock_.realtimeSinceStartup());
     device_.EndFrame();
 }
 
@@ -605,6 +607,8 @@ bool Engine::LoadScreen(int buildIndex) {
 }
 
 bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
+    // This load is the later one: a load still pending must not undo it at the end of the frame.
+    screens_.TakePending();
     std::vector<Object*> leaving;
     for (const auto& root : roots_) {
         if (!root->persistent_) {
@@ -638,17 +642,15 @@ bool Engine::ReplaceScreen(const ScreenManager::Entry& entry) {
     return true;
 }
 
+// Loads asked for in one frame do not pile up: the last one wins and the screens it replaced
+// are never built.
 void Engine::FinishPendingLoad() {
-    if (screens_.pending_.empty()) {
+    const std::optional<std::string> next = screens_.TakePending();
+    if (!next) {
         return;
     }
-    const auto pending = std::move(screens_.pending_);
-    screens_.pending_.clear();
-    for (const auto& load : pending) {
-        if (const ScreenManager::Entry* entry = screens_.Find(load->screenName())) {
-            ReplaceScreen(*entry);
-            load->done_ = true;
-        }
+    if (const ScreenManager::Entry* entry = screens_.Find(*next)) {
+        ReplaceScreen(*entry);
     }
 }
 
@@ -673,6 +675,10 @@ void Engine::RunDeferredDestruction() {
     }
     destroyQueue_.clear();
 
+    CollectDestroyed();
+}
+
+void Engine::CollectDestroyed() {
     if (graveyard_.empty() && componentGraveyard_.empty()) {
         return;
     }

@@ -24,6 +24,7 @@
 #include "platform/core/picture_store.h"
 #include "platform/core/preferences.h"
 #include "platform/core/random.h"
+#include "platform/core/save_watch.h"
 #include "platform/core/screens.h"
 #include "platform/core/templates.h"
 #include "platform/core/time.h"
@@ -108,9 +109,15 @@ public:
     // Tells every live component that the app lost (true) or regained (false) the foreground.
     void NotifyApplicationPause(bool paused);
 
-    // Replaces the current screen at once; false when no such screen is registered.
+    // Replaces the current screen at once, and any load still pending with it; false when no such
+    // screen is registered.
     bool LoadScreen(std::string_view name);
     bool LoadScreen(int buildIndex);
+
+    // Frees what has been destroyed now rather than at the end of the next frame. Only for a
+    // caller between frames with no game code on the stack (the automation between commands),
+    // so that screens replaced one after another do not pile up.
+    void CollectDestroyed();
 
     // A new root object of the current screen (live at once unless a screen is being built).
     Object& CreateObject(std::string name);
@@ -222,6 +229,7 @@ private:
     TemplateLibrary templates_;
     VariableRegistry variables_;
     PictureStore pictures_{log_};
+    SaveWatch saveWatch_;
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together

@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 
@@ -22,8 +23,9 @@ bool LogSink::OpenFile(const std::filesystem::path& file) {
     return true;
 }
 
-void LogSink::Write(std::string_view line) {
-    lines_.emplace_back(line);
+void LogSink::Write(std::string_view text) {
+    // A line may quote outside text; kept valid, it prints anywhere (the automation's dump).
+    const std::string& line = lines_.emplace_back(Utf8::Repaired(text));
     if (echoToStderr_) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }

@@ -21,7 +21,8 @@ public:
     // Stops echoing to stderr (tests keep the output quiet).
     void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
 
-    void Write(std::string_view line);
+    // Invalid UTF-8 in `text` is kept as U+FFFD.
+    void Write(std::string_view text);
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:

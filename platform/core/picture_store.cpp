@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <utility>
 
+#include "platform/core/app_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_decoder.h"
+#include "platform/core/picture_header.h"
 
 namespace platform {
 
@@ -12,7 +17,57 @@ std::string PictureStore::KeyOf(std::uint64_t id) {
     return std::string(kKeyPrefix) + std::to_string(id);
 }
 
+void PictureStore::SetDecoder(const PictureDecoder* decoder) {
+    decoder_ = decoder;
+    if (decoder_ == nullptr) {
+        return;
+    }
+    for (Entry& entry : entries_) {
+        if (entry.decoded != nullptr && entry.decoded->rgba.empty()) {
+            DecodeEntry(entry);
+        }
+    }
+}
+
+int PictureStore::maxSide() const {
+    if (settings_ == nullptr) {
+        return limits_.side;
+    }
+    const double side = settings_->GetNumber(kMaxSideSetting, limits_.side);
+    return side >= 1.0 && side <= std::numeric_limits<int>::max() ? static_cast<int>(side)
+                                                                  : limits_.side;
+}
+
+std::shared_ptr<const DecodedPicture> PictureStore::Decode(std::string_view bytes,
+                                                           std::string& error) const {
+    const std::optional<PictureHeader> header = PictureHeader::Read(bytes, error);
+    if (!header) {
+        return nullptr;
+    }
+    const int side = maxSide();
+    if (header->width > side || header->height > side) {
+        error = "the picture is " + std::to_string(header->width) + "x" +
+                std::to_string(header->height) + " pixels, over the limit of " +
+                std::to_string(side) + " a side";
+        return nullptr;
+    }
+    if (decoder_ == nullptr) {
+        return std::make_shared<const DecodedPicture>(
+            DecodedPicture{header->width, header->height, {}});
+    }
+    return decoder_->Decode(bytes, *header, error);
+}
+
+void PictureStore::DecodeEntry(Entry& entry) const {
+    entry.problem.clear();
+    entry.decoded = Decode(entry.bytes, entry.problem);
+}
+
 std::string PictureStore::Add(std::string bytes) {
+    return Add(std::move(bytes), nullptr);
+}
+
+std::string PictureStore::Add(std::string bytes, std::shared_ptr<const DecodedPicture> decoded) {
     if (bytes.empty()) {
         return {};
     }
@@ -31,7 +86,10 @@ std::string PictureStore::Add(std::string bytes) {
     }
     MakeRoom(bytes.size());
     bytes_ += bytes.size();
-    entries_.push_back({nextId_++, std::move(bytes), 1});
+    entries_.push_back({nextId_++, std::move(bytes), 1, std::move(decoded), {}});
+    if (entries_.back().decoded == nullptr) {
+        DecodeEntry(entries_.back());
+    }
     return KeyOf(entries_.back().id);
 }
 
@@ -68,6 +126,16 @@ PictureStore::Entries::iterator PictureStore::FindEntry(std::string_view art) {
 const std::string* PictureStore::Find(std::string_view art) const {
     const auto it = FindEntry(art);
     return it != entries_.end() ? &it->bytes : nullptr;
+}
+
+const DecodedPicture* PictureStore::Decoded(std::string_view art) const {
+    const auto it = FindEntry(art);
+    return it != entries_.end() ? it->decoded.get() : nullptr;
+}
+
+std::string_view PictureStore::Problem(std::string_view art) const {
+    const auto it = FindEntry(art);
+    return it != entries_.end() ? std::string_view(it->problem) : std::string_view();
 }
 
 void PictureStore::Release(std::string_view art) {

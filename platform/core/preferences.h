@@ -27,6 +27,11 @@ public:
 
     // Every stored key with its value, in key order.
     virtual const Values& All() const = 0;
+
+    // Why some writes are not saved yet (they are kept and tried again); empty when all are.
+    virtual std::string_view unsavedReason() const { return {}; }
+    // Tries once more to save the writes that could not be saved.
+    virtual void RetrySaving() {}
 };
 
 }  // namespace platform

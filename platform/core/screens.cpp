@@ -44,4 +44,16 @@ std::shared_ptr<AsyncLoad> ScreenManager::LoadAsync(std::string_view name) {
     return load;
 }
 
+std::optional<std::string> ScreenManager::TakePending() {
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> last = pending_.back()->screenName_;
+    for (const auto& load : pending_) {
+        load->done_ = true;
+    }
+    pending_.clear();
+    return last;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ class Engine;
 // Builds a screen's objects; they become live together once the builder returns.
 using ScreenBuilder = std::function<void(Engine&)>;
 
-// The handle of an asynchronous load; done once the new screen is active.
+// The handle of an asynchronous load; done once the new screen is active, or once a later load
+// has taken its place (its screen is then never built).
 class AsyncLoad {
 public:
     bool isDone() const { return done_; }
@@ -40,7 +42,8 @@ public:
     const std::string& currentName() const { return currentName_; }
     int currentIndex() const { return currentIndex_; }
 
-    // Asynchronous load: the new screen replaces the current one at the end of this frame.
+    // Asynchronous load: the new screen replaces the current one at the end of this frame. A
+    // later load, of either kind, replaces one still pending: only the last screen is built.
     std::shared_ptr<AsyncLoad> LoadAsync(std::string_view name);
 
     // Called with the screen's name each time a screen has been built and made live.
@@ -62,6 +65,8 @@ private:
     };
     const Entry* Find(std::string_view name) const;
     const Entry* Find(int buildIndex) const;
+    // Every pending load ends as done; the last one's name, or nothing when none was pending.
+    std::optional<std::string> TakePending();
 
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<AsyncLoad>> pending_;

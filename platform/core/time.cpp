@@ -9,7 +9,8 @@ namespace platform {
 void Clock::Advance(double realDeltaSeconds) {
     const double real = std::max(0.0, realDeltaSeconds);
     unscaledDeltaTime_ = static_cast<float>(real);
-    deltaTime_ = static_cast<float>(std::min(real, kMaxDeltaTime) * timeScale_);
+    const float scale = held() ? 0.0f : timeScale_;
+    deltaTime_ = static_cast<float>(std::min(real, kMaxDeltaTime) * scale);
     time_ += deltaTime_;
     realTime_ += real;
     ++frameCount_;

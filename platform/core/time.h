@@ -15,9 +15,16 @@ public:
     double time() const { return time_; }
     double realtimeSinceStartup() const { return realTime_; }
     int frameCount() const { return frameCount_; }
+    // The scale the game has set; the last writer wins, also while the clock is held.
     float timeScale() const { return timeScale_; }
-    // The last writer wins.
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+    // A full-screen ad holds the game clock, as a phone's system does when it puts the game
+    // behind one: no game time passes until every hold is released, whatever scale is set
+    // meanwhile. Real time runs on.
+    void Hold() { ++holds_; }
+    void Release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
+    bool held() const { return holds_ > 0; }
 
 private:
     float deltaTime_ = 0.0f;
@@ -26,6 +33,7 @@ private:
     double realTime_ = 0.0;
     int frameCount_ = 0;
     float timeScale_ = 1.0f;
+    int holds_ = 0;
 };
 
 // The running engine's clock, for game code.

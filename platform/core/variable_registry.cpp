@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -57,7 +59,8 @@ void VariableRegistry::Add(std::string name, float* value) {
 void VariableRegistry::Add(std::string name, std::string* value) {
     entries_.push_back({std::move(name), [value](nlohmann::json& out) { out = *value; },
                         [value](std::string_view text) {
-                            *value = std::string(text);
+                            // A script may carry any bytes; the statics hold valid text.
+                            *value = Utf8::Repaired(text);
                             return true;
                         }});
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
+#include "platform/core/decoded_picture.h"
 #include "platform/core/log.h"
 #include "platform/core/picture_store.h"
 #include "platform/sdl/paint_target.h"
@@ -116,37 +118,40 @@ SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) c
     return surface;
 }
 
-SDL_Surface* ArtCache::LoadStored(const std::string& art, int width, int height,
-                                  bool& sized) const {
-    const std::string* bytes = downloads_.Find(art);
-    SDL_RWops* stream = bytes != nullptr
-                            ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))
-                            : nullptr;
-    if (stream == nullptr) {
-        Log::Write("Missing picture " + art);
+SDL_Surface* ArtCache::LoadStored(const std::string& art) const {
+    // Decoded when it arrived: drawing only copies the pixels into a texture.
+    const DecodedPicture* decoded = downloads_.Decoded(art);
+    if (decoded == nullptr || decoded->rgba.empty()) {
+        const std::string_view problem = downloads_.Problem(art);
+        Log::Write("Unreadable picture " + art + ": " +
+                   (problem.empty() ? std::string("never decoded") : std::string(problem)));
         return nullptr;
     }
-    sized = IMG_isSVG(stream) != 0;
-    SDL_Surface* surface =
-        sized ? IMG_LoadSizedSVG_RW(stream, width, height) : IMG_Load_RW(stream, 0);
-    SDL_RWclose(stream);
+    if (decoded->width > kMaxPixels || decoded->height > kMaxPixels) {
+        Log::Write("Picture " + art + " is too large to draw: " + std::to_string(decoded->width) +
+                   "x" + std::to_string(decoded->height));
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, decoded->width, decoded->height, 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        Log::Write("Unreadable picture " + art + ": " + IMG_GetError());
+        Log::Write("Picture " + art + " cannot be drawn: " + SDL_GetError());
         return nullptr;
     }
-    if (surface->w > kMaxPixels || surface->h > kMaxPixels) {
-        Log::Write("Picture " + art + " is too large to draw: " + std::to_string(surface->w) + "x" +
-                   std::to_string(surface->h));
-        SDL_FreeSurface(surface);
-        return nullptr;
+    const std::size_t row = static_cast<std::size_t>(decoded->width) * 4;
+    for (int y = 0; y < decoded->height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    decoded->rgba.data() + row * static_cast<std::size_t>(y), row);
     }
     return surface;
 }
 
 bool ArtCache::Load(const std::string& art, int width, int height, Picture& picture, bool& sized) {
-    sized = true;
-    SDL_Surface* surface = PictureStore::IsKey(art) ? LoadStored(art, width, height, sized)
-                                                    : LoadFile(art, width, height);
+    const bool stored = PictureStore::IsKey(art);
+    // A stored picture keeps its own size, SVG too: its pixels were made when it arrived.
+    sized = !stored;
+    SDL_Surface* surface = stored ? LoadStored(art) : LoadFile(art, width, height);
     if (surface == nullptr) {
         return false;
     }

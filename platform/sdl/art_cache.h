@@ -1,6 +1,7 @@
 #pragma once
-// Pictures of the SVG art and of the picture store's downloads, kept by size bucket: SVG is
-// rasterised at the size it is drawn, raster pictures are decoded once and scaled as drawn.
+// Pictures of the SVG art and of the picture store's downloads, kept by size bucket: SVG art is
+// rasterised at the size it is drawn; downloads, decoded by the store as they arrived, are
+// uploaded once at their own size and scaled as drawn.
 
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,7 @@ private:
     // asked (SVG) or at its own (raster).
     bool Load(const std::string& art, int width, int height, Picture& picture, bool& sized);
     SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
-    SDL_Surface* LoadStored(const std::string& art, int width, int height, bool& sized) const;
+    SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
 
     PaintTarget& paint_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
@@ -191,8 +192,33 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
         }
         return rasterizer_.Render(paint_, layout, lineTops_, label.fontSize());
     });
-    DrawText(entry.image, canvas.CanvasToScreen(Vector2{box.x, box.y + box.height}),
-             label.drawColor(), textScale);
+    const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
+    DrawOutline(entry.image, anchor, label, scale, textScale);
+    DrawText(entry.image, anchor, label.drawColor(), textScale);
+}
+
+void CanvasPainter::DrawOutline(const TextRasterizer::Result& image, Vector2 anchor,
+                                const Label& label, float canvasScale, const TextScale& scale) {
+    const float width = label.outlineWidth() * canvasScale;
+    if (width <= 0.0f) {
+        return;
+    }
+    // The glyphs stamped in the outline's colour around two rings, the inner one filling the
+    // gaps the outer leaves at the diagonals of thin strokes. Where the stamps overlap their
+    // opacities compound, so each is lighter: together they come to the text's own fade.
+    constexpr int kStamps = 8;
+    constexpr float kRings = 2.0f;
+    Color color = label.outlineColor();
+    const float opacity = std::clamp(color.a * label.drawColor().a, 0.0f, 1.0f);
+    color.a = 1.0f - std::pow(1.0f - opacity, 1.0f / (kStamps * kRings));
+    for (const float radius : {width, width * 0.5f}) {
+        for (int i = 0; i < kStamps; ++i) {
+            const float angle =
+                static_cast<float>(i) * (2.0f * std::numbers::pi_v<float> / kStamps);
+            const Vector2 offset{std::cos(angle) * radius, std::sin(angle) * radius};
+            DrawText(image, anchor + offset, color, scale);
+        }
+    }
 }
 
 Vector2 CanvasPainter::PivotPoint(const RectTransform& rect, Vector2 lossy) {

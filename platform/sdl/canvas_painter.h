@@ -76,6 +76,8 @@ private:
     // `anchor`: the output pixel of the text box's top-left corner before the stretch.
     void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color,
                   const TextScale& scale);
+    void DrawOutline(const TextRasterizer::Result& image, Vector2 anchor, const Label& label,
+                     float canvasScale, const TextScale& scale);
     // Where the rectangle's pivot lands on the canvas.
     static Vector2 PivotPoint(const RectTransform& rect, Vector2 lossy);
     // The picture of `text` for `key`, rebuilt through `build` when either differs from the

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdl/art_cache.h"
@@ -23,7 +25,9 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_module.h"
@@ -33,6 +37,28 @@ namespace platform {
 namespace {
 
 enum PointerPhase { kDown, kMove, kUp };
+
+// A stick at rest reads a little off centre; inside this it does not move the game.
+constexpr int kStickDeadZone = 8000;
+constexpr float kAxisRange = 32767.0f;
+
+// The game's keys: the arrows and their letter twins, and P for pause.
+std::optional<InputKey> GameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LEFT:
+            return InputKey::Left;
+        case SDLK_RIGHT:
+            return InputKey::Right;
+        case SDLK_a:
+            return InputKey::A;
+        case SDLK_d:
+            return InputKey::D;
+        case SDLK_p:
+            return InputKey::P;
+        default:
+            return std::nullopt;
+    }
+}
 
 std::runtime_error SdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -81,7 +107,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw SdlFailure("SDL_ttf");
     }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -110,6 +136,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw failure;
     }
+    // Without gamepad support the game still plays by keys, mouse and touch.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -121,6 +149,9 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
     paint_ = std::make_unique<PaintTarget>(renderer_, SDL_GetWindowPixelFormat(window_),
                                            (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Downloaded pictures are decoded as they arrive, never while a frame is drawn.
+    pictureDecoder_ = std::make_unique<SdlPictureDecoder>();
+    engine_.pictures().SetDecoder(pictureDecoder_.get());
     art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
                                       engine_.pictures());
     worldPainter_ = std::make_unique<WorldPainter>(*paint_, *art_);
@@ -145,11 +176,14 @@ SdlHost::~SdlHost() {
     canvasPainter_.reset();
     worldPainter_.reset();
     art_.reset();
+    engine_.pictures().SetDecoder(nullptr);
+    pictureDecoder_.reset();
     paint_.reset();
     fonts_.reset();
     if (textInput_) {
         SDL_StopTextInput();
     }
+    ClosePads();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     IMG_Quit();
@@ -220,6 +254,15 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             HandleKey(event);
             break;
+        case SDL_MOUSEWHEEL:
+            HandleWheel(event);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+            HandleGamepad(event);
+            break;
         case SDL_TEXTINPUT:
             engine_.Module<EventSystem>().TextInput(event.text.text);
             break;
@@ -285,8 +328,76 @@ void SdlHost::HandleKey(const SDL_Event& event) {
         case SDLK_BACKSPACE:
             engine_.Module<EventSystem>().Backspace();
             break;
+        default: {
+            // Letters typed into a text field are text, not controls; pause does not repeat.
+            const std::optional<InputKey> key = GameKey(event.key.keysym.sym);
+            const bool typing = engine_.Module<EventSystem>().focused() != nullptr;
+            if (key && !typing && !(*key == InputKey::P && event.key.repeat != 0)) {
+                engine_.Module<DesktopInput>().PressKey(*key);
+            }
+            break;
+        }
+    }
+}
+
+void SdlHost::HandleWheel(const SDL_Event& event) {
+    float notches = event.wheel.preciseY;
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        notches = -notches;
+    }
+    if (notches != 0.0f) {
+        engine_.Module<DesktopInput>().TurnWheel(notches);
+    }
+}
+
+void SdlHost::HandleGamepad(const SDL_Event& event) {
+    DesktopInput& input = engine_.Module<DesktopInput>();
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                pads_.push_back(pad);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(pads_, [&event](SDL_GameController* pad) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) !=
+                    event.cdevice.which) {
+                    return false;
+                }
+                SDL_GameControllerClose(pad);
+                return true;
+            });
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const int value = event.caxis.value;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                input.MovePadAxis(std::clamp(static_cast<float>(value) / kAxisRange, 0.0f, 1.0f));
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX &&
+                       std::abs(value) > kStickDeadZone) {
+                const float position = (static_cast<float>(value) / kAxisRange + 1.0f) * 0.5f;
+                input.MovePadAxis(std::clamp(position, 0.0f, 1.0f));
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                input.PressKey(InputKey::PadStart);
+            }
+            break;
         default:
             break;
+    }
+}
+
+void SdlHost::ClosePads() {
+    for (SDL_GameController* pad : pads_) {
+        SDL_GameControllerClose(pad);
+    }
+    pads_.clear();
+    if (gamepads_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        gamepads_ = false;
     }
 }
 
@@ -345,9 +456,8 @@ bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& err
                 pixels[y * stride + x] |= 0xFF000000u;
             }
         }
-        saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    }
-    if (!saved) {
+        saved = PngWriter::Save(surface, file, error);
+    } else {
         error = SDL_GetError();
     }
     SDL_FreeSurface(surface);

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/automation/frame_driver.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace platform {
@@ -21,6 +23,7 @@ class FontLibrary;
 class FontTextMetrics;
 class PaintTarget;
 class SdlAudioBackend;
+class SdlPictureDecoder;
 class WorldPainter;
 
 struct SdlHostOptions {
@@ -74,6 +77,10 @@ private:
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    void HandleWheel(const SDL_Event& event);
+    // Pads plugged in at start arrive as added devices too.
+    void HandleGamepad(const SDL_Event& event);
+    void ClosePads();
     // Window coordinates (points) to output pixels, which differ on HiDPI screens.
     void PointerAt(float windowX, float windowY, int phase);
 
@@ -84,11 +91,14 @@ private:
     bool paused_ = false;
     bool presented_ = false;
     bool textInput_ = false;
+    bool gamepads_ = false;  // the game controller subsystem started
+    std::vector<_SDL_GameController*> pads_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
     FontTextMetrics* metrics_ = nullptr;  // owned by the UI module
     std::unique_ptr<PaintTarget> paint_;
+    std::unique_ptr<SdlPictureDecoder> pictureDecoder_;  // the picture store's while the host runs
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<WorldPainter> worldPainter_;
     std::unique_ptr<CanvasPainter> canvasPainter_;

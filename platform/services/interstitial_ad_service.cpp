@@ -46,6 +46,7 @@ void InterstitialAdService::Close() {
         return;
     }
     engine_.Module<AdOverlay>().HideInterstitial();
+    engine_.clock().Release();
     // Kept alive through its closed event, whose handlers may start the next screen.
     const std::shared_ptr<Interstitial> closed = std::move(showing_);
     showing_ = nullptr;
@@ -83,6 +84,8 @@ bool InterstitialAdService::Show(const std::shared_ptr<Interstitial>& ad) {
     ad->loaded_ = false;
     ad->used_ = true;
     showing_ = ad;
+    // No game time passes under the ad; whatever scale is set meanwhile applies once it closes.
+    engine_.clock().Hold();
     engine_.Module<AdOverlay>().ShowInterstitial([this] { Close(); }, [this] { Pressed(); });
     ad->onOpening_.Raise();
     return true;

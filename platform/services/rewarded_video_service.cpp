@@ -56,6 +56,8 @@ void RewardedVideoService::Show(std::string placementId, ResultCallback callback
     }
     const double seconds = AdSettings::VideoSeconds(engine_.appSettings());
     playing_ = Playing{std::move(callback), now() + seconds};
+    // No game time passes under the video; whatever scale is set meanwhile applies after it.
+    engine_.clock().Hold();
     engine_.Module<AdOverlay>().ShowVideo(WholeSecondsLeft(seconds), [this] { Skip(); });
 }
 
@@ -76,6 +78,7 @@ void RewardedVideoService::Report(ResultCallback callback, ShowResult result) {
 
 void RewardedVideoService::End(ShowResult result) {
     engine_.Module<AdOverlay>().HideVideo();
+    engine_.clock().Release();
     // The next video is fetched once this one is over.
     readyAt_ = now() + AdSettings::LoadSeconds(engine_.appSettings());
     const ResultCallback callback = std::move(playing_->callback);

@@ -11,14 +11,18 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// How long a write waits for another process (a second copy of the game) that holds the lock.
-constexpr int kBusyTimeoutMs = 250;
+// How long a write waits for another process (a backup, a database tool) that holds the lock
+// for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+// While writes are not being saved, each new one tries again without holding the game up.
+constexpr int kRetryBusyTimeoutMs = 10;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
@@ -144,7 +148,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, LogSink
     return store;
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    // A last try for what could not be saved during the run.
+    RetrySaving();
+}
 
 void SettingsStore::Attach(const fs::path& file) {
     file_ = file;
@@ -159,7 +166,7 @@ void SettingsStore::Attach(const fs::path& file) {
     if (sqlite3_db_readonly(raw, "main") == 1) {
         throw Unusable(file_, "the file is read-only");
     }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    SetBusyTimeout(kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not fold a leftover journal into it.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -229,7 +236,8 @@ void SettingsStore::LoadValues() {
     const Statement rows = Prepare("SELECT key, value FROM prefs");
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        std::string key(ColumnText(rows.get(), 0));
+        // Text an older build stored unchecked is repaired as it is read.
+        std::string key = Utf8::Repaired(ColumnText(rows.get(), 0));
         switch (sqlite3_column_type(rows.get(), 1)) {
             case SQLITE_INTEGER: {
                 const std::int64_t number = sqlite3_column_int64(rows.get(), 1);
@@ -241,7 +249,7 @@ void SettingsStore::LoadValues() {
                 break;
             }
             case SQLITE_TEXT:
-                values_.emplace(std::move(key), std::string(ColumnText(rows.get(), 1)));
+                values_.emplace(std::move(key), Utf8::Repaired(ColumnText(rows.get(), 1)));
                 break;
             default:
                 throw DamagedFile("the value of \"" + key + "\" is neither an integer nor a text");
@@ -288,10 +296,11 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, Value(std::string(value)));
+    Write(key, Value(Utf8::Repaired(value)));
 }
 
-void SettingsStore::DeleteKey(std::string_view key) {
+void SettingsStore::DeleteKey(std::string_view rawKey) {
+    const std::string key = Utf8::Repaired(rawKey);
     const auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
@@ -299,39 +308,84 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (!db_) {
         return;
     }
-    // Runs even for a key missing from memory, in case an earlier delete failed to save.
-    BindText(erase_.get(), 1, key);
-    Commit(erase_.get(), key);
+    // Saved even for a key missing from memory, in case an earlier delete failed to save.
+    unsavedWrites_.insert_or_assign(key, std::nullopt);
+    Save(key);
 }
 
-void SettingsStore::Write(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.emplace(std::string(key), std::move(value)).first;
-    } else {
-        it->second = std::move(value);
+void SettingsStore::Write(std::string_view rawKey, Value value) {
+    const std::string key = Utf8::Repaired(rawKey);
+    if (db_) {
+        unsavedWrites_.insert_or_assign(key, value);
     }
-    if (!db_) {
+    values_.insert_or_assign(key, std::move(value));
+    Save(key);
+}
+
+void SettingsStore::RetrySaving() {
+    if (!unsavedWrites_.empty()) {
+        Save(unsavedWrites_.begin()->first);
+    }
+}
+
+void SettingsStore::Save(std::string_view key) {
+    if (!db_ || unsavedWrites_.empty()) {
         return;
     }
-    BindText(upsert_.get(), 1, it->first);
-    if (const int* number = std::get_if<int>(&it->second)) {
-        sqlite3_bind_int(upsert_.get(), 2, *number);
-    } else {
-        BindText(upsert_.get(), 2, std::get<std::string>(it->second));
+    // IMMEDIATE takes the write lock first, so a busy database fails here and not half-way.
+    int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = StepUnsaved();
     }
-    Commit(upsert_.get(), key);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        unsavedWrites_.clear();
+        if (!unsaved_.empty()) {
+            unsaved_.clear();
+            SetBusyTimeout(kBusyTimeoutMs);
+        }
+        return;
+    }
+    const std::string detail = ErrorText(db_.get(), rc);
+    // A failed COMMIT can leave the transaction open; the writes go again in a fresh one.
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (unsaved_.empty()) {
+        log_.Write("Settings store could not save \"" + std::string(key) + "\" to " +
+                   file_.string() + " (" + detail +
+                   "); the change is kept and saved again with the next change");
+        // Each later change tries again; while the trouble lasts it does not hold the game up.
+        SetBusyTimeout(kRetryBusyTimeoutMs);
+    }
+    unsaved_ = detail;
 }
 
-void SettingsStore::Commit(sqlite3_stmt* statement, std::string_view key) {
-    const int rc = sqlite3_step(statement);
-    const std::string detail = rc == SQLITE_DONE ? std::string() : ErrorText(db_.get(), rc);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE) {
-        log_.Write("Settings store could not save \"" + std::string(key) + "\" to " +
-                   file_.string() + " (" + detail + "); the change lasts only until the game ends");
+int SettingsStore::StepUnsaved() {
+    for (const auto& [key, value] : unsavedWrites_) {
+        sqlite3_stmt* statement = value ? upsert_.get() : erase_.get();
+        BindText(statement, 1, key);
+        if (value) {
+            if (const int* number = std::get_if<int>(&*value)) {
+                sqlite3_bind_int(statement, 2, *number);
+            } else {
+                BindText(statement, 2, std::get<std::string>(*value));
+            }
+        }
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc != SQLITE_DONE) {
+            return rc;
+        }
     }
+    return SQLITE_OK;
+}
+
+void SettingsStore::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_.get(), milliseconds);
 }
 
 }  // namespace platform

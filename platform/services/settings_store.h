@@ -1,9 +1,13 @@
 #pragma once
 // The persistent key-value store of integers and strings, one SQLite file in the data dir.
-// Every write is its own committed transaction; reads come from an in-memory copy.
+// Every write is committed at once; one that cannot be (a full disk, a lock held too long) is
+// kept in memory and committed with the next write or retry. Reads come from an in-memory copy.
+// Text enters as valid UTF-8: invalid bytes, written or found in the file, become U+FFFD.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +40,8 @@ public:
     void DeleteKey(std::string_view key) override;
 
     const Values& All() const override { return values_; }
+    std::string_view unsavedReason() const override { return unsaved_; }
+    void RetrySaving() override;
 
 private:
     struct DatabaseCloser {
@@ -56,12 +62,19 @@ private:
     void LoadValues();
     Statement Prepare(const char* sql) const;
     void Write(std::string_view key, Value value);
-    // Runs a bound write statement, logging a failure instead of raising it.
-    void Commit(sqlite3_stmt* statement, std::string_view key);
+    // Commits every unsaved write in one transaction; on failure they stay unsaved, and the
+    // first failure of a run of them is logged, naming `key`, the write that met it.
+    void Save(std::string_view key);
+    // Runs the unsaved writes inside the open transaction; SQLite's result.
+    int StepUnsaved();
+    void SetBusyTimeout(int milliseconds);
 
     LogSink& log_;
     std::filesystem::path file_;
     Values values_;
+    // Writes not on disk yet, by key; no value for a deletion.
+    std::map<std::string, std::optional<Value>, std::less<>> unsavedWrites_;
+    std::string unsaved_;  // why they are not, for the player and the automation
     // Declared before the statements so that they are finalized before it closes.
     Database db_;
     Statement upsert_;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/core/engine.h"
+#include "platform/core/utf8.h"
 #include "platform/services/web_client.h"
 
 namespace platform {
@@ -123,7 +124,7 @@ void WebRequest::Complete(int result) {
     if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         Fail("Response body larger than " + std::to_string(maxBodyBytes_) + " bytes");
     } else if (errorBuffer_[0] != '\0') {
-        Fail(errorBuffer_.data());
+        Fail(Utf8::OneLine(errorBuffer_.data()));
     } else {
         Fail(curl_easy_strerror(code));
     }
@@ -151,7 +152,8 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
     const std::string_view line(data, size * count);
     // Each response of a redirect chain starts with its status line; the last one counts.
     if (StartsWith(line, "HTTP/")) {
-        request.statusLine_ = TrimTrailingSpace(line);
+        // The server's own words go into the log: one line of valid text.
+        request.statusLine_ = Utf8::OneLine(TrimTrailingSpace(line));
     }
     return line.size();
 }

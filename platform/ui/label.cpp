@@ -64,6 +64,7 @@ Vector2 Label::LineOrigin(const TextLayout& layout, std::size_t index, const Rec
 void Label::Inspect(nlohmann::json& out) const {
     Graphic::Inspect(out);
     out["text"] = text_;
+    out["outlineWidth"] = outlineWidth_;
 }
 
 }  // namespace platform

@@ -43,6 +43,14 @@ public:
     void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
     bool richText() const { return richText_; }
     void SetRichText(bool rich) { richText_ = rich; }
+    // A band of `color` `width` canvas units wide around the glyphs, so that the text reads
+    // over any backdrop; it fades with the text. A width of 0 draws none.
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
 
     // The text split into styled runs (tags parsed when rich text is on).
     std::vector<TextRun> Runs() const;
@@ -72,6 +80,8 @@ private:
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
     bool richText_ = true;
+    Color outlineColor_ = Color::Black();
+    float outlineWidth_ = 0.0f;
 };
 
 }  // namespace platform

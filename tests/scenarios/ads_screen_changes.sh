@@ -71,4 +71,27 @@ dump
 SCRIPT
 )
 expect_json "$(reply_to dump)" 'd["screen"] == "Choose"' "the back key closes the interstitial too"
+# A level left from the pause window with an interstitial due stands still behind the ad: a
+# minute there wins or loses nothing, and the scale the button set is back once it closes.
+mapfile -t replies < <(run <<'SCRIPT'
+set pref TutorialIsDone_SaveKey0 int 1
+set var Variables.CurrentLevel 0
+load Game
+wait 5
+call GameController.OnClick_Pause
+ads interstitial loaded
+set var ADS.countADS 10
+call GameController.OnClick_ToLevels
+dump
+wait 60
+dump
+press AdClose
+frames 2
+dump
+SCRIPT
+)
+expect_json "$(reply_to dump 2)" "d['screen'] == 'Game' and d['time'] == $(python3 -c "import json,sys; print(json.loads(sys.argv[1])['time'])" "$(reply_to dump 1)")" \
+    "no game time passes under the interstitial"
+expect_json "$(reply_to dump 3)" 'd["screen"] == "Levels" and d["timeScale"] == 1 and d["prefs"].get("LevelStars_SaveKey0", 0) == 0 and d["prefs"].get("RuneCount_SaveKey", 0) == 0' \
+    "closing it changes the screen with no level result stored"
 echo "ads_screen_changes: ok"

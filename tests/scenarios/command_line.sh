@@ -38,6 +38,14 @@ run --headless --data-dir "$tmp/d" --levels 0-2
 [ "$status" -eq 2 ] || fail "--levels without --autoplay exits $status"
 [[ $err == *"goes with --autoplay"* ]] || fail "--levels without --autoplay says: $err"
 
+# The built-in player plays only levels that exist; a number too big for a counter is refused too.
+for levels in 12-12 0-2147483647 11-12 0-99999999999; do
+    run --headless --data-dir "$tmp/d" --autoplay --levels "$levels"
+    [ "$status" -eq 2 ] || fail "--levels $levels exits $status"
+    [[ $err == *"--levels"* ]] || fail "--levels $levels says: $err"
+    [ -z "$out" ] || fail "--levels $levels played: $out"
+done
+
 run --headless --data-dir "$tmp/d" --script "$tmp/missing.txt"
 [ "$status" -eq 2 ] || fail "a missing script exits $status"
 [[ $err == *"$tmp/missing.txt"* ]] || fail "a missing script is not named: $err"

@@ -29,4 +29,14 @@ expect_failure "${header}inspect NoSuchObject${after}" 7 "no object named NoSuch
 expect_failure "${header}load Nowhere${after}" 7 "no screen named Nowhere"
 expect_failure "${header}press Nowhere${after}" 7 "press: "
 expect_failure $'frames 1\nwait later\n' 2 "usage: wait S"
+# Unbounded input is refused rather than run: waits beyond a day, and lines beyond 64 KiB.
+expect_failure $'frames 1\nwait 86401\n' 2 "more than a day"
+expect_failure $'frames 5184001\n' 1 "more than a day"
+expect_failure $'frames 2147483647\n' 1 "more than a day"
+expect_failure "frames 1"$'\n'"dump $(head -c 70000 /dev/zero | tr '\0' x)"$'\n' 2 "longer than 65536 bytes"
+status=0
+timeout 20 "$bin" --headless --data-dir "$tmp/data" --script /dev/zero >"$tmp/out" 2>"$tmp/err" ||
+    status=$?
+[ "$status" -eq 2 ] || fail "--script /dev/zero exits $status"
+grep -qF "script line 1: longer than 65536 bytes" "$tmp/err" || fail "/dev/zero: $(cat "$tmp/err")"
 echo "script_errors: ok"

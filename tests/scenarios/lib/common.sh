@@ -40,6 +40,26 @@ PY
         fail "no reply to '$1' number ${2:-1}"
 }
 
+# DATA_DIR: starts the game headless on it, reading commands from a pipe; sets $pid, and
+# $to_game, the pipe's end. The game's stderr goes to $tmp/err.
+start_piped_game() {
+    coproc GAME { exec "$bin" --headless --data-dir "$1" --script - 2>"$tmp/err"; }
+    pid=$GAME_PID
+    to_game=${GAME[1]}
+}
+
+# COMMAND: sends it to the piped game; sets $reply, false when none came.
+ask_game() {
+    echo "$1" >&"${GAME[1]}" 2>/dev/null || return 1
+    read -r -t 20 reply <&"${GAME[0]}"
+}
+
+# COMMAND: sends it and expects the reply ok.
+send_ok() {
+    ask_game "$1" || fail "no reply to '$1': $(cat "$tmp/err")"
+    [ "$reply" = ok ] || fail "'$1' replied '$reply'"
+}
+
 # The data dir ($tmp/data) of a player who has already accepted the privacy policy, so that a
 # first start goes straight to the start screen's own buttons.
 consent_given() {
