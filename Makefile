@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench deps format
+.PHONY: play test test-sanitize bench gallery deps format
 
 deps:
 	@tools/install_deps.sh
@@ -27,7 +27,16 @@ bench: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide_bench
 	./build/release/bench/greyhide_bench
 
-# Only the folders that exist: privacy/ comes with the privacy windows.
+# The consent window of a first start in every language a device can choose, at two window
+# sizes, and every language's privacy texts as drawn (the five entries no device locale leads
+# to among them), all in build/gallery/.
+gallery: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide greyhide_tests
+	tools/privacy_gallery.sh ./build/release/greyhide build/gallery
+	mkdir -p build/gallery/texts
+	GREYHIDE_PRIVACY_PNG_DIR=$(CURDIR)/build/gallery/texts \
+	    ./build/release/tests/greyhide_tests --gtest_filter='PrivacyRender*'
+
 format:
 	find $(wildcard platform state play enemies frontend ads privacy content app tests bench) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i

@@ -6,6 +6,7 @@
 #include "ads/pomvex_link.h"
 #include "ads/pomvex_link_button.h"
 #include "content/screens/menu_widgets.h"
+#include "content/screens/privacy_windows.h"
 #include "content/templates/hero_templates.h"
 #include "content/templates/rate_template.h"
 #include "content/templates/template_parts.h"
@@ -19,11 +20,13 @@
 #include "platform/ui/slider.h"
 #include "platform/world/transform.h"
 #include "play/sound_slider.h"
+#include "privacy/privacy_localized_text.h"
 #include "state/variables.h"
 
 namespace {
 
 using menu_widgets::kBottomCentre;
+using menu_widgets::kBottomLeft;
 using menu_widgets::kBottomRight;
 using menu_widgets::kCentre;
 using menu_widgets::kInk;
@@ -190,6 +193,22 @@ void AddPromotedGame(Object& canvas) {
     go.onClick().AddBinding(link, "OnClick_PomvexLink");
 }
 
+// Bottom left, under the hero: reopens the policy, with the way to withdraw consent.
+void AddPrivacyPolicyButton(Object& canvas, Object& policyLookWindow) {
+    // Wide enough for the longest word of the translations, two lines high.
+    constexpr Vector2 size{540.0f, 100.0f};
+    platform::Button& button = AddButton(canvas, "PrivacyPolicyButton", "ui/button.svg", {}, size);
+    Place(button.gameObject(), kBottomLeft, {310.0f, 70.0f}, size);
+    AddImage(button.gameObject(), "Icon", "privacy/shield.svg", Color::White(), {-215.0f, 0.0f},
+             {42.0f, 48.0f})
+        .SetRaycastTarget(false);
+    platform::Label& text =
+        AddLabel(button.gameObject(), "Text", "Privacy Policy", 30.0f, Color::White(),
+                 {30.0f, 0.0f}, {size.x - 130.0f, size.y * 0.9f});
+    text.gameObject().AddComponent<PrivacyLocalizedText>().key = "PrivacyPolicy.PolicyButton";
+    privacy_windows::OpensPolicyView(button, policyLookWindow, true);
+}
+
 }  // namespace
 
 void BuildStartScreen(Engine& engine) {
@@ -206,6 +225,8 @@ void BuildStartScreen(Engine& engine) {
     AddMenuColumn(canvas, manager);
     AddSoundControls(canvas, manager);
     AddPromotedGame(canvas);
+    // The privacy windows stand on a canvas of their own, over everything the screen shows.
+    AddPrivacyPolicyButton(canvas, privacy_windows::AddPrivacyWindows(engine));
     menu_widgets::AddOfferWindow(canvas, manager, {kTopRight, {-120.0f, -120.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
 }

@@ -31,6 +31,7 @@ start_server() {  # mode
 
 run() {  # language; script on stdin; prints the JSON replies
     rm -rf "$tmp/data"
+    consent_given
     run_script --lang "$1" --fps 30 --set "pomvex.baseUrl=http://127.0.0.1:$port" \
         --set web.timeoutSeconds=2
     grep '^{' "$tmp/out" || true

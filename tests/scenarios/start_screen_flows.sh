@@ -10,6 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 source "$(dirname "$0")/lib/common.sh"
 run() {  # script on stdin; prints the JSON replies, one a line
     rm -rf "$tmp/data"
+    consent_given
     json_replies --fps 30 --seed 3 --set pomvex.baseUrl=http://127.0.0.1:9 --set ads.loadSeconds=0 \
         --set ads.interstitialFill=false
 }

@@ -59,3 +59,13 @@ send_ok() {
     ask_game "$1" || fail "no reply to '$1': $(cat "$tmp/err")"
     [ "$reply" = ok ] || fail "'$1' replied '$reply'"
 }
+
+# The data dir ($tmp/data) of a player who has already accepted the privacy policy, so that a
+# first start goes straight to the start screen's own buttons.
+consent_given() {
+    mkdir -p "$tmp/data"
+    echo "set pref PrivacyPolicyApplyWindow.Appear int 1" |
+        "$bin" --headless --data-dir "$tmp/data" --set network=off \
+            --set pomvex.baseUrl=http://127.0.0.1:9 --script - >/dev/null 2>&1 ||
+        fail "could not store the consent in $tmp/data"
+}
