@@ -91,15 +91,10 @@ const platform::Sprite kStarOff{"ui/star_off.svg", kStarSize};
 // whatever the grey of the field.
 void AddBackdropLayer(Engine& engine, std::string name, std::string art, Vector2 tile, float y,
                       int order, float opacity, float tilingSpeed) {
-    Object& layer = engine.CreateObject(std::move(name));
-    platform::Transform::Of(layer).SetLocalPosition({0.0f, y});
-    auto& renderer =
-        layer.AddComponent<platform::SpriteRenderer>(platform::Sprite{std::move(art), tile});
-    renderer.SetDrawMode(platform::SpriteDrawMode::Tiled);
-    renderer.SetSize({kFieldWidth, tile.y});
-    renderer.SetColor(Color::White().WithAlpha(opacity));
-    renderer.SetSortingOrder(order);
-    layer.AddComponent<SpriteTiling>().tilingSpeed = tilingSpeed;
+    platform::SpriteRenderer& renderer =
+        template_parts::AddTiledLayer(engine, std::move(name), std::move(art), tile, y, kFieldWidth,
+                                      order, Color::White().WithAlpha(opacity));
+    renderer.gameObject().AddComponent<SpriteTiling>().tilingSpeed = tilingSpeed;
 }
 
 platform::SpriteRenderer& AddBackdrop(Engine& engine) {
@@ -273,19 +268,6 @@ void AddRuneCounter(Object& canvas, GameController& controller) {
     controller.SoulRuneCount->SetBold(true);
 }
 
-// A part whose anchors a slide control sets, in an area `inset` from the control's own
-// rectangle.
-RectTransform& AddSlidePart(Object& control, std::string areaName, std::string partName,
-                            Vector2 inset) {
-    Object& area = control.CreateChild(std::move(areaName));
-    RectTransform& areaRect = RectTransform::Of(area);
-    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    areaRect.SetSizeDelta(inset);
-    RectTransform& partRect = RectTransform::Of(area.CreateChild(std::move(partName)));
-    partRect.SetSizeDelta({});
-    return partRect;
-}
-
 // Shows progress only: its pictures take no hits, so the player cannot drag it.
 void AddProgress(Object& canvas, GameController& controller) {
     constexpr Vector2 size{700.0f, 40.0f};
@@ -293,7 +275,8 @@ void AddProgress(Object& canvas, GameController& controller) {
     auto& track =
         bar.AddComponent<platform::Image>(platform::Sprite{"ui/progress_track.svg", size});
     track.SetRaycastTarget(false);
-    RectTransform& fillRect = AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
+    RectTransform& fillRect =
+        template_parts::AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
     fillRect.gameObject()
         .AddComponent<platform::Image>(platform::Sprite{"ui/progress_fill.svg", size})
         .SetRaycastTarget(false);
@@ -316,7 +299,7 @@ platform::Scrollbar& AddGradientScrollbar(Object& canvas) {
 
     // The handle's centre reaches the rounded ends of the track, not past them.
     RectTransform& handleRect =
-        AddSlidePart(bar, "SlidingArea", "Handle", {-kScrollbarSize.y, 0.0f});
+        template_parts::AddSlidePart(bar, "SlidingArea", "Handle", {-kScrollbarSize.y, 0.0f});
     auto& handleImage = handleRect.gameObject().AddComponent<platform::Image>(
         platform::Sprite{"game/scrollbar_handle.svg", {kScrollbarSize.y, kScrollbarSize.y}});
     handleImage.SetPreserveAspect(true);

@@ -41,18 +41,6 @@ constexpr Vector2 kCloseButton{110.0f, 110.0f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr float kCaptionFont = 46.0f;
 
-void AddFieldLayer(platform::Engine& engine, std::string name, std::string art, Vector2 tile,
-                   float y, int order, Color color) {
-    Object& layer = engine.CreateObject(std::move(name));
-    platform::Transform::Of(layer).SetLocalPosition({0.0f, y});
-    auto& renderer =
-        layer.AddComponent<platform::SpriteRenderer>(platform::Sprite{std::move(art), tile});
-    renderer.SetDrawMode(platform::SpriteDrawMode::Tiled);
-    renderer.SetSize({kFieldWidth, tile.y});
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
-}
-
 // A full-screen object that takes the presses meant for what lies under it.
 Object& AddModalCover(Object& canvas, std::string name, Color color) {
     Object& cover = canvas.CreateChild(std::move(name));
@@ -74,12 +62,12 @@ void AddSoundManager(platform::Engine& engine) {
 }  // namespace
 
 Object& BeginMenuScreen(platform::Engine& engine) {
-    AddFieldLayer(engine, "BG", "backdrop/bg.svg", {kFieldWidth, 10.0f}, 0.0f, kBackdropOrder,
-                  Color::Grey(kFieldGrey));
-    AddFieldLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f, kCloudsOrder,
-                  Color::White().WithAlpha(0.22f));
-    AddFieldLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f, kHillsOrder,
-                  Color::White().WithAlpha(0.16f));
+    template_parts::AddTiledLayer(engine, "BG", "backdrop/bg.svg", {kFieldWidth, 10.0f}, 0.0f,
+                                  kFieldWidth, kBackdropOrder, Color::Grey(kFieldGrey));
+    template_parts::AddTiledLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f,
+                                  kFieldWidth, kCloudsOrder, Color::White().WithAlpha(0.22f));
+    template_parts::AddTiledLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f,
+                                  kFieldWidth, kHillsOrder, Color::White().WithAlpha(0.16f));
     AddSoundManager(engine);
     Object& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<platform::Canvas>();

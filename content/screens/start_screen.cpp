@@ -109,18 +109,6 @@ void AddMenuColumn(Object& canvas, StartScreenManager& manager) {
     moreGames.gameObject().AddComponent<PomvexLink>();
 }
 
-// A part whose anchors the slider sets, in an area `inset` from the slider's rectangle.
-RectTransform& AddSlidePart(Object& slider, std::string areaName, std::string partName,
-                            Vector2 inset) {
-    Object& area = slider.CreateChild(std::move(areaName));
-    RectTransform& areaRect = RectTransform::Of(area);
-    areaRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    areaRect.SetSizeDelta(inset);
-    RectTransform& partRect = RectTransform::Of(area.CreateChild(std::move(partName)));
-    partRect.SetSizeDelta({});
-    return partRect;
-}
-
 void AddSoundControls(Object& canvas, StartScreenManager& manager) {
     platform::Button& button = menu_widgets::AddIconButton(
         canvas, "SwitchSound", "start/round.svg", {kBottomCentre, {kColumnX - 195.0f, kSoundRowY}},
@@ -135,11 +123,12 @@ void AddSoundControls(Object& canvas, StartScreenManager& manager) {
     Object& bar = canvas.CreateChild("SoundSlider");
     Place(bar, kBottomCentre, {kColumnX + 75.0f, kSoundRowY}, kSliderSize);
     bar.AddComponent<platform::Image>(platform::Sprite{"ui/progress_track.svg", kSliderSize});
-    RectTransform& fill = AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
+    RectTransform& fill = template_parts::AddSlidePart(bar, "FillArea", "Fill", {-12.0f, -12.0f});
     fill.gameObject()
         .AddComponent<platform::Image>(platform::Sprite{"ui/progress_fill.svg", kSliderSize})
         .SetRaycastTarget(false);
-    RectTransform& handle = AddSlidePart(bar, "HandleSlideArea", "Handle", {-kHandleSize, 0.0f});
+    RectTransform& handle =
+        template_parts::AddSlidePart(bar, "HandleSlideArea", "Handle", {-kHandleSize, 0.0f});
     // The area is the track's height; the handle stands out above and below it.
     handle.SetSizeDelta({kHandleSize, kHandleSize - kSliderSize.y});
     handle.gameObject().AddComponent<platform::Image>(

@@ -1,16 +1,19 @@
 #pragma once
-// Small builders the packaged templates share: placed rectangles, pictures, labels, buttons.
+// Small builders the packaged templates and screens share: placed rectangles, pictures, labels,
+// buttons, slide-control parts and tiled world layers.
 
 #include <string>
 
 #include "platform/core/math.h"
 
 namespace platform {
+class Engine;
 class Button;
 class Image;
 class Label;
 class Object;
 class RectTransform;
+class SpriteRenderer;
 }  // namespace platform
 
 namespace template_parts {
@@ -31,5 +34,15 @@ platform::Label& AddLabel(platform::Object& parent, std::string name, std::strin
 // A child button drawn with `art`.
 platform::Button& AddButton(platform::Object& parent, std::string name, std::string art,
                             platform::Vector2 offset, platform::Vector2 size);
+
+// A part whose anchors a slide control (slider, scrollbar) sets, in an area `inset` from the
+// control's own rectangle.
+platform::RectTransform& AddSlidePart(platform::Object& control, std::string areaName,
+                                      std::string partName, platform::Vector2 inset);
+
+// A world layer drawn tiled across `width` world units, `y` units above the field's middle.
+platform::SpriteRenderer& AddTiledLayer(platform::Engine& engine, std::string name, std::string art,
+                                        platform::Vector2 tile, float y, float width, int order,
+                                        platform::Color color);
 
 }  // namespace template_parts
