@@ -11,8 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/audio_source.h"
-#include "platform/world/sprite_renderer.h"
-#include "platform/world/transform.h"
 #include "play/sound_manager.h"
 
 namespace menu_widgets {
