@@ -9,8 +9,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/paint.h"
-#include "platform/sdl/paint_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/particle_effect.h"
 #include "platform/world/transform.h"
@@ -56,7 +56,8 @@ void WorldPainter::Collect(const Object& object) {
     }
 }
 
-void WorldPainter::Draw(const Engine& engine, int outputWidth, int outputHeight) {
+void WorldPainter::Draw(const Engine& engine, DrawList& list, int outputWidth, int outputHeight) {
+    list_ = &list;
     width_ = outputWidth;
     height_ = outputHeight;
     pixelsPerUnit_ = static_cast<float>(outputHeight) / kViewHeight;
@@ -109,13 +110,13 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         SnappedPicture(ToPixels(sprite.WorldRect()), picture->width, picture->height);
     const SDL_Rect from{0, 0, picture->width, picture->height};
     if (layout.rotation == 0.0f) {
-        paint_.Draw(*picture, color, from, to, sprite.flipX());
+        list_->Draw(*picture, color, from, to, sprite.flipX());
         return;
     }
     const Vector2 centre = WorldToPixels(layout.center, width_, height_);
     const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
                            static_cast<float>(to.w), static_cast<float>(to.h)};
-    paint_.DrawRotated(*picture, color, from, turned, -layout.rotation,
+    list_->DrawRotated(*picture, color, from, turned, -layout.rotation,
                        {centre.x - turned.x, centre.y - turned.y},
                        sprite.flipX() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -187,12 +188,12 @@ void WorldPainter::DrawTiles(const SpriteRenderer& sprite, const Picture& pictur
             from = SourcePixels(source, picture.width, picture.height);
         }
         if (layout.rotation == 0.0f) {
-            paint_.Draw(picture, sprite.color(), from, to, flip);
+            list_->Draw(picture, sprite.color(), from, to, flip);
             continue;
         }
         const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
                                static_cast<float>(to.w), static_cast<float>(to.h)};
-        paint_.DrawRotated(picture, sprite.color(), from, turned, -layout.rotation,
+        list_->DrawRotated(picture, sprite.color(), from, turned, -layout.rotation,
                            {centre.x - turned.x, centre.y - turned.y},
                            flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
@@ -211,13 +212,13 @@ void WorldPainter::DrawParticles(const ParticleEffect& effect) {
         const Vector2 centre = WorldToPixels(origin + particle.position, width_, height_);
         const SDL_FRect wanted{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
         if (sprite.empty()) {
-            paint_.Fill(SnappedEdges(wanted), particle.color);
+            list_->Fill(SnappedEdges(wanted), particle.color);
             continue;
         }
         const Picture* picture = art_.Get(sprite.art, static_cast<int>(std::lround(width)),
                                           static_cast<int>(std::lround(height)));
         if (picture != nullptr) {
-            paint_.Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
+            list_->Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
                         SnappedPicture(wanted, picture->width, picture->height));
         }
     }
