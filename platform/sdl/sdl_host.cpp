@@ -77,6 +77,16 @@ std::optional<long> MillisecondsSinceProcessStart() {
     return static_cast<long>(elapsed * 1000.0 + 0.5);
 }
 
+// The sounds the build rendered: beside the content of an installed game, else in the build
+// tree the game runs from.
+std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
+    std::error_code error;
+    const std::filesystem::path installed = contentDir / "sounds";
+    return std::filesystem::is_directory(installed, error)
+               ? installed
+               : std::filesystem::path(GREYHIDE_SOUND_DIR);
+}
+
 }  // namespace
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
@@ -132,7 +142,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
-        audio_ = std::make_unique<SdlAudioBackend>(engine_.assets());
+        audio_ = std::make_unique<SdlAudioBackend>(engine_.assets(),
+                                                   PackagedSounds(engine_.assets().contentDir()));
         if (audio_->ok()) {
             engine_.audio().SetBackend(audio_.get());
         } else {
