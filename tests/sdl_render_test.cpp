@@ -735,4 +735,43 @@ TEST_F(SdlRenderTest, FrameCapFollowsTheSettingElseTheDisplay) {
     }
 }
 
+// A screen's pictures are rasterised while it loads, the hidden windows' too, and kept while it
+// lasts: a window shown late draws from the cache at the size it was warmed at.
+TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
+    engine_.screens().Register("Warm", 0, [](Engine& engine) {
+        Object& canvasObject = engine.CreateObject("Canvas");
+        Canvas& canvas = canvasObject.AddComponent<Canvas>();
+        Object& window = Place(canvas, "WinWindow", {0.25f, 0.25f}, {0.75f, 0.75f});
+        window.AddComponent<Image>(Sprite{"top_half.svg", {1.0f, 1.0f}});
+        window.SetActive(false);
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"halves.svg", {2.0f, 2.0f}});
+        field.SetActive(false);
+    });
+    ASSERT_TRUE(engine_.LoadScreen("Warm"));
+    host_->StepFrame(1.0 / 60.0);
+    ArtCache& art = host_->art();
+    EXPECT_EQ(art.keptCount(), 2u);
+    EXPECT_EQ(art.size(), 2u);
+    for (int frame = 0; frame < 700; ++frame) {
+        art.EndFrame();
+    }
+    EXPECT_EQ(art.size(), 2u) << "kept however long undrawn";
+    for (const char* name : {"WinWindow", "Field"}) {
+        engine_.FindIncludingInactive(name)->SetActive(true);
+    }
+    const std::vector<Uint32> shown = Frame();
+    EXPECT_GT(LitPixels(shown), 0);
+    EXPECT_EQ(art.size(), 2u) << "drawn at the size warmed";
+    engine_.screens().Register("Plain", 1, [](Engine& engine) {
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"white.svg", {2.0f, 2.0f}});
+    });
+    ASSERT_TRUE(engine_.LoadScreen("Plain"));
+    host_->StepFrame(1.0 / 60.0);
+    EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
+}
+
 }  // namespace

@@ -155,10 +155,24 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
     return picture.uniform || picture.texture != nullptr;
 }
 
+void ArtCache::Keep(std::string_view art, int pixelWidth, int pixelHeight) {
+    if (Get(art, pixelWidth, pixelHeight) == nullptr) {
+        return;
+    }
+    // Found under its bucket when rasterised at a size, else at its own size.
+    for (Key key : {Key{std::string(art), Bucket(pixelWidth), Bucket(pixelHeight)},
+                    Key{std::string(art), 0, 0}}) {
+        if (pictures_.contains(key)) {
+            kept_.insert(std::move(key));
+            return;
+        }
+    }
+}
+
 void ArtCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames) {
+        if (frame_ - it->second.lastUsed > maxIdleFrames && !kept_.contains(it->first)) {
             paint_.Release(it->second.picture);
             it = pictures_.erase(it);
         } else {

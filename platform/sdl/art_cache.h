@@ -29,7 +29,13 @@ public:
     // unreadable picture, which is logged once.
     const Picture* Get(std::string_view art, int pixelWidth, int pixelHeight);
 
-    // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame.
+    // Warm-up: rasterises the picture now, as Get would, and keeps it however long it goes
+    // undrawn, until ForgetKept; so a window shown late in a screen draws at once.
+    void Keep(std::string_view art, int pixelWidth, int pixelHeight);
+    void ForgetKept() { kept_.clear(); }
+    std::size_t keptCount() const { return kept_.size(); }
+
+    // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.
     void EndFrame(int maxIdleFrames = 600);
     std::size_t size() const { return pictures_.size(); }
 
@@ -56,6 +62,7 @@ private:
     const PictureStore& downloads_;
     std::map<Key, Entry, std::less<>> pictures_;
     std::set<std::string, std::less<>> missing_;
+    std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
 };
 

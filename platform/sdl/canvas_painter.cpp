@@ -86,6 +86,18 @@ void CanvasPainter::DrawRect(const Canvas& canvas, const Rect& rect, Color color
     list_->Fill(SnappedEdges(ToSdl(canvas.CanvasToScreen(rect))), color);
 }
 
+SDL_Point CanvasPainter::ArtPixels(const Canvas& canvas, const Image& image) {
+    // Rasterised at the size of the whole picture, of which a filled image shows a part.
+    const Rect drawn = image.DrawRect();
+    const Rect source = image.SourceRect();
+    if (source.width <= 0.0f || source.height <= 0.0f) {
+        return {0, 0};
+    }
+    const float scale = canvas.scaleFactor();
+    return {Pixels(drawn.width / source.width * scale),
+            Pixels(drawn.height / source.height * scale)};
+}
+
 void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
     const Color color = image.drawColor();
     const Rect drawn = image.DrawRect();
@@ -96,15 +108,10 @@ void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
         DrawRect(canvas, drawn, color);
         return;
     }
-    // Rasterised at the size of the whole picture, of which a filled image shows a part.
     const Rect source = image.SourceRect();
-    if (source.width <= 0.0f || source.height <= 0.0f) {
-        return;
-    }
-    const float scale = canvas.scaleFactor();
+    const SDL_Point size = ArtPixels(canvas, image);
     const Picture* picture =
-        art_.Get(image.sprite().art, Pixels(drawn.width / source.width * scale),
-                 Pixels(drawn.height / source.height * scale));
+        size.x > 0 && size.y > 0 ? art_.Get(image.sprite().art, size.x, size.y) : nullptr;
     if (picture == nullptr) {
         return;
     }

@@ -14,6 +14,8 @@
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/ui/ui_module.h"
 
+struct SDL_Point;
+
 namespace platform {
 
 class ArtCache;
@@ -36,6 +38,9 @@ public:
 
     // Records the canvases' drawing into `list`.
     void Draw(Engine& engine, DrawList& list);
+
+    // The pixel size `image`'s picture is rasterised at on `canvas`; 0 by 0 when it draws none.
+    static SDL_Point ArtPixels(const Canvas& canvas, const Image& image);
 
     // Label pictures built since the start (a frame that built one differs from the last).
     int labelRenders() const { return labelRenders_; }

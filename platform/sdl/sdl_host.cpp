@@ -19,6 +19,8 @@
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/screens.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/font_library.h"
@@ -27,8 +29,11 @@
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/world_painter.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace platform {
 
@@ -151,9 +156,13 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         }
     }
     UpdateOutputSize();
+    // Right after a screen's builder: the load's own frame, not the first showing of a picture.
+    screenLoaded_ =
+        engine_.screens().AddLoadedListener([this](const std::string&) { WarmScreen(); });
 }
 
 SdlHost::~SdlHost() {
+    engine_.screens().RemoveLoadedListener(screenLoaded_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
         audio_.reset();
@@ -360,6 +369,36 @@ bool SdlHost::DrawIfChanged() {
     }
     Paint();
     return true;
+}
+
+void SdlHost::WarmScreen() {
+    UpdateOutputSize();
+    art_->ForgetKept();
+    for (const auto& root : engine_.roots()) {
+        WarmObject(*root);
+    }
+}
+
+void SdlHost::WarmObject(const Object& object) {
+    if (object.isDestroyed()) {
+        return;
+    }
+    for (const auto& component : object.components()) {
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
+            sprite != nullptr && !sprite->sprite().empty()) {
+            const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
+            art_->Keep(sprite->sprite().art, size.x, size.y);
+        } else if (const auto* image = dynamic_cast<const Image*>(component.get());
+                   image != nullptr && !image->sprite().empty()) {
+            if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
+                const SDL_Point size = CanvasPainter::ArtPixels(*canvas, *image);
+                art_->Keep(image->sprite().art, size.x, size.y);
+            }
+        }
+    }
+    for (const auto& child : object.children()) {
+        WarmObject(*child);
+    }
 }
 
 bool SdlHost::Record() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/automation/frame_driver.h"
+#include "platform/core/signal.h"
 #include "platform/sdl/draw_list.h"
 
 struct SDL_Renderer;
@@ -20,6 +21,7 @@ class CanvasPainter;
 class Engine;
 class FontLibrary;
 class FontTextMetrics;
+class Object;
 class PaintTarget;
 class SdlAudioBackend;
 class WorldPainter;
@@ -95,6 +97,10 @@ private:
     void UpdateOutputSize();
     // The engine's frame and the drawing; timed into frameTimes_.
     bool RunFrame(double realDeltaSeconds, bool paintAlways);
+    // Rasterises every picture the screen's sprites and images show, the inactive ones too (the
+    // windows a screen opens later), and keeps them while the screen lasts.
+    void WarmScreen();
+    void WarmObject(const Object& object);
     // Records the frame into recorded_; true when it differs from the one on screen.
     bool Record();
     // Paints recorded_, which becomes the frame on screen.
@@ -127,6 +133,7 @@ private:
     // False until a frame is painted, and again when the window's pixels may have been lost.
     bool shownValid_ = false;
     FrameTimes frameTimes_;
+    ConnectionId screenLoaded_ = 0;  // the warm-up's listener
 };
 
 }  // namespace platform

@@ -34,6 +34,18 @@ Vector2 WorldPainter::WorldToPixels(Vector2 world, int outputWidth, int outputHe
             static_cast<float>(outputHeight) * 0.5f - world.y * pixelsPerUnit};
 }
 
+SDL_Point WorldPainter::ArtPixels(const SpriteRenderer& sprite, int outputHeight) {
+    const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
+    const Vector2 tilePixels = sprite.ComputeLayout().tileSize * pixelsPerUnit;
+    // A repeat's picture is at most a pixel wider, so a repeat of either whole width is a plain
+    // copy.
+    if (sprite.drawMode() == SpriteDrawMode::Tiled) {
+        return {RepeatPixels(tilePixels.x), RepeatPixels(tilePixels.y)};
+    }
+    return {static_cast<int>(std::lround(tilePixels.x)),
+            static_cast<int>(std::lround(tilePixels.y))};
+}
+
 void WorldPainter::Collect(const Object& object) {
     if (!object.activeSelf() || object.isDestroyed()) {
         return;
@@ -90,19 +102,14 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         return;
     }
     const SpriteRenderer::Layout layout = sprite.ComputeLayout();
-    const Vector2 tilePixels = layout.tileSize * pixelsPerUnit_;
+    const SDL_Point size = ArtPixels(sprite, height_);
+    const Picture* picture = art_.Get(sprite.sprite().art, size.x, size.y);
     if (sprite.drawMode() == SpriteDrawMode::Tiled) {
-        // At most a pixel wider than a repeat, so a repeat of either whole width is a plain copy.
-        const Picture* picture =
-            art_.Get(sprite.sprite().art, RepeatPixels(tilePixels.x), RepeatPixels(tilePixels.y));
         if (picture != nullptr) {
-            DrawTiles(sprite, *picture, tilePixels);
+            DrawTiles(sprite, *picture, layout.tileSize * pixelsPerUnit_);
         }
         return;
     }
-    const Picture* picture =
-        art_.Get(sprite.sprite().art, static_cast<int>(std::lround(tilePixels.x)),
-                 static_cast<int>(std::lround(tilePixels.y)));
     if (picture == nullptr) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/world/sprite_renderer.h"
 
 struct SDL_FRect;
+struct SDL_Point;
 
 namespace platform {
 
@@ -26,6 +27,9 @@ public:
 
     // Records the field's drawing into `list`.
     void Draw(const Engine& engine, DrawList& list, int outputWidth, int outputHeight);
+
+    // The pixel size `sprite`'s picture is rasterised at for an output `outputHeight` high.
+    static SDL_Point ArtPixels(const SpriteRenderer& sprite, int outputHeight);
 
     // Window pixels (y down) of a world point for an output of the given size.
     static Vector2 WorldToPixels(Vector2 world, int outputWidth, int outputHeight);
