@@ -374,9 +374,11 @@ bool SdlHost::DrawIfChanged() {
 void SdlHost::WarmScreen() {
     UpdateOutputSize();
     art_->ForgetKept();
+    warm_.clear();
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
+    art_->Keep(warm_);
 }
 
 void SdlHost::WarmObject(const Object& object) {
@@ -387,12 +389,12 @@ void SdlHost::WarmObject(const Object& object) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
             sprite != nullptr && !sprite->sprite().empty()) {
             const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
-            art_->Keep(sprite->sprite().art, size.x, size.y);
+            warm_.push_back({sprite->sprite().art, size.x, size.y});
         } else if (const auto* image = dynamic_cast<const Image*>(component.get());
                    image != nullptr && !image->sprite().empty()) {
             if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
                 const SDL_Point size = CanvasPainter::ArtPixels(*canvas, *image);
-                art_->Keep(image->sprite().art, size.x, size.y);
+                warm_.push_back({image->sprite().art, size.x, size.y});
             }
         }
     }

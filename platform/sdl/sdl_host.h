@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/automation/frame_driver.h"
 #include "platform/core/signal.h"
+#include "platform/sdl/art_cache.h"
 #include "platform/sdl/draw_list.h"
 
 struct SDL_Renderer;
@@ -16,7 +18,6 @@ union SDL_Event;
 
 namespace platform {
 
-class ArtCache;
 class CanvasPainter;
 class Engine;
 class FontLibrary;
@@ -134,6 +135,7 @@ private:
     bool shownValid_ = false;
     FrameTimes frameTimes_;
     ConnectionId screenLoaded_ = 0;  // the warm-up's listener
+    std::vector<ArtCache::Wanted> warm_;
 };
 
 }  // namespace platform
