@@ -145,4 +145,22 @@ void BM_SdlSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlSceneFrame)->Unit(benchmark::kMillisecond);
 
+// The same scene standing still, as the window's loop runs it: the engine's frame and the
+// recording of the drawing, but no painting; what a paused game costs a frame.
+void BM_SdlStillSceneFrame(benchmark::State& state) {
+    Bench bench;
+    bench.BuildScene();
+    for (int i = 0; i < 5; ++i) {
+        bench.host().StepFrame(kFrame);
+    }
+    const std::uint64_t before = bench::AllocationCount();
+    int painted = 0;
+    for (auto _ : state) {
+        painted += bench.host().StepFrameIfChanged(kFrame) ? 1 : 0;
+    }
+    CountAllocations(state, before);
+    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SdlStillSceneFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +139,41 @@ TEST(ClipSynthesizerTest, WavHoldsEverySampleAsSixteenBits) {
     EXPECT_EQ(static_cast<std::int16_t>(wav[44 + 4] | (wav[44 + 5] << 8)), -32767);
 }
 
+TEST(ClipSynthesizerTest, WavReadsBackAsWrittenAndRefusesOtherFiles) {
+    const std::vector<float> samples{0.0f, 0.5f, -0.25f, 1.0f, -1.0f};
+    const auto back = ClipSynthesizer::FromWav(ClipSynthesizer::ToWav(samples));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_NEAR((*back)[i], samples[i], 1.0f / 32767.0f) << i;
+    }
+    const std::vector<std::uint8_t> good = ClipSynthesizer::ToWav(samples);
+    const auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> wav = good;
+        wav[at] = value;
+        return wav;
+    };
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> refused = {
+        {"empty", {}},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 2)},
+        {"not RIFF", changed(0, 'X')},
+        {"stereo", changed(22, 2)},
+        {"another rate", changed(24, 0x23)},
+        {"eight bits", changed(34, 8)},
+    };
+    for (const auto& [what, wav] : refused) {
+        EXPECT_FALSE(ClipSynthesizer::FromWav(wav)) << what;
+    }
+}
+
+TEST(ClipSynthesizerTest, PackagedNamesFollowTheDescriptionsText) {
+    const std::string a = ClipSynthesizer::PackagedName(R"({"tempo": 60})");
+    EXPECT_EQ(a, ClipSynthesizer::PackagedName(R"({"tempo": 60})"));
+    EXPECT_NE(a, ClipSynthesizer::PackagedName(R"({"tempo": 61})"));
+    EXPECT_EQ(a.size(), 16u + 4u);
+    EXPECT_TRUE(a.ends_with(".wav"));
+}
+
 // Every sound the game ships: it renders, stays in range, and the music loops last 8-16 s.
 TEST(ClipSynthesizerTest, ShippedSoundsRender) {
     const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
@@ -209,6 +247,48 @@ TEST_F(SdlAudioBackendTest, PlaysAndStopsAClip) {
     EXPECT_TRUE(source_->isPlaying());
     source_->Stop();
     EXPECT_FALSE(source_->isPlaying());
+}
+
+// A clip the build rendered is loaded as it is; one without a rendering (or with a rendering of
+// another text) is synthesised.
+TEST_F(SdlAudioBackendTest, RenderedClipsAreLoadedInsteadOfSynthesised) {
+    const std::filesystem::path rendered = content_ / "rendered";
+    std::filesystem::create_directories(rendered);
+    std::ifstream description(content_ / "audio" / "beep.json");
+    const std::string text{std::istreambuf_iterator<char>(description),
+                           std::istreambuf_iterator<char>()};
+    constexpr int kFrames = 1000;  // far shorter than the two seconds synthesised
+    const std::vector<std::uint8_t> wav =
+        ClipSynthesizer::ToWav(std::vector<float>(kFrames, 0.25f));
+    std::ofstream(rendered / ClipSynthesizer::PackagedName(text), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(rendered / ClipSynthesizer::PackagedName(text + " "), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    struct Case {
+        const char* what;
+        std::filesystem::path dir;
+        int synthesised;
+    };
+    for (const Case& c : {Case{"rendered", rendered, 0}, Case{"none", {}, 1},
+                          Case{"elsewhere", content_ / "nowhere", 1}}) {
+        SCOPED_TRACE(c.what);
+        engine_->audio().SetBackend(nullptr);
+        backend_.reset();
+        backend_.emplace(engine_->assets(), c.dir);
+        Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(backend_->synthesised(), c.synthesised);
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+        const auto frames =
+            chunk->alen / static_cast<Uint32>(channels * SDL_AUDIO_BITSIZE(format) / 8);
+        if (rate == kRate) {
+            EXPECT_EQ(frames == static_cast<Uint32>(kFrames), c.synthesised == 0) << frames;
+        }
+    }
+    engine_->audio().SetBackend(&*backend_);
 }
 
 TEST_F(SdlAudioBackendTest, EachPitchGetsItsOwnChunkOnce) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,9 +19,11 @@
 #include <vector>
 
 #include "platform/automation/script_runner.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
@@ -653,6 +656,147 @@ TEST_F(SdlRenderTest, MousePressClicksTheButtonUnderIt) {
     click(kWidth * 3 / 4);
     host_->PumpEvents();
     EXPECT_EQ(clicks, 1);
+}
+
+// What the interactive loop runs: a frame that would look like the one on screen is neither
+// painted nor presented, and every visible change (or a window that lost its pixels) paints.
+TEST_F(SdlRenderTest, OnlyFramesThatLookDifferentArePainted) {
+    SpriteRenderer& sprite = AddSprite("white.svg", {2.0f, 2.0f});
+    Canvas& canvas = AddCanvas();
+    Object& labelObject = Place(canvas, "Score", {0.0f, 0.0f}, {0.5f, 0.5f});
+    Label& label = labelObject.AddComponent<Label>("12");
+    label.SetFontSize(60.0f);
+    const auto exposed = [] {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&event);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the sprite moves",
+         [&] {
+             Transform::Of(sprite.gameObject()).SetPosition({1.0f, 0.0f});
+         }},
+        {"the sprite fades", [&] { sprite.SetColor(Color::White().WithAlpha(0.5f)); }},
+        {"the label's text", [&] { label.SetText("13"); }},
+        {"the label's colour", [&] { label.SetColor(Color::Grey(0.5f)); }},
+        {"the label hides", [&] { labelObject.SetActive(false); }},
+        {"the window is exposed", exposed},
+    };
+    const double frame = 1.0 / 60.0;
+    EXPECT_TRUE(host_->StepFrameIfChanged(frame));
+    EXPECT_FALSE(host_->StepFrameIfChanged(frame));
+    const std::vector<Uint32> before = Frame();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_TRUE(host_->StepFrameIfChanged(frame));
+        EXPECT_FALSE(host_->StepFrameIfChanged(frame));
+    }
+    EXPECT_NE(Frame(), before);
+    host_->ResetFrameTimes();
+    host_->StepFrameIfChanged(frame);
+    host_->StepFrame(frame);
+    EXPECT_EQ(host_->frameTimes().frames, 2);
+    EXPECT_EQ(host_->frameTimes().painted, 1);  // a script's frame is painted regardless
+}
+
+// A clip that no drawing follows changes nothing; a picture rebuilt in place changes the frame.
+TEST_F(SdlRenderTest, DrawListsCompareByWhatTheyWouldPaint) {
+    const Picture picture{nullptr, nullptr, 4, 4, true, {255, 0, 0, 255}};
+    const SDL_Rect clip{0, 0, 10, 10};
+    const auto record = [&](auto&& steps) {
+        DrawList list;
+        list.Begin(kWidth, kHeight);
+        steps(list);
+        return list;
+    };
+    const DrawList plain = record([&](DrawList& list) {
+        list.Draw(picture, Color::White(), {0, 0, 4, 4}, {1, 1, 4, 4});
+    });
+    const DrawList clipped = record([&](DrawList& list) {
+        list.SetClip(&clip);
+        list.SetClip(nullptr);
+        list.Draw(picture, Color::White(), {0, 0, 4, 4}, {1, 1, 4, 4});
+        list.SetClip(&clip);
+        list.SetClip(nullptr);
+    });
+    EXPECT_TRUE(plain.SameAs(clipped));
+    const std::vector<std::pair<const char*, DrawList>> different = {
+        {"moved", record([&](DrawList& l) {
+             l.Draw(picture, Color::White(), {0, 0, 4, 4}, {2, 1, 4, 4});
+         })},
+        {"tinted", record([&](DrawList& l) {
+             l.Draw(picture, Color::Black(), {0, 0, 4, 4}, {1, 1, 4, 4});
+         })},
+        {"mirrored", record([&](DrawList& l) {
+             l.Draw(picture, Color::White(), {0, 0, 4, 4}, {1, 1, 4, 4}, true);
+         })},
+        {"clipped", record([&](DrawList& l) {
+             l.SetClip(&clip);
+             l.Draw(picture, Color::White(), {0, 0, 4, 4}, {1, 1, 4, 4});
+         })},
+        {"rebuilt", record([&](DrawList& l) {
+             l.Draw(picture, Color::White(), {0, 0, 4, 4}, {1, 1, 4, 4});
+             l.SetBuilds(1);
+         })},
+    };
+    for (const auto& [what, list] : different) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(plain.SameAs(list));
+    }
+}
+
+TEST_F(SdlRenderTest, FrameCapFollowsTheSettingElseTheDisplay) {
+    const double display = host_->DisplayRefreshRate();
+    EXPECT_GT(display, 0.0);
+    const std::vector<std::pair<const char*, double>> cases = {
+        {"0", display}, {"144", 144.0}, {"30", 30.0}, {"-5", display}, {"100000", display},
+    };
+    for (const auto& [setting, expected] : cases) {
+        SCOPED_TRACE(setting);
+        engine_.appSettings().Set("window.maxFps", setting);
+        EXPECT_DOUBLE_EQ(host_->FrameCap(), expected);
+    }
+}
+
+// A screen's pictures are rasterised while it loads, the hidden windows' too, and kept while it
+// lasts: a window shown late draws from the cache at the size it was warmed at.
+TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
+    engine_.screens().Register("Warm", 0, [](Engine& engine) {
+        Object& canvasObject = engine.CreateObject("Canvas");
+        Canvas& canvas = canvasObject.AddComponent<Canvas>();
+        Object& window = Place(canvas, "WinWindow", {0.25f, 0.25f}, {0.75f, 0.75f});
+        window.AddComponent<Image>(Sprite{"top_half.svg", {1.0f, 1.0f}});
+        window.SetActive(false);
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"halves.svg", {2.0f, 2.0f}});
+        field.SetActive(false);
+    });
+    ASSERT_TRUE(engine_.LoadScreen("Warm"));
+    host_->StepFrame(1.0 / 60.0);
+    ArtCache& art = host_->art();
+    EXPECT_EQ(art.keptCount(), 2u);
+    EXPECT_EQ(art.size(), 2u);
+    for (int frame = 0; frame < 700; ++frame) {
+        art.EndFrame();
+    }
+    EXPECT_EQ(art.size(), 2u) << "kept however long undrawn";
+    for (const char* name : {"WinWindow", "Field"}) {
+        engine_.FindIncludingInactive(name)->SetActive(true);
+    }
+    const std::vector<Uint32> shown = Frame();
+    EXPECT_GT(LitPixels(shown), 0);
+    EXPECT_EQ(art.size(), 2u) << "drawn at the size warmed";
+    engine_.screens().Register("Plain", 1, [](Engine& engine) {
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"white.svg", {2.0f, 2.0f}});
+    });
+    ASSERT_TRUE(engine_.LoadScreen("Plain"));
+    host_->StepFrame(1.0 / 60.0);
+    EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 #include "platform/core/decoded_picture.h"
 #include "platform/core/log.h"
@@ -18,6 +19,8 @@ namespace {
 
 // Far larger than any window: keeps a runaway size from asking for gigabytes.
 constexpr int kMaxPixels = 8192;
+// Enough to rasterise a screen's pictures in a few milliseconds without taking the machine.
+constexpr std::size_t kWarmThreads = 6;
 
 // The rasteriser keeps the picture's proportions and rounds its size up, so a picture can come
 // back a pixel wider or taller than asked, that last column or row all but empty; it would show
@@ -103,17 +106,26 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     return &it->second.picture;
 }
 
-SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
-    const std::filesystem::path file = artDir_ / art;
+SDL_Surface* ArtCache::RasteriseFile(const std::filesystem::path& file, int width, int height,
+                                     std::string& problem) {
     SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
     if (stream == nullptr) {
-        Log::Write("Missing art: " + file.string());
+        problem = "Missing art: " + file.string();
         return nullptr;
     }
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
     SDL_RWclose(stream);
     if (surface == nullptr) {
-        Log::Write("Unreadable art " + file.string() + ": " + SDL_GetError());
+        problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+    }
+    return surface;
+}
+
+SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
+    std::string problem;
+    SDL_Surface* surface = RasteriseFile(artDir_ / art, width, height, problem);
+    if (surface == nullptr) {
+        Log::Write(problem);
     }
     return surface;
 }
@@ -160,10 +172,88 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
     return picture.uniform || picture.texture != nullptr;
 }
 
+void ArtCache::KeepOne(const Wanted& wanted) {
+    if (Get(wanted.art, wanted.width, wanted.height) == nullptr) {
+        return;
+    }
+    // Found under its bucket when rasterised at a size, else at its own size.
+    for (Key key :
+         {Key{wanted.art, Bucket(wanted.width), Bucket(wanted.height)}, Key{wanted.art, 0, 0}}) {
+        if (pictures_.contains(key)) {
+            kept_.insert(std::move(key));
+            return;
+        }
+    }
+}
+
+void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
+                            std::vector<SDL_Surface*>& surfaces,
+                            std::vector<std::string>& problems) const {
+    surfaces.assign(files.size(), nullptr);
+    problems.assign(files.size(), {});
+    const std::size_t threads =
+        std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
+    const auto work = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < files.size(); i += step) {
+            surfaces[i] =
+                RasteriseFile(artDir_ / files[i]->art, std::min(files[i]->width, kMaxPixels),
+                              std::min(files[i]->height, kMaxPixels), problems[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t first = 1; first < threads; ++first) {
+        helpers.emplace_back(work, first, threads);
+    }
+    work(0, std::max<std::size_t>(threads, 1));
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+void ArtCache::Keep(const std::vector<Wanted>& wanted) {
+    // SVG files not yet cached are rasterised side by side; the rest go through Get.
+    std::vector<const Wanted*> files;
+    std::set<Key> queued;
+    for (const Wanted& want : wanted) {
+        if (want.art.empty() || want.width <= 0 || want.height <= 0 ||
+            missing_.contains(want.art)) {
+            continue;
+        }
+        if (PictureStore::IsKey(want.art) ||
+            Cached(want.art, Bucket(want.width), Bucket(want.height)) != nullptr) {
+            KeepOne(want);
+        } else if (queued.emplace(want.art, Bucket(want.width), Bucket(want.height)).second) {
+            files.push_back(&want);
+        }
+    }
+    std::vector<SDL_Surface*> surfaces;
+    std::vector<std::string> problems;
+    RasteriseAll(files, surfaces, problems);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Wanted& want = *files[i];
+        const Picture picture =
+            surfaces[i] != nullptr
+                ? paint_.Upload(Trimmed(surfaces[i], std::min(want.width, kMaxPixels),
+                                        std::min(want.height, kMaxPixels)),
+                                true)
+                : Picture{};
+        if (!picture.uniform && picture.texture == nullptr) {
+            if (!problems[i].empty()) {
+                Log::Write(problems[i]);
+            }
+            missing_.insert(want.art);
+            continue;
+        }
+        Key key{want.art, Bucket(want.width), Bucket(want.height)};
+        kept_.insert(key);
+        pictures_.emplace(std::move(key), Entry{picture, frame_});
+    }
+}
+
 void ArtCache::EndFrame(int maxIdleFrames) {
     ++frame_;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames) {
+        if (frame_ - it->second.lastUsed > maxIdleFrames && !kept_.contains(it->first)) {
             paint_.Release(it->second.picture);
             it = pictures_.erase(it);
         } else {

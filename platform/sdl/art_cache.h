@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/picture.h"
 
@@ -30,7 +31,19 @@ public:
     // unreadable picture, which is logged once.
     const Picture* Get(std::string_view art, int pixelWidth, int pixelHeight);
 
-    // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame.
+    // Warm-up: the pictures a screen can show rasterised now, as Get would (the SVG files side
+    // by side on a few threads), and kept however long they go undrawn, until ForgetKept; so a
+    // window shown late in a screen draws at once.
+    struct Wanted {
+        std::string art;
+        int width = 0;
+        int height = 0;
+    };
+    void Keep(const std::vector<Wanted>& wanted);
+    void ForgetKept() { kept_.clear(); }
+    std::size_t keptCount() const { return kept_.size(); }
+
+    // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.
     void EndFrame(int maxIdleFrames = 600);
     std::size_t size() const { return pictures_.size(); }
 
@@ -51,12 +64,22 @@ private:
     SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
+    // The SVG file at the size, or nullptr with what went wrong in `problem`; safe on any
+    // thread.
+    static SDL_Surface* RasteriseFile(const std::filesystem::path& file, int width, int height,
+                                      std::string& problem);
+    // Warm-up: one picture through Get, kept.
+    void KeepOne(const Wanted& wanted);
+    // Warm-up: the files, rasterised side by side; a surface (or nullptr and a problem) each.
+    void RasteriseAll(const std::vector<const Wanted*>& files, std::vector<SDL_Surface*>& surfaces,
+                      std::vector<std::string>& problems) const;
 
     PaintTarget& paint_;
     std::filesystem::path artDir_;
     const PictureStore& downloads_;
     std::map<Key, Entry, std::less<>> pictures_;
     std::set<std::string, std::less<>> missing_;
+    std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
 };
 

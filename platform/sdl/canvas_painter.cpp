@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_target.h"
@@ -46,14 +47,15 @@ CanvasPainter::~CanvasPainter() {
     }
 }
 
-void CanvasPainter::Draw(Engine& engine) {
+void CanvasPainter::Draw(Engine& engine, DrawList& list) {
+    list_ = &list;
     ++frame_;
     // Asked once: ordering the canvases is not free.
     const std::vector<Canvas*>& canvases = engine.Module<UiModule>().Canvases();
     for (const Canvas* canvas : canvases) {
         DrawCanvas(engine, *canvas);
     }
-    paint_.SetClip(nullptr);
+    list_->SetClip(nullptr);
     DrawToast(engine, canvases.empty() ? nullptr : canvases.back());
     ForgetIdleText();
 }
@@ -67,9 +69,9 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
             const Rect clip = canvas.CanvasToScreen(item.clip);
             const SDL_Rect pixels{Pixels(clip.x), Pixels(clip.y), Pixels(clip.width),
                                   Pixels(clip.height)};
-            paint_.SetClip(&pixels);
+            list_->SetClip(&pixels);
         } else {
-            paint_.SetClip(nullptr);
+            list_->SetClip(nullptr);
         }
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(canvas, *image);
@@ -77,12 +79,24 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
             DrawLabel(canvas, *label);
         }
     }
-    paint_.SetClip(nullptr);
+    list_->SetClip(nullptr);
     DrawParticles(canvas);
 }
 
 void CanvasPainter::DrawRect(const Canvas& canvas, const Rect& rect, Color color) {
-    paint_.Fill(SnappedEdges(ToSdl(canvas.CanvasToScreen(rect))), color);
+    list_->Fill(SnappedEdges(ToSdl(canvas.CanvasToScreen(rect))), color);
+}
+
+SDL_Point CanvasPainter::ArtPixels(const Canvas& canvas, const Image& image) {
+    // Rasterised at the size of the whole picture, of which a filled image shows a part.
+    const Rect drawn = image.DrawRect();
+    const Rect source = image.SourceRect();
+    if (source.width <= 0.0f || source.height <= 0.0f) {
+        return {0, 0};
+    }
+    const float scale = canvas.scaleFactor();
+    return {Pixels(drawn.width / source.width * scale),
+            Pixels(drawn.height / source.height * scale)};
 }
 
 void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
@@ -95,22 +109,17 @@ void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
         DrawRect(canvas, drawn, color);
         return;
     }
-    // Rasterised at the size of the whole picture, of which a filled image shows a part.
     const Rect source = image.SourceRect();
-    if (source.width <= 0.0f || source.height <= 0.0f) {
-        return;
-    }
-    const float scale = canvas.scaleFactor();
+    const SDL_Point size = ArtPixels(canvas, image);
     const Picture* picture =
-        art_.Get(image.sprite().art, Pixels(drawn.width / source.width * scale),
-                 Pixels(drawn.height / source.height * scale));
+        size.x > 0 && size.y > 0 ? art_.Get(image.sprite().art, size.x, size.y) : nullptr;
     if (picture == nullptr) {
         return;
     }
     const SDL_FRect wanted = ToSdl(canvas.CanvasToScreen(drawn));
     const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
     if (source == whole) {
-        paint_.Draw(*picture, color, {0, 0, picture->width, picture->height},
+        list_->Draw(*picture, color, {0, 0, picture->width, picture->height},
                     SnappedPicture(wanted, picture->width, picture->height));
         return;
     }
@@ -121,7 +130,7 @@ void CanvasPainter::DrawImage(const Canvas& canvas, const Image& image) {
         from.w = to.w = std::min(to.w, picture->width - from.x);
         from.h = to.h = std::min(to.h, picture->height - from.y);
     }
-    paint_.Draw(*picture, color, from, to);
+    list_->Draw(*picture, color, from, to);
 }
 
 template <class Build>
@@ -153,7 +162,7 @@ void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor
                        scale.pivot.y + (top - scale.pivot.y) * scale.factor.y,
                        static_cast<float>(picture.width) * scale.factor.x,
                        static_cast<float>(picture.height) * scale.factor.y};
-    paint_.Draw(picture, color, {0, 0, picture.width, picture.height},
+    list_->Draw(picture, color, {0, 0, picture.width, picture.height},
                 SnappedPicture(at, picture.width, picture.height));
 }
 
@@ -256,7 +265,7 @@ void CanvasPainter::DrawParticles(const Canvas& canvas) {
             const Picture* picture =
                 art_.Get(sprite.art, Pixels(width * scale), Pixels(height * scale));
             if (picture != nullptr) {
-                paint_.Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
+                list_->Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
                             SnappedPicture(ToSdl(canvas.CanvasToScreen(at)), picture->width,
                                            picture->height));
             }
@@ -282,7 +291,7 @@ void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
     Color background = toast->background;
     background.a *= toast->opacity;
     const Vector2 boxTopLeft = toPixels({toast->box.x, toast->box.y + toast->box.height});
-    paint_.Fill(SnappedEdges({boxTopLeft.x, boxTopLeft.y, toast->box.width * scale,
+    list_->Fill(SnappedEdges({boxTopLeft.x, boxTopLeft.y, toast->box.width * scale,
                               toast->box.height * scale}),
                 background);
 

@@ -14,10 +14,13 @@
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/ui/ui_module.h"
 
+struct SDL_Point;
+
 namespace platform {
 
 class ArtCache;
 class Canvas;
+class DrawList;
 class Engine;
 class FontTextMetrics;
 class Image;
@@ -33,9 +36,13 @@ public:
     CanvasPainter(const CanvasPainter&) = delete;
     CanvasPainter& operator=(const CanvasPainter&) = delete;
 
-    void Draw(Engine& engine);
+    // Records the canvases' drawing into `list`.
+    void Draw(Engine& engine, DrawList& list);
 
-    // Label pictures built since the start, for tests of the cache.
+    // The pixel size `image`'s picture is rasterised at on `canvas`; 0 by 0 when it draws none.
+    static SDL_Point ArtPixels(const Canvas& canvas, const Image& image);
+
+    // Label pictures built since the start (a frame that built one differs from the last).
     int labelRenders() const { return labelRenders_; }
 
 private:
@@ -86,8 +93,9 @@ private:
     TextEntry& TextFor(const void* owner, std::string_view text, const TextKey& key, Build build);
     void ForgetIdleText();
 
-    PaintTarget& paint_;
+    PaintTarget& paint_;  // makes and frees the text pictures
     ArtCache& art_;
+    DrawList* list_ = nullptr;  // while drawing
     FontTextMetrics& metrics_;
     TextRasterizer rasterizer_;
     std::vector<UiModule::DrawItem> items_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include <nlohmann/json.hpp>
@@ -345,6 +346,43 @@ std::vector<std::uint8_t> ClipSynthesizer::ToWav(const std::vector<float>& sampl
         number(static_cast<std::uint16_t>(value), 2);
     }
     return wav;
+}
+
+std::optional<std::vector<float>> ClipSynthesizer::FromWav(const std::vector<std::uint8_t>& wav) {
+    constexpr std::size_t kHeaderBytes = 44;
+    const auto word = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<std::uint32_t>(wav[at + i]) << (8 * i);
+        }
+        return value;
+    };
+    const auto text = [&](std::size_t at, std::string_view expected) {
+        return std::equal(expected.begin(), expected.end(), wav.begin() + at);
+    };
+    if (wav.size() < kHeaderBytes || !text(0, "RIFF") || !text(8, "WAVE") || !text(12, "fmt ") ||
+        word(16, 4) != 16 || word(20, 2) != 1 || word(22, 2) != 1 || word(24, 4) != kSampleRate ||
+        word(34, 2) != 16 || !text(36, "data") || word(40, 4) != wav.size() - kHeaderBytes ||
+        wav.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::vector<float> samples((wav.size() - kHeaderBytes) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = static_cast<std::int16_t>(word(kHeaderBytes + i * 2, 2));
+        samples[i] = static_cast<float>(value) / 32767.0f;
+    }
+    return samples;
+}
+
+std::string ClipSynthesizer::PackagedName(std::string_view description) {
+    // FNV-1a: stable across builds and machines, which std::hash is not.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : description) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char name[24];
+    std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(hash));
+    return name;
 }
 
 }  // namespace platform

@@ -33,6 +33,11 @@ public:
     static std::vector<float> Resample(const std::vector<float>& samples, float pitch);
     // A 16-bit mono WAV file of the samples.
     static std::vector<std::uint8_t> ToWav(const std::vector<float>& samples);
+    // The samples of a WAV file as ToWav writes them; nothing for any other file.
+    static std::optional<std::vector<float>> FromWav(const std::vector<std::uint8_t>& wav);
+    // The file name the build gives the rendering of a description: named after the
+    // description's text, so a changed description never meets a stale file.
+    static std::string PackagedName(std::string_view description);
 };
 
 }  // namespace platform

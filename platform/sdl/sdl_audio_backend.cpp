@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -33,11 +35,43 @@ int SourceVolume(const AudioSource& source) {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(const Assets& assets) : assets_(assets) {
+SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds)
+    : assets_(assets), packagedSounds_(std::move(packagedSounds)) {
     open_ = OpenDevice();
+    if (!open_) {
+        return;
+    }
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(assets_.contentDir() / "audio", error)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    // The music first: it is the longest to make and the first to be asked for.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const bool aMusic = a.find("music") != std::string::npos;
+        const bool bMusic = b.find("music") != std::string::npos;
+        return aMusic != bMusic ? aMusic : a < b;
+    });
+    for (const std::string& name : names) {
+        preparing_.emplace(name, false);
+    }
+    worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, std::move(names));
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    if (worker_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        worker_.join();
+    }
+    for (auto& [name, prepared] : ready_) {
+        Mix_FreeChunk(prepared.chunk);
+    }
     if (open_) {
         Mix_HaltChannel(-1);
     }
@@ -81,24 +115,91 @@ bool SdlAudioBackend::TryOpen(std::string& reason) {
     return false;
 }
 
+Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<std::uint8_t>& wav) {
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
+
+void SdlAudioBackend::PrepareAll(std::vector<std::string> names) {
+    for (const std::string& name : names) {
+        Prepared prepared = Prepare(name);
+        const std::lock_guard lock(mutex_);
+        if (closing_) {
+            Mix_FreeChunk(prepared.chunk);
+            return;
+        }
+        ready_.emplace(name, std::move(prepared));
+        preparing_[name] = true;
+        prepared_.notify_all();
+    }
+}
+
+SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
+    Prepared prepared;
+    const std::string path = "audio/" + name + ".json";
+    const auto text = assets_.ReadText(path);
+    if (!text) {
+        prepared.problem = "Missing sound: " + path;
+        return prepared;
+    }
+    std::vector<std::uint8_t> wav;
+    if (!packagedSounds_.empty()) {
+        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(*text),
+                           std::ios::binary);
+        wav.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (auto samples = ClipSynthesizer::FromWav(wav)) {
+        prepared.samples = std::move(*samples);
+    } else {
+        std::string error;
+        const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+        auto rendered = ClipSynthesizer::Render(description, error);
+        if (!rendered) {
+            prepared.problem =
+                "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
+            return prepared;
+        }
+        prepared.samples = std::move(*rendered);
+        wav = ClipSynthesizer::ToWav(prepared.samples);
+        const std::lock_guard lock(mutex_);
+        ++synthesised_;
+    }
+    prepared.chunk = ChunkOf(wav);
+    if (prepared.chunk == nullptr) {
+        prepared.problem = "Sound " + name + " not loaded: " + Mix_GetError();
+    }
+    return prepared;
+}
+
+int SdlAudioBackend::synthesised() const {
+    const std::lock_guard lock(mutex_);
+    return synthesised_;
+}
+
 SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
     const std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) {
         return it->second;
     }
     Clip& clip = clips_[key];
-    const std::string path = "audio/" + key + ".json";
-    const auto text = assets_.ReadText(path);
-    if (!text) {
-        Log::Write("Missing sound: " + path);
+    std::unique_lock lock(mutex_);
+    const auto preparing = preparing_.find(key);
+    if (preparing == preparing_.end()) {
+        // Not in the audio folder: nothing the worker can make.
+        Log::Write("Missing sound: audio/" + key + ".json");
         return clip;
     }
-    std::string error;
-    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
-    if (auto samples = ClipSynthesizer::Render(description, error)) {
-        clip.samples = std::move(*samples);
+    prepared_.wait(lock, [&] { return preparing->second; });
+    Prepared prepared = std::move(ready_.at(key));
+    ready_.erase(key);
+    lock.unlock();
+    if (!prepared.problem.empty()) {
+        Log::Write(prepared.problem);
+    }
+    clip.samples = std::move(prepared.samples);
+    if (clip.samples.empty()) {
+        Mix_FreeChunk(prepared.chunk);
     } else {
-        Log::Write("Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error));
+        clip.byPitch.emplace(100, prepared.chunk);
     }
     return clip;
 }
@@ -117,9 +218,7 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
         hundredths == 100
             ? clip.samples
             : ClipSynthesizer::Resample(clip.samples, static_cast<float>(hundredths) / 100.0f);
-    const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = ChunkOf(ClipSynthesizer::ToWav(samples));
     if (chunk == nullptr) {
         Log::Write("Sound " + std::string(name) + " not loaded: " + Mix_GetError());
     }

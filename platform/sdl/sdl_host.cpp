@@ -18,19 +18,26 @@
 #include <vector>
 
 #include "platform/core/desktop_input.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/screens.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/sdl/world_painter.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
+#include "platform/world/sprite_renderer.h"
 
 namespace platform {
 
@@ -59,6 +66,9 @@ std::optional<InputKey> GameKey(SDL_Keycode code) {
             return std::nullopt;
     }
 }
+constexpr double kFallbackRefreshRate = 60.0;
+constexpr double kMinFrameCap = 10.0;
+constexpr double kMaxFrameCap = 1000.0;
 
 std::runtime_error SdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -95,6 +105,16 @@ std::optional<long> MillisecondsSinceProcessStart() {
     const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
     const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started;
     return static_cast<long>(elapsed * 1000.0 + 0.5);
+}
+
+// The sounds the build rendered: beside the content of an installed game, else in the build
+// tree the game runs from.
+std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
+    std::error_code error;
+    const std::filesystem::path installed = contentDir / "sounds";
+    return std::filesystem::is_directory(installed, error)
+               ? installed
+               : std::filesystem::path(GREYHIDE_SOUND_DIR);
 }
 
 }  // namespace
@@ -154,10 +174,11 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     engine_.pictures().SetDecoder(pictureDecoder_.get());
     art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
                                       engine_.pictures());
-    worldPainter_ = std::make_unique<WorldPainter>(*paint_, *art_);
+    worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
-        audio_ = std::make_unique<SdlAudioBackend>(engine_.assets());
+        audio_ = std::make_unique<SdlAudioBackend>(engine_.assets(),
+                                                   PackagedSounds(engine_.assets().contentDir()));
         if (audio_->ok()) {
             engine_.audio().SetBackend(audio_.get());
         } else {
@@ -165,9 +186,13 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
         }
     }
     UpdateOutputSize();
+    // Right after a screen's builder: the load's own frame, not the first showing of a picture.
+    screenLoaded_ =
+        engine_.screens().AddLoadedListener([this](const std::string&) { WarmScreen(); });
 }
 
 SdlHost::~SdlHost() {
+    engine_.screens().RemoveLoadedListener(screenLoaded_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
         audio_.reset();
@@ -202,11 +227,34 @@ void SdlHost::UpdateOutputSize() {
 }
 
 void SdlHost::StepFrame(double realDeltaSeconds) {
+    RunFrame(realDeltaSeconds, true);
+}
+
+bool SdlHost::StepFrameIfChanged(double realDeltaSeconds) {
+    return RunFrame(realDeltaSeconds, false);
+}
+
+bool SdlHost::RunFrame(double realDeltaSeconds, bool paintAlways) {
+    const Uint64 start = SDL_GetPerformanceCounter();
     UpdateOutputSize();
     PumpEvents();
     engine_.Frame(realDeltaSeconds);
-    Draw();
-    Present();
+    bool painted = true;
+    if (paintAlways) {
+        Draw();
+    } else {
+        painted = DrawIfChanged();
+    }
+    if (painted) {
+        Present();
+    }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    ++frameTimes_.frames;
+    frameTimes_.painted += painted ? 1 : 0;
+    frameTimes_.longestSeconds = std::max(frameTimes_.longestSeconds, seconds);
+    frameTimes_.totalSeconds += seconds;
+    return painted;
 }
 
 void SdlHost::PumpEvents() {
@@ -310,6 +358,11 @@ void SdlHost::HandleWindowEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateOutputSize();
+            break;
+        // The window system may have lost what was on screen.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            shownValid_ = false;
             break;
         default:
             break;
@@ -416,11 +469,64 @@ void SdlHost::ToggleFullscreen() {
 }
 
 void SdlHost::Draw() {
-    paint_->BeginFrame(outputWidth_, outputHeight_, Color::Black());
-    worldPainter_->Draw(engine_, outputWidth_, outputHeight_);
-    canvasPainter_->Draw(engine_);
-    paint_->EndFrame();
+    Record();
+    Paint();
+}
+
+bool SdlHost::DrawIfChanged() {
+    if (!Record()) {
+        return false;
+    }
+    Paint();
+    return true;
+}
+
+void SdlHost::WarmScreen() {
+    UpdateOutputSize();
+    art_->ForgetKept();
+    warm_.clear();
+    for (const auto& root : engine_.roots()) {
+        WarmObject(*root);
+    }
+    art_->Keep(warm_);
+}
+
+void SdlHost::WarmObject(const Object& object) {
+    if (object.isDestroyed()) {
+        return;
+    }
+    for (const auto& component : object.components()) {
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
+            sprite != nullptr && !sprite->sprite().empty()) {
+            const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
+            warm_.push_back({sprite->sprite().art, size.x, size.y});
+        } else if (const auto* image = dynamic_cast<const Image*>(component.get());
+                   image != nullptr && !image->sprite().empty()) {
+            if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
+                const SDL_Point size = CanvasPainter::ArtPixels(*canvas, *image);
+                warm_.push_back({image->sprite().art, size.x, size.y});
+            }
+        }
+    }
+    for (const auto& child : object.children()) {
+        WarmObject(*child);
+    }
+}
+
+bool SdlHost::Record() {
+    recorded_.Begin(outputWidth_, outputHeight_);
+    worldPainter_->Draw(engine_, recorded_, outputWidth_, outputHeight_);
+    canvasPainter_->Draw(engine_, recorded_);
+    // Recording builds the pictures it needs, so their count is taken after it.
+    recorded_.SetBuilds(static_cast<std::uint64_t>(canvasPainter_->labelRenders()));
     art_->EndFrame();
+    return !shownValid_ || !recorded_.SameAs(shown_);
+}
+
+void SdlHost::Paint() {
+    recorded_.Replay(*paint_, Color::Black());
+    std::swap(recorded_, shown_);
+    shownValid_ = true;
 }
 
 void SdlHost::Present() {
@@ -464,23 +570,48 @@ bool SdlHost::SaveScreenshot(const std::filesystem::path& file, std::string& err
     return saved;
 }
 
-void SdlHost::RunInteractive(double fps) {
+double SdlHost::DisplayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return kFallbackRefreshRate;
+}
+
+double SdlHost::FrameCap() const {
+    const double setting = engine_.appSettings().GetNumber("window.maxFps", 0.0);
+    if (setting >= kMinFrameCap && setting <= kMaxFrameCap) {
+        return setting;
+    }
+    if (setting != 0.0) {
+        Log::Write("Settings: window.maxFps must be 0 (the display's rate) or from " +
+                   std::to_string(static_cast<int>(kMinFrameCap)) + " to " +
+                   std::to_string(static_cast<int>(kMaxFrameCap)));
+    }
+    return DisplayRefreshRate();
+}
+
+void SdlHost::RunInteractive(double fps, double seconds) {
+    // Renderers report vsync they do not do (offscreen, software), so the loop always sleeps;
+    // under a real vsync the present has already waited and the sleep is short or none.
+    FramePacer pacer(fps > 0.0 ? fps : DisplayRefreshRate());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double target = fps > 0.0 ? 1.0 / fps : 0.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double delta = target;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
+    double delta = pacer.frameSeconds();
     while (!engine_.device().quitRequested()) {
-        StepFrame(delta);
-        if (!vsync_) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            if (spent < target) {
-                SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
-            }
-        }
+        StepFrameIfChanged(delta);
+        pacer.Wait();
         const Uint64 now = SDL_GetPerformanceCounter();
         delta = static_cast<double>(now - last) / frequency;
         last = now;
+        if (seconds > 0.0 && static_cast<double>(now - start) / frequency >= seconds) {
+            break;
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/automation/frame_driver.h"
+#include "platform/core/signal.h"
+#include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -16,11 +19,11 @@ union SDL_Event;
 
 namespace platform {
 
-class ArtCache;
 class CanvasPainter;
 class Engine;
 class FontLibrary;
 class FontTextMetrics;
+class Object;
 class PaintTarget;
 class SdlAudioBackend;
 class SdlPictureDecoder;
@@ -44,20 +47,42 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Events, the engine's frame, drawing and presenting.
+    // Events, the engine's frame, drawing and presenting, every frame (scripts, screenshots).
     void StepFrame(double realDeltaSeconds) override;
+    // The same, but a frame that would look exactly like the one on screen is neither painted
+    // nor presented: what the interactive loop runs. True when the frame was painted.
+    bool StepFrameIfChanged(double realDeltaSeconds);
     // The parts of a frame, for tests and tools.
     void PumpEvents();
     void HandleEvent(const SDL_Event& event);
     void Draw();
+    // Records the frame and paints it only when it differs from the one on screen; true when
+    // painted.
+    bool DrawIfChanged();
     void Present();
 
     // Draws the current state again and saves it as PNG; false with the reason in `error`.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
-    // Plays in real time until the game asks to quit: real frame times, paced by vsync or by
-    // sleeping to `fps`.
-    void RunInteractive(double fps);
+    // Plays in real time until the game asks to quit, or for `seconds` of real time when that
+    // is above 0: real frame times, each frame sleeping out what is left of 1/`fps` whatever
+    // the renderer says of vsync. `fps` <= 0 follows the display's refresh rate.
+    void RunInteractive(double fps, double seconds = 0.0);
+    // The display's refresh rate, 60 when it cannot tell.
+    double DisplayRefreshRate() const;
+    // The interactive frame rate: "window.maxFps" when set above 0, else the display's rate.
+    double FrameCap() const;
+
+    // Frame times since the last ResetFrameTimes: every StepFrame, from its start to the end
+    // of its present (or of the frame, when nothing was painted).
+    struct FrameTimes {
+        int frames = 0;
+        int painted = 0;
+        double longestSeconds = 0.0;
+        double totalSeconds = 0.0;
+    };
+    const FrameTimes& frameTimes() const { return frameTimes_; }
+    void ResetFrameTimes() { frameTimes_ = {}; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -73,6 +98,16 @@ public:
 
 private:
     void UpdateOutputSize();
+    // The engine's frame and the drawing; timed into frameTimes_.
+    bool RunFrame(double realDeltaSeconds, bool paintAlways);
+    // Rasterises every picture the screen's sprites and images show, the inactive ones too (the
+    // windows a screen opens later), and keeps them while the screen lasts.
+    void WarmScreen();
+    void WarmObject(const Object& object);
+    // Records the frame into recorded_; true when it differs from the one on screen.
+    bool Record();
+    // Paints recorded_, which becomes the frame on screen.
+    void Paint();
     void ToggleFullscreen();
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
@@ -103,6 +138,13 @@ private:
     std::unique_ptr<WorldPainter> worldPainter_;
     std::unique_ptr<CanvasPainter> canvasPainter_;
     std::unique_ptr<SdlAudioBackend> audio_;
+    DrawList recorded_;
+    DrawList shown_;
+    // False until a frame is painted, and again when the window's pixels may have been lost.
+    bool shownValid_ = false;
+    FrameTimes frameTimes_;
+    ConnectionId screenLoaded_ = 0;  // the warm-up's listener
+    std::vector<ArtCache::Wanted> warm_;
 };
 
 }  // namespace platform

@@ -50,7 +50,7 @@ int RunSdl(Engine& engine, const SdlRunOptions& options) {
         return options.drive(*host);
     }
     if (options.script == nullptr) {
-        host->RunInteractive(options.fps);
+        host->RunInteractive(host->FrameCap());
         return 0;
     }
     ScriptRunner runner(engine, *host, options.fps);

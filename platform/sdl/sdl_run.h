@@ -13,6 +13,8 @@ class Engine;
 class ScriptRunner;
 
 struct SdlRunOptions {
+    // The fixed frame rate of a script or the built-in player. Playing in the window follows
+    // the display instead, or "window.maxFps" when set above 0.
     double fps = 60.0;
     // The automation script; nullptr plays interactively until the player quits.
     std::istream* script = nullptr;

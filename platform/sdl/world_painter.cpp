@@ -9,8 +9,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/paint.h"
-#include "platform/sdl/paint_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/particle_effect.h"
 #include "platform/world/transform.h"
@@ -32,6 +32,18 @@ Vector2 WorldPainter::WorldToPixels(Vector2 world, int outputWidth, int outputHe
     const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
     return {static_cast<float>(outputWidth) * 0.5f + world.x * pixelsPerUnit,
             static_cast<float>(outputHeight) * 0.5f - world.y * pixelsPerUnit};
+}
+
+SDL_Point WorldPainter::ArtPixels(const SpriteRenderer& sprite, int outputHeight) {
+    const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
+    const Vector2 tilePixels = sprite.ComputeLayout().tileSize * pixelsPerUnit;
+    // A repeat's picture is at most a pixel wider, so a repeat of either whole width is a plain
+    // copy.
+    if (sprite.drawMode() == SpriteDrawMode::Tiled) {
+        return {RepeatPixels(tilePixels.x), RepeatPixels(tilePixels.y)};
+    }
+    return {static_cast<int>(std::lround(tilePixels.x)),
+            static_cast<int>(std::lround(tilePixels.y))};
 }
 
 void WorldPainter::Collect(const Object& object) {
@@ -56,7 +68,8 @@ void WorldPainter::Collect(const Object& object) {
     }
 }
 
-void WorldPainter::Draw(const Engine& engine, int outputWidth, int outputHeight) {
+void WorldPainter::Draw(const Engine& engine, DrawList& list, int outputWidth, int outputHeight) {
+    list_ = &list;
     width_ = outputWidth;
     height_ = outputHeight;
     pixelsPerUnit_ = static_cast<float>(outputHeight) / kViewHeight;
@@ -89,19 +102,14 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         return;
     }
     const SpriteRenderer::Layout layout = sprite.ComputeLayout();
-    const Vector2 tilePixels = layout.tileSize * pixelsPerUnit_;
+    const SDL_Point size = ArtPixels(sprite, height_);
+    const Picture* picture = art_.Get(sprite.sprite().art, size.x, size.y);
     if (sprite.drawMode() == SpriteDrawMode::Tiled) {
-        // At most a pixel wider than a repeat, so a repeat of either whole width is a plain copy.
-        const Picture* picture =
-            art_.Get(sprite.sprite().art, RepeatPixels(tilePixels.x), RepeatPixels(tilePixels.y));
         if (picture != nullptr) {
-            DrawTiles(sprite, *picture, tilePixels);
+            DrawTiles(sprite, *picture, layout.tileSize * pixelsPerUnit_);
         }
         return;
     }
-    const Picture* picture =
-        art_.Get(sprite.sprite().art, static_cast<int>(std::lround(tilePixels.x)),
-                 static_cast<int>(std::lround(tilePixels.y)));
     if (picture == nullptr) {
         return;
     }
@@ -109,13 +117,13 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         SnappedPicture(ToPixels(sprite.WorldRect()), picture->width, picture->height);
     const SDL_Rect from{0, 0, picture->width, picture->height};
     if (layout.rotation == 0.0f) {
-        paint_.Draw(*picture, color, from, to, sprite.flipX());
+        list_->Draw(*picture, color, from, to, sprite.flipX());
         return;
     }
     const Vector2 centre = WorldToPixels(layout.center, width_, height_);
     const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
                            static_cast<float>(to.w), static_cast<float>(to.h)};
-    paint_.DrawRotated(*picture, color, from, turned, -layout.rotation,
+    list_->DrawRotated(*picture, color, from, turned, -layout.rotation,
                        {centre.x - turned.x, centre.y - turned.y},
                        sprite.flipX() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -187,12 +195,12 @@ void WorldPainter::DrawTiles(const SpriteRenderer& sprite, const Picture& pictur
             from = SourcePixels(source, picture.width, picture.height);
         }
         if (layout.rotation == 0.0f) {
-            paint_.Draw(picture, sprite.color(), from, to, flip);
+            list_->Draw(picture, sprite.color(), from, to, flip);
             continue;
         }
         const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
                                static_cast<float>(to.w), static_cast<float>(to.h)};
-        paint_.DrawRotated(picture, sprite.color(), from, turned, -layout.rotation,
+        list_->DrawRotated(picture, sprite.color(), from, turned, -layout.rotation,
                            {centre.x - turned.x, centre.y - turned.y},
                            flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
@@ -211,13 +219,13 @@ void WorldPainter::DrawParticles(const ParticleEffect& effect) {
         const Vector2 centre = WorldToPixels(origin + particle.position, width_, height_);
         const SDL_FRect wanted{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
         if (sprite.empty()) {
-            paint_.Fill(SnappedEdges(wanted), particle.color);
+            list_->Fill(SnappedEdges(wanted), particle.color);
             continue;
         }
         const Picture* picture = art_.Get(sprite.art, static_cast<int>(std::lround(width)),
                                           static_cast<int>(std::lround(height)));
         if (picture != nullptr) {
-            paint_.Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
+            list_->Draw(*picture, particle.color, {0, 0, picture->width, picture->height},
                         SnappedPicture(wanted, picture->width, picture->height));
         }
     }

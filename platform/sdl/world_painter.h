@@ -8,13 +8,14 @@
 #include "platform/world/sprite_renderer.h"
 
 struct SDL_FRect;
+struct SDL_Point;
 
 namespace platform {
 
 class ArtCache;
 class Engine;
 class Object;
-class PaintTarget;
+class DrawList;
 class ParticleEffect;
 struct Picture;
 
@@ -22,9 +23,13 @@ class WorldPainter {
 public:
     static constexpr float kViewHeight = 10.0f;  // world units from the bottom to the top
 
-    WorldPainter(PaintTarget& paint, ArtCache& art) : paint_(paint), art_(art) {}
+    explicit WorldPainter(ArtCache& art) : art_(art) {}
 
-    void Draw(const Engine& engine, int outputWidth, int outputHeight);
+    // Records the field's drawing into `list`.
+    void Draw(const Engine& engine, DrawList& list, int outputWidth, int outputHeight);
+
+    // The pixel size `sprite`'s picture is rasterised at for an output `outputHeight` high.
+    static SDL_Point ArtPixels(const SpriteRenderer& sprite, int outputHeight);
 
     // Window pixels (y down) of a world point for an output of the given size.
     static Vector2 WorldToPixels(Vector2 world, int outputWidth, int outputHeight);
@@ -46,8 +51,8 @@ private:
     // A world rectangle in output pixels, y down.
     SDL_FRect ToPixels(const Rect& world) const;
 
-    PaintTarget& paint_;
     ArtCache& art_;
+    DrawList* list_ = nullptr;  // while drawing
     int width_ = 0;
     int height_ = 0;
     float pixelsPerUnit_ = 1.0f;
