@@ -96,7 +96,7 @@ nlohmann::json DumpState(Engine& engine) {
     engine.variables().WriteJson(state["vars"]);
     nlohmann::json& prefs = state["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.settings().All()) {
-        std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, value);
+        std::visit([&prefs, &name = key](const auto& v) { prefs[name] = v; }, value);
     }
     nlohmann::json& analytics = state["analytics"] = nlohmann::json::array();
     for (const AnalyticsSink::Event& event : engine.analytics().events()) {
@@ -294,7 +294,8 @@ Error Dump(ScriptRunner& runner, const Args& args) {
     if (auto error = WantArgs("dump", args, 0)) {
         return error;
     }
-    runner.Reply(DumpState(runner.engine()).dump());
+    runner.Reply(
+        DumpState(runner.engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return std::nullopt;
 }
 
@@ -306,7 +307,8 @@ Error Inspect(ScriptRunner& runner, const Args& args) {
     if (object == nullptr) {
         return "inspect: no object named " + std::string(args[0]);
     }
-    runner.Reply(InspectObject(*object).dump());
+    runner.Reply(
+        InspectObject(*object).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return std::nullopt;
 }
 
