@@ -90,6 +90,23 @@ TEST(ClipSynthesizerTest, LoopingClipWrapsItsTailToTheStart) {
     EXPECT_GT(Peak(*looped, 0, kRate / 4), 0.1f);
 }
 
+// Found by fuzzing: a looping clip of fixed length rendered every sample of a note far longer
+// than the clip (billions of beats), wrapping round without end; such a note rings one clip.
+TEST(ClipSynthesizerTest, ALoopingNoteLongerThanItsClipRingsOneClipLength) {
+    const json description = {
+        {"tempo", 60},
+        {"length", 1},
+        {"loop", true},
+        {"voices",
+         {{{"wave", "square"}, {"envelope", {{"sustain", 1.0}}}, {"notes", "C5/444444444440.5"}}}}};
+    std::string error;
+    const auto clip = ClipSynthesizer::Render(description, error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->size(), static_cast<std::size_t>(kRate));
+    EXPECT_GT(Peak(*clip, 0, kRate / 4), 0.1f);
+    EXPECT_GT(Peak(*clip, kRate * 3 / 4, kRate), 0.1f);
+}
+
 TEST(ClipSynthesizerTest, BrokenDescriptionsAreRefusedWithAReason) {
     const json voice = {{"wave", "square"}, {"notes", "A4/1"}};
     struct Case {

@@ -179,7 +179,9 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
 void RenderNote(const Voice& voice, const Note& note, std::size_t start, double gate, bool loop,
                 std::vector<float>& out) {
     const double rate = ClipSynthesizer::kSampleRate;
-    const auto count = static_cast<std::size_t>((gate + voice.envelope.release) * rate);
+    // A note never rings longer than the clip: past that a looping one would only wrap onto itself.
+    const auto count = static_cast<std::size_t>(
+        std::min((gate + voice.envelope.release) * rate, static_cast<double>(out.size())));
     Noise noise;
     double phase = 0.0;
     // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
