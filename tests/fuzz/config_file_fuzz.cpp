@@ -8,6 +8,12 @@
 #include "platform/core/app_settings.h"
 #include "tests/fuzz/fuzz_engine.h"
 
+namespace {
+
+constexpr std::string_view kKeyData = "config/key_data.json";
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::ContentMirror content;
     static const platform::Assets assets(content.root());
@@ -30,19 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 1:
-            content.Write(AndroidProjectConfig::kPath, text);
-            AndroidProjectConfig::Load(assets);
-            content.Restore(AndroidProjectConfig::kPath);
+            content.With(AndroidProjectConfig::kPath, text,
+                         [] { AndroidProjectConfig::Load(assets); });
             break;
         case 2:
-            content.Write(IOSProjectConfig::kPath, text);
-            IOSProjectConfig::Load(assets);
-            content.Restore(IOSProjectConfig::kPath);
+            content.With(IOSProjectConfig::kPath, text, [] { IOSProjectConfig::Load(assets); });
             break;
         default:
-            content.Write("config/key_data.json", text);
-            KeyData::Load(assets, "config/key_data.json");
-            content.Restore("config/key_data.json");
+            content.With(kKeyData, text, [] { KeyData::Load(assets, kKeyData); });
             break;
     }
     return 0;

@@ -2,6 +2,7 @@
 // What the fuzz targets share: a quiet in-memory engine running the game with its network off
 // (so no fuzzed address is ever fetched), and a content folder whose files a target replaces.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,16 +65,15 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Replaces the file at `relativePath` with `bytes`.
-    void Write(std::string_view relativePath, std::string_view bytes) const {
+    // Runs `use` while `bytes` stand in for the file at `relativePath`, then puts the real
+    // file back.
+    template <class Use>
+    void With(std::string_view relativePath, std::string_view bytes, Use&& use) const {
         const std::filesystem::path file = root_ / relativePath;
         std::filesystem::remove(file);
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    // Puts the real file back.
-    void Restore(std::string_view relativePath) const {
-        const std::filesystem::path file = root_ / relativePath;
+        use();
         std::filesystem::remove(file);
         std::filesystem::create_symlink(platform::Assets::DefaultContentDir() / relativePath, file);
     }
@@ -81,5 +81,21 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// The first byte of the input picks which of `files` the rest of it stands in for; `play` then
+// gets a fresh game on that content and the byte's remaining choice (the byte divided by the
+// number of files).
+template <std::size_t N, class Play>
+void PlayWithReplacedFile(const std::array<std::string_view, N>& files, const std::uint8_t* data,
+                          std::size_t size, Play&& play) {
+    static const ContentMirror content;
+    if (size == 0) {
+        return;
+    }
+    content.With(files[data[0] % N], AsText(data + 1, size - 1), [&] {
+        const auto engine = MakeGameEngine(content.root());
+        play(*engine, static_cast<unsigned>(data[0] / N));
+    });
+}
 
 }  // namespace fuzz

@@ -15,19 +15,11 @@ constexpr std::array<std::string_view, 3> kFiles = {"data/enemies.json", "data/l
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentMirror content;
-    if (size == 0) {
-        return 0;
-    }
-    const std::string_view file = kFiles[data[0] % kFiles.size()];
-    content.Write(file, fuzz::AsText(data + 1, size - 1));
-    {
-        const auto engine = fuzz::MakeGameEngine(content.root());
-        Variables::CurrentLevel = (data[0] / kFiles.size()) % Variables::LevelsMax;
-        Variables::InfinityLvl = data[0] >= 128;
-        engine->LoadScreen("Game");
-        fuzz::RunFrames(*engine, 90);
-    }
-    content.Restore(file);
+    fuzz::PlayWithReplacedFile(kFiles, data, size, [](platform::Engine& engine, unsigned choice) {
+        Variables::CurrentLevel = static_cast<int>(choice % Variables::LevelsMax);
+        Variables::InfinityLvl = choice >= 128 / kFiles.size();
+        engine.LoadScreen("Game");
+        fuzz::RunFrames(engine, 90);
+    });
     return 0;
 }
