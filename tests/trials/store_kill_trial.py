@@ -2,9 +2,10 @@
 """Kill -9 trials of the settings store.
 
 Each trial starts the game on one data dir kept across trials, loads the play screen and lets
-it play while a script writes settings between frames; every `ok` is recorded (flushed) as it
-arrives. At a random moment the game is killed with SIGKILL. The next start must open the
-store, and every write acknowledged so far must read back with its value.
+it play while a script writes settings between frames (over a fixed set of keys, so later
+writes overwrite earlier ones); every `ok` is recorded (flushed) as it arrives. At a random
+moment the game is killed with SIGKILL. The next start must open the store, and every key must
+hold the last value acknowledged for it, or the value of the one write in flight at the kill.
 
 Usage: store_kill_trial.py GREYHIDE [TRIALS]; TRIALS defaults to $GREYHIDE_KILL_TRIALS or 50.
 """
@@ -18,6 +19,7 @@ import tempfile
 import threading
 
 WRITES_PER_TRIAL = 400
+KEYS = 64
 
 
 def fail(message):
@@ -25,45 +27,52 @@ def fail(message):
 
 
 def run_trial(game, data, trial, acked_file, acked, rng):
+    """Returns the write in flight when the game died, (key, value), or None."""
     proc = subprocess.Popen([game, "--headless", "--data-dir", data, "--seed", str(trial),
                              "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL, text=True, bufsize=1)
     # Anywhere from before the store opens to deep into the run.
     killer = threading.Timer(rng.uniform(0.0, 0.8), proc.kill)
     killer.start()
+    in_flight = None
+
+    def ask(line):
+        proc.stdin.write(line + "\n")
+        proc.stdin.flush()
+        return proc.stdout.readline().strip() == "ok"
+
     try:
-        for line in ["load Game", "frames 2"]:
-            proc.stdin.write(line + "\n")
-            proc.stdin.flush()
-            if proc.stdout.readline().strip() != "ok":
-                return
-        for i in range(WRITES_PER_TRIAL):
-            key, value = f"Trial{trial}_{i}", rng.randrange(1 << 30)
-            proc.stdin.write(f"set pref {key} int {value}\nframes 1\n")
-            proc.stdin.flush()
-            reply = proc.stdout.readline().strip()
-            if reply != "ok":
-                return  # killed before the answer: the write was never acknowledged
+        if not (ask("load Game") and ask("frames 2")):
+            return None
+        for _ in range(WRITES_PER_TRIAL):
+            key, value = f"Trial_{rng.randrange(KEYS)}", rng.randrange(1 << 30)
+            in_flight = (key, value)
+            if not ask(f"set pref {key} int {value}"):
+                return in_flight  # killed before the answer: it may or may not have landed
+            in_flight = None
             acked_file.write(f"{key} {value}\n")
             acked_file.flush()
             acked[key] = value
-            if proc.stdout.readline().strip() != "ok":
-                return
+            if not ask("frames 1"):
+                return None
+        return None
     except BrokenPipeError:
-        pass
+        return in_flight
     finally:
         killer.cancel()
         proc.kill()
         proc.wait()
 
 
-def check_store(game, data, acked, trial):
+def check_store(game, data, acked, in_flight, trial):
     result = subprocess.run([game, "--headless", "--data-dir", data, "--script", "-"],
                             input="dump\n", capture_output=True, text=True, timeout=60)
     if result.returncode != 0:
         fail(f"after trial {trial} the game did not start again: {result.stderr.strip()}")
     state = json.loads(result.stdout.splitlines()[-1])
     prefs = state["prefs"]
+    if in_flight and prefs.get(in_flight[0]) == in_flight[1]:
+        acked[in_flight[0]] = in_flight[1]  # it landed before the kill: now the value to keep
     lost = [key for key, value in acked.items() if prefs.get(key) != value]
     if lost:
         fail(f"after trial {trial}, {len(lost)} acknowledged writes lost, e.g. {lost[:3]}")
@@ -80,11 +89,14 @@ def main():
     try:
         data = os.path.join(work, "data")
         acked = {}
-        with open(os.path.join(work, "acknowledged.txt"), "w") as acked_file:
+        acked_path = os.path.join(work, "acknowledged.txt")
+        with open(acked_path, "w") as acked_file:
             for trial in range(trials):
-                run_trial(game, data, trial, acked_file, acked, rng)
-                check_store(game, data, acked, trial)
-        print(f"store_kill_trial: {trials} kills, {len(acked)} acknowledged writes, none lost")
+                in_flight = run_trial(game, data, trial, acked_file, acked, rng)
+                check_store(game, data, acked, in_flight, trial)
+        with open(acked_path) as acked_file:
+            writes = sum(1 for _ in acked_file)
+        print(f"store_kill_trial: {trials} kills, {writes} acknowledged writes, none lost")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
