@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format
+.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials
 
 deps:
 	@tools/install_deps.sh
@@ -40,3 +40,25 @@ gallery: deps build/release/build.ninja
 format:
 	find $(wildcard platform state play enemies frontend ads privacy content app tests bench) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
+
+# The Debian package, from the release build; `make test-package` installs it into a clean
+# Debian 12 root (made once, kept under build/package-root) and plays a level there.
+package: deps build/release/build.ninja
+	cmake --build --preset release
+	cd build/release && cpack
+
+test-package: package
+	ctest --preset package
+
+# libFuzzer targets under the address and undefined-behaviour sanitizers, a minute each.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	GREYHIDE_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz
+
+# Kill -9 trials of the settings store (500 here, 50 in CI), the memory soak and valgrind.
+KILL_TRIALS ?= 500
+trials: deps build/debug/build.ninja
+	cmake --build --preset debug
+	GREYHIDE_KILL_TRIALS=$(KILL_TRIALS) ctest --preset trials

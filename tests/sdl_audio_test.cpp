@@ -93,6 +93,38 @@ TEST(ClipSynthesizerTest, LoopingClipWrapsItsTailToTheStart) {
     EXPECT_GT(Peak(*looped, 0, kRate / 4), 0.1f);
 }
 
+// Found by fuzzing: a looping clip of fixed length rendered every sample of a note far longer
+// than the clip (billions of beats), wrapping round without end; such a note rings one clip.
+TEST(ClipSynthesizerTest, ALoopingNoteLongerThanItsClipRingsOneClipLength) {
+    const json description = {
+        {"tempo", 60},
+        {"length", 1},
+        {"loop", true},
+        {"voices",
+         {{{"wave", "square"}, {"envelope", {{"sustain", 1.0}}}, {"notes", "C5/444444444440.5"}}}}};
+    std::string error;
+    const auto clip = ClipSynthesizer::Render(description, error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->size(), static_cast<std::size_t>(kRate));
+    EXPECT_GT(Peak(*clip, 0, kRate / 4), 0.1f);
+    EXPECT_GT(Peak(*clip, kRate * 3 / 4, kRate), 0.1f);
+}
+
+// Found by fuzzing: a note after a rest of astronomically many beats begins past the end of a
+// clip of fixed length; it is left out, not wrapped to some sample index.
+TEST(ClipSynthesizerTest, ANoteThatBeginsPastTheClipIsLeftOut) {
+    const json description = {
+        {"tempo", 60},
+        {"length", 1},
+        {"loop", true},
+        {"voices",
+         {{{"wave", "square"}, {"envelope", {{"sustain", 1.0}}}, {"notes", "-/1e300 A4/1"}}}}};
+    std::string error;
+    const auto clip = ClipSynthesizer::Render(description, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_LT(Peak(*clip, 0, clip->size()), 1e-6f);
+}
+
 TEST(ClipSynthesizerTest, BrokenDescriptionsAreRefusedWithAReason) {
     const json voice = {{"wave", "square"}, {"notes", "A4/1"}};
     struct Case {
@@ -106,6 +138,7 @@ TEST(ClipSynthesizerTest, BrokenDescriptionsAreRefusedWithAReason) {
         {"note without length", json{{"voices", {{{"notes", "A4"}}}}}},
         {"bad pitch", json{{"voices", {{{"notes", "Q4/1"}}}}}},
         {"zero length", json{{"voices", {{{"notes", "A4/0"}}}}}},
+        {"endless length", json{{"length", 4}, {"voices", {{{"notes", "A4/inf"}}}}}},
         {"bad tempo", json{{"tempo", 0}, {"voices", {voice}}}},
         {"too long", json{{"length", 100000}, {"voices", {voice}}}},
         {"wrong type", json{{"tempo", "fast"}, {"voices", {voice}}}},

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfontconfig1-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk
     python3
+    clang-14 libclang-rt-14-dev desktop-file-utils appstream debootstrap valgrind file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

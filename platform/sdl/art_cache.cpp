@@ -63,7 +63,7 @@ int ArtCache::Bucket(int pixels) {
 
 const Picture* ArtCache::Cached(std::string_view art, int width, int height) {
     // Looked up by view: a steady frame makes no strings.
-    const auto it = pictures_.find(std::tuple<std::string_view, int, int>{art, width, height});
+    const auto it = pictures_.find(KeyView{art, width, height});
     if (it == pictures_.end()) {
         return nullptr;
     }

@@ -57,6 +57,20 @@ private:
         std::int64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, int>;
+    using KeyView = std::tuple<std::string_view, int, int>;
+    // Orders stored keys and looked-up views alike, both seen as views (clang 14 cannot compare
+    // tuples whose element types differ).
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return AsView(a) < AsView(b);
+        }
+        template <class K>
+        static KeyView AsView(const K& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        }
+    };
 
     // Rasterises the file or the stored picture; `sized` tells whether it was made at the size
     // asked (SVG) or at its own (raster).
@@ -77,7 +91,7 @@ private:
     PaintTarget& paint_;
     std::filesystem::path artDir_;
     const PictureStore& downloads_;
-    std::map<Key, Entry, std::less<>> pictures_;
+    std::map<Key, Entry, KeyLess> pictures_;
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;

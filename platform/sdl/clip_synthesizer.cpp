@@ -122,7 +122,8 @@ bool ParseNote(std::string_view token, Note& note, std::string& error) {
     const std::string_view length = token.substr(slash + 1);
     const auto [end, parseError] =
         std::from_chars(length.data(), length.data() + length.size(), note.beats);
-    if (parseError != std::errc() || end != length.data() + length.size() || note.beats <= 0.0) {
+    if (parseError != std::errc() || end != length.data() + length.size() || note.beats <= 0.0 ||
+        !std::isfinite(note.beats)) {
         error = "bad note length: " + std::string(token);
         return false;
     }
@@ -180,7 +181,9 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
 void RenderNote(const Voice& voice, const Note& note, std::size_t start, double gate, bool loop,
                 std::vector<float>& out) {
     const double rate = ClipSynthesizer::kSampleRate;
-    const auto count = static_cast<std::size_t>((gate + voice.envelope.release) * rate);
+    // A note never rings longer than the clip: past that a looping one would only wrap onto itself.
+    const auto count = static_cast<std::size_t>(
+        std::min((gate + voice.envelope.release) * rate, static_cast<double>(out.size())));
     Noise noise;
     double phase = 0.0;
     // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
@@ -275,11 +278,11 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
         for (const Voice& voice : voices) {
             double beat = 0.0;
             for (const Note& note : voice.notes) {
-                if (note.from > 0.0) {
-                    const auto start = static_cast<std::size_t>(beat * beatSeconds * kSampleRate);
-                    if (start < out.size()) {
-                        RenderNote(voice, note, start, note.beats * beatSeconds, loop, out);
-                    }
+                // Compared before the conversion: a note far past the clip has no sample index.
+                const double start = beat * beatSeconds * kSampleRate;
+                if (note.from > 0.0 && start < static_cast<double>(out.size())) {
+                    RenderNote(voice, note, static_cast<std::size_t>(start),
+                               note.beats * beatSeconds, loop, out);
                 }
                 beat += note.beats;
             }
