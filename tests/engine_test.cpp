@@ -1,6 +1,7 @@
 // The runtime core: lifecycle steps, lookup, routines, delayed calls, time and screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -734,6 +735,31 @@ TEST(DeviceTest, OnlyWebAddressesAreOpened) {
     }
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(device.openedUrls(), opened);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen replaced between frames and freed at once (as the automation's `load` does) must
+// leave no freed component in the per-frame passes.
+TEST(EngineCollectTest, AScreenFreedBetweenFramesLeavesNothingInThePasses) {
+    std::vector<std::string> journal;
+    Engine engine{QuietOptions()};
+    engine.screens().Register("A", 0, [&journal](Engine& e) {
+        e.CreateObject("Old").AddComponent<Recorder>(journal, "old");
+    });
+    engine.screens().Register("B", 1, [&journal](Engine& e) {
+        e.CreateObject("New").AddComponent<Recorder>(journal, "new");
+    });
+    ASSERT_TRUE(engine.LoadScreen("A"));
+    RunFrames(engine, 2, kFrame);
+    ASSERT_TRUE(engine.LoadScreen("B"));
+    engine.CollectDestroyed();
+    journal.clear();
+    RunFrames(engine, 2, kFrame);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "old.Update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "new.Update"), 2);
 }
 
 }  // namespace

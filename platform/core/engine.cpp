@@ -727,14 +727,14 @@ void Engine::RunDeferredDestruction() {
         DestroyImmediate(*destroyQueue_[i]);
     }
     destroyQueue_.clear();
-    // Before the graveyards empty: stale entries may point into them.
-    DropStale(updates_);
-    DropStale(lateUpdates_);
-
     CollectDestroyed();
 }
 
 void Engine::CollectDestroyed() {
+    // Before the graveyards empty: stale pass entries may point into them. A screen replaced
+    // between frames (the automation's load) comes here too, not only the frame's end.
+    DropStale(updates_);
+    DropStale(lateUpdates_);
     if (graveyard_.empty() && componentGraveyard_.empty()) {
         return;
     }
