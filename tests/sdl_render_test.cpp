@@ -330,6 +330,41 @@ TEST_F(SdlRenderTest, TintCacheRetintsInPlaceAndKeepsToItsBudget) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// Greys a step apart share one copy while other colours keep their own; a copy left undrawn
+// for a second is given back.
+TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.width = 64;
+    request.height = 64;
+    const auto copyOf = [&](SDL_Color tint) {
+        request.tint = tint;
+        return cache.Get(*picture, request);
+    };
+    SDL_Texture* grey = copyOf({128, 128, 128, 255});
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(copyOf({129, 129, 129, 255}), grey);
+    EXPECT_EQ(copyOf({127, 127, 127, 255}), grey);
+    EXPECT_EQ(cache.preparations(), 1);
+    EXPECT_NE(copyOf({128, 129, 128, 255}), grey);
+    EXPECT_NE(copyOf({128, 128, 128, 200}), grey);
+    EXPECT_EQ(cache.size(), 3u);
+
+    for (std::int64_t frame = 0; frame < TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+        ASSERT_NE(copyOf({128, 128, 128, 255}), nullptr);  // kept: drawn every frame
+    }
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), 1u);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);

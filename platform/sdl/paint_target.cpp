@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace {
 // Smaller copies are drawn with the renderer's own tinting: preparing them would cost more than
 // it saves, and particles change size and colour every frame.
 constexpr int kPreparedMinPixels = 64 * 64;
+// Prepared copies may take as many pixels as this many screens: what one frame shows with
+// room for what the next shows differently.
+constexpr std::size_t kScreensOfCopies = 2;
 
 bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -122,6 +126,10 @@ PaintTarget::~PaintTarget() {
 void PaintTarget::BeginFrame(int width, int height, Color clear) {
     width_ = width;
     height_ = height;
+    if (tints_) {
+        tints_->SetBudget(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 *
+                          kScreensOfCopies);
+    }
     SetClip(nullptr);
     clear_ = Quantised(clear.WithAlpha(1.0f));
     clearPending_ = true;
@@ -318,17 +326,46 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
         SDL_FreeSurface(surface);
         return picture;
     }
-    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (tints_) {
+        picture.texture = UploadShared(surface, picture.pixels);
+    } else {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
-    if (tints_ && picture.texture != nullptr) {
-        picture.pixels = surface;
-    } else {
-        SDL_FreeSurface(surface);
-    }
     return picture;
+}
+
+SDL_Texture* PaintTarget::UploadShared(SDL_Surface* surface, SDL_Surface*& pixels) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (texture == nullptr || SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return nullptr;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(static_cast<Uint8*>(memory) + static_cast<std::ptrdiff_t>(y) * pitch,
+                    static_cast<const Uint8*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    static_cast<std::size_t>(surface->w) * 4);
+    }
+    // The software renderer's texture is a surface in memory that stays where it is while the
+    // texture lives, and unlocking copies nothing: the locked rows are the texture's own.
+    SDL_UnlockTexture(texture);
+    pixels = SDL_CreateRGBSurfaceWithFormatFrom(memory, surface->w, surface->h, 32, pitch,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 void PaintTarget::Release(Picture& picture) {
@@ -339,7 +376,7 @@ void PaintTarget::Release(Picture& picture) {
         SDL_DestroyTexture(picture.texture);
     }
     if (picture.pixels != nullptr) {
-        SDL_FreeSurface(picture.pixels);
+        SDL_FreeSurface(picture.pixels);  // a view of the texture's rows, which went with it
     }
     picture = Picture{};
 }
