@@ -30,6 +30,9 @@
 #if GREYHIDE_HAS_SDL
 #include "platform/sdl/sdl_run.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -86,6 +89,16 @@ bool LoadFirstScreen(platform::Engine& engine, const platform::LaunchOptions& op
 void AddModuleCommands(platform::ScriptRunner& runner) {
     platform::RegisterUiCommands(runner);
     platform::RegisterAdCommands(runner);
+}
+
+// Pixel buffers (pictures, prepared copies, text) are mapped on their own and given back to the
+// system when freed. Left alone, glibc raises this bound past the first large buffer freed and
+// keeps every later one in a heap it seldom returns.
+void GiveBackLargeBuffers() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
 }
 
 int Fail(int code, const std::string& message) {
@@ -192,6 +205,7 @@ int Run(const platform::LaunchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GiveBackLargeBuffers();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = platform::CommandLine::Parse(args, error);

@@ -1,6 +1,7 @@
 // The SDL host on the play screen ("Game") at 1920×1080, software renderer, offscreen, with the
 // built-in player at the scrollbar: its frame once the countdown is over against an empty
-// clear-and-present measured between its frames, the runtime's own frame work, and the heap
+// clear-and-present and a plain-SDL replay of the same frame (rawReplay), both measured between
+// its frames, the runtime's own frame work, and the heap
 // allocations (every malloc, from any library) per frame.
 #include <benchmark/benchmark.h>
 
@@ -137,6 +138,14 @@ void BM_HostEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HostEmptyFrame)->Unit(benchmark::kMillisecond);
 
+// The frame just painted replayed by plain SDL calls and presented: the drawing's own floor.
+double RawReplayMilliseconds(SdlHost& host) {
+    bench::RawReplay raw(host.renderer());
+    const auto start = std::chrono::steady_clock::now();
+    host.shownFrame().ReplayAll(raw, Color::Black());
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
 // An empty clear-and-present on the game's own renderer: the floor of a frame.
 double FloorFrameMilliseconds(SDL_Renderer* renderer) {
     const auto start = std::chrono::steady_clock::now();
@@ -155,6 +164,7 @@ void BM_HostGameFrame(benchmark::State& state) {
     PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
     FrameRecord frames;
     FrameRecord floor;
+    FrameRecord raw;
     for (auto _ : state) {
         level.ReachPlay();
         level.Act();
@@ -164,11 +174,14 @@ void BM_HostGameFrame(benchmark::State& state) {
         const double spent = Milliseconds(std::chrono::steady_clock::now() - start);
         frames.Add(spent, bench::AllocationCount() - before);
         floor.Add(FloorFrameMilliseconds(host.renderer()), 0);
+        raw.Add(RawReplayMilliseconds(host), 0);
         state.SetIterationTime(spent / 1000.0);
     }
     frames.Report(state);
     state.counters["floorMs"] = floor.median();
     state.counters["xFloor"] = floor.median() > 0.0 ? frames.median() / floor.median() : 0.0;
+    state.counters["rawReplayMs"] = raw.median();
+    state.counters["xRawReplay"] = raw.median() > 0.0 ? frames.median() / raw.median() : 0.0;
 }
 BENCHMARK(BM_HostGameFrame)
     ->Arg(0)

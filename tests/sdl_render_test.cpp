@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/game_setup.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
@@ -39,6 +40,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
+#include "state/save_key.h"
+#include "state/variables.h"
+#include "tests/test_engine.h"
 
 namespace {
 
@@ -326,6 +330,41 @@ TEST_F(SdlRenderTest, TintCacheRetintsInPlaceAndKeepsToItsBudget) {
     EXPECT_LE(cache.bytes(), copyBytes * 3);
     EXPECT_EQ(cache.size(), 3u);
     cache.Forget(picture->texture);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
+// Greys a step apart share one copy while other colours keep their own; a copy left undrawn
+// for a second is given back.
+TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.width = 64;
+    request.height = 64;
+    const auto copyOf = [&](SDL_Color tint) {
+        request.tint = tint;
+        return cache.Get(*picture, request);
+    };
+    SDL_Texture* grey = copyOf({128, 128, 128, 255});
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(copyOf({129, 129, 129, 255}), grey);
+    EXPECT_EQ(copyOf({127, 127, 127, 255}), grey);
+    EXPECT_EQ(cache.preparations(), 1);
+    EXPECT_NE(copyOf({128, 129, 128, 255}), grey);
+    EXPECT_NE(copyOf({128, 128, 128, 200}), grey);
+    EXPECT_EQ(cache.size(), 3u);
+
+    for (std::int64_t frame = 0; frame < TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+        ASSERT_NE(copyOf({128, 128, 128, 255}), nullptr);  // kept: drawn every frame
+    }
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), 1u);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+    }
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_EQ(cache.bytes(), 0u);
 }
@@ -797,6 +836,53 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
+}
+
+// Leaving out what cannot show changes no pixel: each screen of the game drawn as the host
+// draws it, then its recorded frame replayed whole, nothing left out.
+TEST(SdlCullingTest, FramesLookTheSameWithAndWithoutWhatIsLeftOut) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    constexpr int kGameWidth = 960;
+    constexpr int kGameHeight = 540;
+    Engine engine(::QuietOptions());
+    SdlHostOptions options;
+    options.width = kGameWidth;
+    options.height = kGameHeight;
+    options.softwareRenderer = true;
+    options.audio = false;
+    SdlHost host(engine, options);
+    engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
+    engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
+    RegisterGame(engine);
+    const auto read = [&] {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(kGameWidth * kGameHeight));
+        SDL_RenderReadPixels(host.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             kGameWidth * 4);
+        return pixels;
+    };
+    Variables::CurrentLevel = 3;
+    for (const char* screen : {"StartScreen", "Levels", "Choose", "Game"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(engine.LoadScreen(screen));
+        for (int frame = 0; frame < 300; ++frame) {  // past the play screen's countdown
+            host.StepFrame(1.0 / 60.0);
+        }
+        host.Draw();
+        const std::vector<Uint32> culled = read();
+        host.shownFrame().ReplayAll(host.paint(), Color::Black());
+        const std::vector<Uint32> whole = read();
+        int differing = 0;
+        for (std::size_t i = 0; i < culled.size(); ++i) {
+            for (const int shift : {0, 8, 16}) {
+                const int a = static_cast<int>((culled[i] >> shift) & 0xFF);
+                const int b = static_cast<int>((whole[i] >> shift) & 0xFF);
+                // Copies laid over the clear round a step apart from blended ones.
+                differing += std::abs(a - b) > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "platform/sdl/paint_target.h"
 
+#include <algorithm>
+
+#include "platform/sdl/paint.h"
+
 namespace platform {
 
 namespace {
@@ -110,30 +114,73 @@ void DrawList::SetClip(const SDL_Rect* clip) {
 }
 
 void DrawList::Replay(PaintTarget& paint, Color clear) const {
+    Cull();
     paint.BeginFrame(width_, height_, clear);
-    for (const Command& command : commands_) {
-        switch (command.kind) {
-            case Kind::kFill:
-                paint.Fill(command.to, command.colour);
-                break;
-            case Kind::kDraw:
-                paint.Draw(command.picture, command.colour, command.from, command.to,
-                           command.flipX);
-                break;
-            case Kind::kDrawRotated:
-                paint.DrawRotated(command.picture, command.colour, command.from, command.turned,
-                                  command.degrees, command.pivot, command.flip);
-                break;
-            case Kind::kClip:
-                paint.SetClip(&command.to);
-                break;
-            case Kind::kNoClip:
-                paint.SetClip(nullptr);
-                break;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (shows_[i] != 0) {
+            Send(commands_[i], paint);
         }
     }
     paint.SetClip(nullptr);
     paint.EndFrame();
+}
+
+SDL_Rect DrawList::Reach(const Command& command, const SDL_Rect* clip) const {
+    if (Quantised(command.colour).a == 0) {
+        return {};
+    }
+    SDL_Rect bounds = command.to;
+    if (command.kind == Kind::kDrawRotated) {
+        bounds = TurnedBounds(command.turned, command.degrees, command.pivot);
+    }
+    const SDL_Rect output{0, 0, width_, height_};
+    SDL_Rect reach{};
+    if (SDL_IntersectRect(&bounds, &output, &reach) == SDL_FALSE ||
+        (clip != nullptr && SDL_IntersectRect(&reach, clip, &reach) == SDL_FALSE)) {
+        return {};
+    }
+    return reach;
+}
+
+bool DrawList::Opaque(const Command& command) {
+    const bool solid =
+        command.kind == Kind::kFill || (command.kind == Kind::kDraw && command.picture.uniform);
+    return solid && Quantised(command.colour).a == 255;
+}
+
+void DrawList::Cull() const {
+    // How many opaque areas are looked up: the big ones come first in a frame's last layers.
+    constexpr std::size_t kMaxCovers = 16;
+    shows_.assign(commands_.size(), 1);
+    reach_.assign(commands_.size(), SDL_Rect{});
+    const SDL_Rect* clip = nullptr;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
+        if (command.kind == Kind::kClip || command.kind == Kind::kNoClip) {
+            clip = command.kind == Kind::kClip ? &command.to : nullptr;
+            continue;
+        }
+        reach_[i] = Reach(command, clip);
+        shows_[i] = SDL_RectEmpty(&reach_[i]) ? 0 : 1;
+    }
+    covers_.clear();
+    for (std::size_t i = commands_.size(); i-- > 0;) {
+        const Command& command = commands_[i];
+        if (shows_[i] == 0 || command.kind == Kind::kClip || command.kind == Kind::kNoClip) {
+            continue;
+        }
+        const SDL_Rect& reach = reach_[i];
+        const bool hidden =
+            std::any_of(covers_.begin(), covers_.end(), [&reach](const SDL_Rect& c) {
+                return reach.x >= c.x && reach.y >= c.y && reach.x + reach.w <= c.x + c.w &&
+                       reach.y + reach.h <= c.y + c.h;
+            });
+        if (hidden) {
+            shows_[i] = 0;
+        } else if (Opaque(command) && covers_.size() < kMaxCovers) {
+            covers_.push_back(reach);
+        }
+    }
 }
 
 bool DrawList::SameAs(const DrawList& other) const {

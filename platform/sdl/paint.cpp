@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace platform {
 
@@ -45,6 +47,33 @@ SDL_Rect SnappedPicture(const SDL_FRect& rect, int width, int height) {
                 Round(rect.y + (rect.h - static_cast<float>(height)) * 0.5f), width, height};
     }
     return SnappedEdges(rect);
+}
+
+SDL_Rect TurnedBounds(const SDL_FRect& to, double degrees, SDL_FPoint pivot) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double px = to.x + pivot.x;
+    const double py = to.y + pivot.y;
+    double left = px;
+    double right = px;
+    double top = py;
+    double bottom = py;
+    for (const auto& [x, y] : {std::pair{to.x, to.y}, std::pair{to.x + to.w, to.y},
+                               std::pair{to.x, to.y + to.h}, std::pair{to.x + to.w, to.y + to.h}}) {
+        const double dx = x - px;
+        const double dy = y - py;
+        const double tx = px + dx * c - dy * s;
+        const double ty = py + dx * s + dy * c;
+        left = std::min(left, tx);
+        right = std::max(right, tx);
+        top = std::min(top, ty);
+        bottom = std::max(bottom, ty);
+    }
+    const int x0 = static_cast<int>(std::floor(left));
+    const int y0 = static_cast<int>(std::floor(top));
+    return {x0, y0, static_cast<int>(std::ceil(right)) - x0 + 1,
+            static_cast<int>(std::ceil(bottom)) - y0 + 1};
 }
 
 }  // namespace platform

@@ -17,4 +17,8 @@ SDL_Rect SnappedEdges(const SDL_FRect& rect);
 // of the rect's (a plain copy, which keeps its size as it moves), else over the snapped edges.
 SDL_Rect SnappedPicture(const SDL_FRect& rect, int width, int height);
 
+// The axis-aligned box around `to` turned by `degrees` clockwise about `pivot` (relative to
+// `to`).
+SDL_Rect TurnedBounds(const SDL_FRect& to, double degrees, SDL_FPoint pivot);
+
 }  // namespace platform

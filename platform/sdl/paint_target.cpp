@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstring>
 #include <utility>
 
 #include "platform/sdl/paint.h"
@@ -14,6 +14,9 @@ namespace {
 // Smaller copies are drawn with the renderer's own tinting: preparing them would cost more than
 // it saves, and particles change size and colour every frame.
 constexpr int kPreparedMinPixels = 64 * 64;
+// Prepared copies may take as many pixels as this many screens: what one frame shows with
+// room for what the next shows differently.
+constexpr std::size_t kScreensOfCopies = 2;
 
 bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -69,34 +72,6 @@ bool FindUniform(SDL_Surface* surface, SDL_Color& colour) {
     return uniform;
 }
 
-// The axis-aligned box around `to` turned by `degrees` clockwise about `pivot`.
-SDL_Rect TurnedBounds(const SDL_FRect& to, double degrees, SDL_FPoint pivot) {
-    const double radians = degrees * std::numbers::pi / 180.0;
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    const double px = to.x + pivot.x;
-    const double py = to.y + pivot.y;
-    double left = px;
-    double right = px;
-    double top = py;
-    double bottom = py;
-    for (const auto& [x, y] : {std::pair{to.x, to.y}, std::pair{to.x + to.w, to.y},
-                               std::pair{to.x, to.y + to.h}, std::pair{to.x + to.w, to.y + to.h}}) {
-        const double dx = x - px;
-        const double dy = y - py;
-        const double tx = px + dx * c - dy * s;
-        const double ty = py + dx * s + dy * c;
-        left = std::min(left, tx);
-        right = std::max(right, tx);
-        top = std::min(top, ty);
-        bottom = std::max(bottom, ty);
-    }
-    const int x0 = static_cast<int>(std::floor(left));
-    const int y0 = static_cast<int>(std::floor(top));
-    return {x0, y0, static_cast<int>(std::ceil(right)) - x0 + 1,
-            static_cast<int>(std::ceil(bottom)) - y0 + 1};
-}
-
 }  // namespace
 
 PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software)
@@ -122,6 +97,10 @@ PaintTarget::~PaintTarget() {
 void PaintTarget::BeginFrame(int width, int height, Color clear) {
     width_ = width;
     height_ = height;
+    if (tints_) {
+        tints_->SetBudget(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 *
+                          kScreensOfCopies);
+    }
     SetClip(nullptr);
     clear_ = Quantised(clear.WithAlpha(1.0f));
     clearPending_ = true;
@@ -318,17 +297,46 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
         SDL_FreeSurface(surface);
         return picture;
     }
-    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (tints_) {
+        picture.texture = UploadShared(surface, picture.pixels);
+    } else {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
-    if (tints_ && picture.texture != nullptr) {
-        picture.pixels = surface;
-    } else {
-        SDL_FreeSurface(surface);
-    }
     return picture;
+}
+
+SDL_Texture* PaintTarget::UploadShared(SDL_Surface* surface, SDL_Surface*& pixels) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (texture == nullptr || SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return nullptr;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(static_cast<Uint8*>(memory) + static_cast<std::ptrdiff_t>(y) * pitch,
+                    static_cast<const Uint8*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    static_cast<std::size_t>(surface->w) * 4);
+    }
+    // The software renderer's texture is a surface in memory that stays where it is while the
+    // texture lives, and unlocking copies nothing: the locked rows are the texture's own.
+    SDL_UnlockTexture(texture);
+    pixels = SDL_CreateRGBSurfaceWithFormatFrom(memory, surface->w, surface->h, 32, pitch,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    if (pixels == nullptr) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 void PaintTarget::Release(Picture& picture) {
@@ -339,7 +347,7 @@ void PaintTarget::Release(Picture& picture) {
         SDL_DestroyTexture(picture.texture);
     }
     if (picture.pixels != nullptr) {
-        SDL_FreeSurface(picture.pixels);
+        SDL_FreeSurface(picture.pixels);  // a view of the texture's rows, which went with it
     }
     picture = Picture{};
 }

@@ -48,6 +48,10 @@ public:
 private:
     static constexpr int kMaxTouched = 64;
 
+    // Under the software renderer: a streaming texture with the surface's pixels, and in
+    // `pixels` a surface over the texture's own rows, so the prepared copies read them without a
+    // second copy being kept. nullptr on failure.
+    SDL_Texture* UploadShared(SDL_Surface* surface, SDL_Surface*& pixels);
     void FillColour(const SDL_Rect& rect, SDL_Color colour);
     void DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from, const SDL_Rect& to,
                     bool flipX);

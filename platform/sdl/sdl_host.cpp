@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <time.h>
@@ -17,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/desktop_input.h"
 #include "platform/core/app_settings.h"
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -489,6 +492,11 @@ void SdlHost::WarmScreen() {
         WarmObject(*root);
     }
     art_->Keep(warm_);
+#if defined(__GLIBC__)
+    // The last screen's pictures are gone: their pages go back to the system, not into a heap
+    // kept for reuse.
+    malloc_trim(0);
+#endif
 }
 
 void SdlHost::WarmObject(const Object& object) {

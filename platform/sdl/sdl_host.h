@@ -84,6 +84,8 @@ public:
     const FrameTimes& frameTimes() const { return frameTimes_; }
     void ResetFrameTimes() { frameTimes_ = {}; }
 
+    // The frame last painted, as recorded.
+    const DrawList& shownFrame() const { return shown_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     int outputWidth() const { return outputWidth_; }

@@ -63,11 +63,22 @@ TintCache::Key TintCache::MakeKey(const Picture& picture, const Request& request
             request.flipX};
 }
 
-SDL_Texture* TintCache::Get(const Picture& picture, const Request& request) {
-    if (picture.texture == nullptr || picture.pixels == nullptr || request.width <= 0 ||
-        request.height <= 0) {
+SDL_Color TintCache::SharedTint(SDL_Color tint) {
+    if (tint.r != tint.g || tint.g != tint.b) {
+        return tint;
+    }
+    const int rounded = (tint.r + kGreyStep / 2) / kGreyStep * kGreyStep;
+    const auto grey = static_cast<Uint8>(std::min(rounded, 255));
+    return {grey, grey, grey, tint.a};
+}
+
+SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked) {
+    if (picture.texture == nullptr || picture.pixels == nullptr || asked.width <= 0 ||
+        asked.height <= 0) {
         return nullptr;
     }
+    Request request = asked;
+    request.tint = SharedTint(asked.tint);
     const Key key = MakeKey(picture, request);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
@@ -185,16 +196,30 @@ bool TintCache::Prepare(SDL_Texture* texture, const Picture& picture, const Requ
     return true;
 }
 
+void TintCache::Free(const Entry& entry) {
+    SDL_DestroyTexture(entry.texture);
+    bytes_ -= entry.bytes;
+}
+
 void TintCache::Forget(const SDL_Texture* source) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->first.source == source) {
-            SDL_DestroyTexture(it->second.texture);
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    std::erase_if(entries_, [this, source](const auto& entry) {
+        if (entry.first.source != source) {
+            return false;
         }
-    }
+        Free(entry.second);
+        return true;
+    });
+}
+
+void TintCache::EndFrame() {
+    ++frame_;
+    std::erase_if(entries_, [this](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= kIdleFrames) {
+            return false;
+        }
+        Free(entry.second);
+        return true;
+    });
 }
 
 void TintCache::Evict() {
@@ -210,8 +235,7 @@ void TintCache::Evict() {
         if (oldest == entries_.end()) {
             return;
         }
-        SDL_DestroyTexture(oldest->second.texture);
-        bytes_ -= oldest->second.bytes;
+        Free(oldest->second);
         entries_.erase(oldest);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Prepared copies of pictures for the software renderer, whose colour- and alpha-modulated copies
 // are several times slower than plain ones: a copy is tinted (and scaled or mirrored where the draw
-// needs it, or laid over a known opaque background) once, then drawn as a plain copy. The least
-// recently used copies go when the memory budget is reached.
+// needs it, or laid over a known opaque background) once, then drawn as a plain copy. Copies not
+// drawn for a second go, and the least recently used ones go once the budget (a few screens of
+// pixels) is reached; greys are rounded so that near-identical tints share a copy.
 
 #include <SDL.h>
 
@@ -17,6 +18,11 @@ namespace platform {
 class TintCache {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+    // A copy not drawn for this many frames is given back.
+    static constexpr std::int64_t kIdleFrames = 60;
+    // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
+    // fades by small steps re-tints its copy a quarter as often.
+    static constexpr int kGreyStep = 4;
 
     struct Request {
         SDL_Color tint{255, 255, 255, 255};
@@ -40,8 +46,12 @@ public:
     SDL_Texture* Get(const Picture& picture, const Request& request);
     // Drops the copies of a texture about to be destroyed.
     void Forget(const SDL_Texture* source);
-    // Copies drawn in the frame now ending are kept over any older ones.
-    void EndFrame() { ++frame_; }
+    // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
+    void EndFrame();
+    // The most the copies may take, from the next copy made on.
+    void SetBudget(std::size_t budgetBytes) { budget_ = budgetBytes; }
+    // The tint a request's copy is made with: greys rounded to kGreyStep.
+    static SDL_Color SharedTint(SDL_Color tint);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
@@ -76,6 +86,8 @@ private:
     // The picture's pixels at the request's size: its own surface, or the scaled scratch.
     SDL_Surface* Scaled(const Picture& picture, const Request& request);
     void Evict();
+    // Gives back an entry's texture; the caller erases the entry.
+    void Free(const Entry& entry);
 
     SDL_Renderer* renderer_;
     Uint32 opaqueFormat_;
