@@ -92,8 +92,7 @@ bool PrivacyLocalizator::LanguageDefined = false;
 const std::map<Language, PrivacyLocalizator::TextMap> PrivacyLocalizator::_localizedTexts =
     BuildPrivacyTexts();
 
-const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
-                                                    std::source_location caller) {
+const std::string& PrivacyLocalizator::GetTextValue(std::string_view key, CallSite caller) {
     if (!LanguageDefined) {
         activeLanguage = DeviceLanguage();
         LanguageDefined = true;
@@ -102,12 +101,12 @@ const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
 }
 
 const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
-                                                               std::source_location caller) {
+                                                               CallSite caller) {
     return Lookup(key, lang, caller);
 }
 
 const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lang,
-                                              const std::source_location& caller) {
+                                              const CallSite& caller) {
     static const std::string missing;
     if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
         if (const auto found = texts->second.find(key); found != texts->second.end()) {
@@ -117,8 +116,8 @@ const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lan
     // The consent screens must come up whatever is missing: the label stays empty and the log
     // tells who asked.
     platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) + "' in " +
-                         std::string(LanguageName(lang)) + " at " + caller.function_name() + " (" +
-                         caller.file_name() + ":" + std::to_string(caller.line()) + ")");
+                         std::string(LanguageName(lang)) + " at " + caller.function + " (" +
+                         caller.file + ":" + std::to_string(caller.line) + ")");
     return missing;
 }
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/device.h"
+#include "privacy/call_site.h"
 
 class PrivacyLocalizator {
 public:
@@ -70,12 +70,11 @@ public:
 
     // The text of `key` in the active language, choosing it from the device on first use. A key
     // the language lacks gives "" and one log line naming the key, the language and `caller`.
-    static const std::string& GetTextValue(
-        std::string_view key, std::source_location caller = std::source_location::current());
+    static const std::string& GetTextValue(std::string_view key,
+                                           CallSite caller = CallSite::Here());
     // The text of `key` in `lang`; the active language stays as it is.
-    static const std::string& GetTextValueForLanguage(
-        std::string_view key, Language lang,
-        std::source_location caller = std::source_location::current());
+    static const std::string& GetTextValueForLanguage(std::string_view key, Language lang,
+                                                      CallSite caller = CallSite::Here());
 
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
@@ -85,8 +84,7 @@ public:
 
 private:
     static Language DeviceLanguage();
-    static const std::string& Lookup(std::string_view key, Language lang,
-                                     const std::source_location& caller);
+    static const std::string& Lookup(std::string_view key, Language lang, const CallSite& caller);
 
     static const std::map<Language, TextMap> _localizedTexts;
 };

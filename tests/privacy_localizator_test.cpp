@@ -193,15 +193,17 @@ TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsItsKeysAndNoOthers) {
 TEST_F(PrivacyLocalizatorTest, AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime) {
     engine_.device().SetLanguage("ko_KR");
     for (int ask = 1; ask <= 2; ++ask) {
+        const int callLine = __LINE__ + 1;
         EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Decline"), "");
         ASSERT_EQ(LogSize(), static_cast<std::size_t>(ask));
         const std::string& line = engine_.log().lines().back();
         EXPECT_NE(line.find("PrivacyPolicy.Decline"), std::string::npos) << line;
         EXPECT_NE(line.find("Korean"), std::string::npos) << line;
-        EXPECT_NE(line.find("AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime"),
+        // The caller: its function, and the file and line of the call.
+        EXPECT_NE(line.find("TestBody"), std::string::npos) << line;
+        EXPECT_NE(line.find("privacy_localizator_test.cpp:" + std::to_string(callLine)),
                   std::string::npos)
             << line;
-        EXPECT_NE(line.find("privacy_localizator_test.cpp"), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << "one plain line";
     }
     EXPECT_EQ(
