@@ -59,7 +59,6 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopCentre{0.5f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kBottomCentre{0.5f, 0.0f};
-constexpr Vector2 kCentre{0.5f, 0.5f};
 // The simulated banner docks here while the level runs; nothing the player needs goes under it.
 constexpr Vector2 kBannerSpace{960.0f, 150.0f};
 constexpr Vector2 kScrollbarSize{1400.0f, 90.0f};

@@ -26,7 +26,6 @@ using template_parts::AddLabel;
 // Over every screen canvas, under the ad and toast overlays.
 constexpr int kSortingOrder = 100;
 constexpr Vector2 kBodySize{1100.0f, 800.0f};
-constexpr Color kInk = Color::Grey(0.17f);
 
 struct PanelControls {
     platform::Button* close = nullptr;
