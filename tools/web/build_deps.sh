@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the libraries under the web build from their Debian source packages with Emscripten,
+# into build/web-deps/prefix. Each library is built once; a later run reuses it.
+#
+#   tools/web/build_deps.sh [library...]     (all of them when none is named)
+set -eu
+shopt -s inherit_errexit
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cache="$root/build/web-deps"
+src="$cache/src"
+prefix="$cache/prefix"
+jobs="${GREYHIDE_WEB_JOBS:-8}"
+mkdir -p "$src" "$prefix/lib/pkgconfig" "$prefix/include" "$cache/stamps"
+
+# pkg-config must see only what is built here, never the desktop's libraries.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+export PKG_CONFIG_PATH=""
+export EM_PKG_CONFIG_PATH="$PKG_CONFIG_LIBDIR"
+export CFLAGS="-O2"
+export CXXFLAGS="-O2"
+
+# Source lines for the same archive the binary packages come from (its main suites: the
+# security archive keeps no sources that this machine can reach).
+add_source_lines() {
+    local list=/etc/apt/sources.list.d/greyhide-web-src.sources
+    [ -f "$list" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Debian source lines are missing; run this script as root once." >&2
+        exit 1
+    fi
+    local from=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$from" ]; then
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } !/-security/ { sub(/Types: deb\n/, "Types: deb-src\n"); print }' \
+            "$from" >"$list"
+    else
+        # A one-line sources.list: the same mirror and suites, as deb822.
+        awk '$1 == "deb" && $3 !~ /-security/ { print "Types: deb-src\nURIs: " $2 "\nSuites: " $3 "\nComponents: main\n" }' \
+            /etc/apt/sources.list >"$list"
+    fi
+    apt-get update -qq
+}
+
+# Unpacks a Debian source package under $src once; prints the unpacked folder.
+fetch() {
+    local package="$1"
+    local dir
+    dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n1)"
+    if [ -z "$dir" ]; then
+        (cd "$src" && apt-get source -qq --download-only "$package" >&2 &&
+            dpkg-source --no-check -x "$(ls -t ./"$package"_*.dsc | head -n1)" >&2)
+        dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n1)"
+    fi
+    [ -n "$dir" ] || { echo "Could not unpack the source of $package" >&2; exit 1; }
+    echo "$dir"
+}
+
+# Runs the build of one library unless its stamp says it is already in the prefix.
+build() {
+    local name="$1"
+    local stamp="$cache/stamps/$name"
+    [ -f "$stamp" ] && return 0
+    echo "== $name" >&2
+    "build_$name"
+    touch "$stamp"
+}
+
+cmake_build() {
+    local dir="$1"
+    shift
+    emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    cmake --build "$dir/web-build" -j "$jobs" >/dev/null
+    cmake --install "$dir/web-build" >/dev/null
+}
+
+configure_build() {
+    local dir="$1"
+    shift
+    (cd "$dir" && emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static \
+        --host=wasm32-unknown-emscripten "$@" >/dev/null &&
+        emmake make -j "$jobs" >/dev/null && emmake make install >/dev/null)
+}
+
+build_zlib() {
+    local dir
+    dir="$(fetch zlib)"
+    (cd "$dir" && emconfigure ./configure --prefix="$prefix" --static >/dev/null &&
+        emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+}
+
+# The header-only JSON library needs no build; the desktop package's headers serve as they are.
+build_json() {
+    cp -r /usr/include/nlohmann "$prefix/include/"
+}
+
+add_source_lines
+libraries=(zlib json)
+[ $# -gt 0 ] && libraries=("$@")
+for library in "${libraries[@]}"; do
+    build "$library"
+done
