@@ -6,6 +6,7 @@
 set -eu
 shopt -s inherit_errexit
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$root/tools/web/env.sh"
 cache="$root/build/web-deps"
 src="$cache/src"
 prefix="$cache/prefix"
@@ -46,7 +47,7 @@ fetch() {
     local dir
     dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n1)"
     if [ -z "$dir" ]; then
-        (cd "$src" && apt-get source -qq --download-only "$package" >&2 &&
+        (cd "$src" && apt-get source -qq -o APT::Sandbox::User=root --download-only "$package" >&2 &&
             dpkg-source --no-check -x "$(ls -t ./"$package"_*.dsc | head -n1)" >&2)
         dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n1)"
     fi
@@ -79,14 +80,45 @@ configure_build() {
     shift
     (cd "$dir" && emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static \
         --host=wasm32-unknown-emscripten "$@" >/dev/null &&
-        emmake make -j "$jobs" >/dev/null && emmake make install >/dev/null)
+        emmake make -j "$jobs" >/dev/null && emmake make install >/dev/null 2>&1)
 }
 
 build_zlib() {
     local dir
     dir="$(fetch zlib)"
     (cd "$dir" && emconfigure ./configure --prefix="$prefix" --static >/dev/null &&
-        emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+        emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null 2>&1)
+}
+
+build_libpng() {
+    local dir
+    dir="$(fetch libpng1.6)"
+    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+        configure_build "$dir" --disable-hardware-optimizations --without-binconfigs
+}
+
+# The amalgamation the configure script makes with tclsh; no shell, no extensions loaded
+# from files, no threads (the page has one).
+build_sqlite() {
+    local dir
+    dir="$(fetch sqlite3)"
+    CPPFLAGS="-DSQLITE_OMIT_LOAD_EXTENSION" configure_build "$dir" --disable-threadsafe \
+        --disable-load-extension --disable-tcl --disable-readline --disable-editline \
+        --disable-math --enable-amalgamation
+}
+
+build_freetype() {
+    local dir
+    dir="$(fetch freetype)"
+    cmake_build "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_harfbuzz() {
+    local dir
+    dir="$(fetch harfbuzz)"
+    cmake_build "$dir" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+        -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
 }
 
 # The header-only JSON library needs no build; the desktop package's headers serve as they are.
@@ -95,7 +127,7 @@ build_json() {
 }
 
 add_source_lines
-libraries=(zlib json)
+libraries=(zlib json libpng sqlite freetype harfbuzz)
 [ $# -gt 0 ] && libraries=("$@")
 for library in "${libraries[@]}"; do
     build "$library"
