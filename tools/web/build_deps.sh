@@ -97,14 +97,19 @@ build_libpng() {
         configure_build "$dir" --disable-hardware-optimizations --without-binconfigs
 }
 
-# The amalgamation the configure script makes with tclsh; no shell, no extensions loaded
-# from files, no threads (the page has one).
+# The amalgamation is made with the desktop's compiler and tclsh, as the source's own tools
+# run on this machine; only the result is compiled for the web. No extensions loaded from
+# files and no threads: the page has one.
 build_sqlite() {
     local dir
     dir="$(fetch sqlite3)"
-    CPPFLAGS="-DSQLITE_OMIT_LOAD_EXTENSION" configure_build "$dir" --disable-threadsafe \
-        --disable-load-extension --disable-tcl --disable-readline --disable-editline \
-        --disable-math --enable-amalgamation
+    mkdir -p "$dir/amalgamation"
+    (cd "$dir/amalgamation" && CFLAGS="" ../configure --disable-tcl >/dev/null &&
+        make -j "$jobs" sqlite3.c >/dev/null &&
+        emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+            -c sqlite3.c -o sqlite3.o &&
+        emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
+        cp sqlite3.h sqlite3ext.h "$prefix/include/")
 }
 
 build_freetype() {
