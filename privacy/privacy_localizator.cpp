@@ -93,7 +93,7 @@ const std::map<Language, PrivacyLocalizator::TextMap> PrivacyLocalizator::_local
     BuildPrivacyTexts();
 
 const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
-                                                    std::source_location caller) {
+                                                    platform::SourceLocation caller) {
     if (!LanguageDefined) {
         activeLanguage = DeviceLanguage();
         LanguageDefined = true;
@@ -102,12 +102,12 @@ const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
 }
 
 const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
-                                                               std::source_location caller) {
+                                                               platform::SourceLocation caller) {
     return Lookup(key, lang, caller);
 }
 
 const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lang,
-                                              const std::source_location& caller) {
+                                              const platform::SourceLocation& caller) {
     static const std::string missing;
     if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
         if (const auto found = texts->second.find(key); found != texts->second.end()) {

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/device.h"
+#include "platform/core/source_location_compat.h"
 
 class PrivacyLocalizator {
 public:
@@ -71,11 +71,12 @@ public:
     // The text of `key` in the active language, choosing it from the device on first use. A key
     // the language lacks gives "" and one log line naming the key, the language and `caller`.
     static const std::string& GetTextValue(
-        std::string_view key, std::source_location caller = std::source_location::current());
+        std::string_view key,
+        platform::SourceLocation caller = platform::SourceLocation::current());
     // The text of `key` in `lang`; the active language stays as it is.
     static const std::string& GetTextValueForLanguage(
         std::string_view key, Language lang,
-        std::source_location caller = std::source_location::current());
+        platform::SourceLocation caller = platform::SourceLocation::current());
 
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
@@ -86,7 +87,7 @@ public:
 private:
     static Language DeviceLanguage();
     static const std::string& Lookup(std::string_view key, Language lang,
-                                     const std::source_location& caller);
+                                     const platform::SourceLocation& caller);
 
     static const std::map<Language, TextMap> _localizedTexts;
 };

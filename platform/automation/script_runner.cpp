@@ -105,7 +105,7 @@ nlohmann::json DumpState(Engine& engine) {
     engine.variables().WriteJson(state["vars"]);
     nlohmann::json& prefs = state["prefs"] = nlohmann::json::object();
     for (const auto& [key, value] : engine.settings().All()) {
-        std::visit([&prefs, &key](const auto& v) { prefs[key] = v; }, value);
+        std::visit([&prefs, &name = key](const auto& v) { prefs[name] = v; }, value);
     }
     nlohmann::json& analytics = state["analytics"] = nlohmann::json::array();
     for (const AnalyticsSink::Event& event : engine.analytics().events()) {
