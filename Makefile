@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format
+.PHONY: play test test-sanitize bench gallery deps format web web-deps test-web
 
 deps:
 	@tools/install_deps.sh
@@ -40,3 +40,16 @@ gallery: deps build/release/build.ninja
 format:
 	find $(wildcard platform state play enemies frontend ads privacy content app tests bench) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
+
+# The web build: Debian's Emscripten, and the libraries under the game built from Debian's
+# sources into build/web-deps/ (once; later builds reuse them).
+web-deps:
+	@tools/web/install_toolchain.sh
+	tools/web/build_deps.sh
+
+web: web-deps
+	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
+
+# The scenario scripts that make sense without a window and without a network, under Node.
+test-web: web
+	tools/web/run_node_scenarios.sh build/web/greyhide-node
