@@ -126,13 +126,48 @@ build_harfbuzz() {
         -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
 }
 
+# SDL's Emscripten back ends: a canvas, WebGL, Web Audio, browser events; no threads.
+build_sdl() {
+    local dir
+    dir="$(fetch libsdl2)"
+    cmake_build "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_THREADS=OFF
+}
+
+# PNG and JPEG through the built-in stb decoder, SVG through the built-in one; nothing else.
+build_sdl_image() {
+    local dir
+    dir="$(fetch libsdl2-image)"
+    cmake_build "$dir" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_SVG=ON \
+        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+        -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+}
+
+build_sdl_ttf() {
+    local dir
+    dir="$(fetch libsdl2-ttf)"
+    cmake_build "$dir" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON
+}
+
+# The game's sounds are made as WAV in memory; no other format is needed.
+build_sdl_mixer() {
+    local dir
+    dir="$(fetch libsdl2-mixer)"
+    cmake_build "$dir" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+        -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+}
+
 # The header-only JSON library needs no build; the desktop package's headers serve as they are.
 build_json() {
     cp -r /usr/include/nlohmann "$prefix/include/"
 }
 
 add_source_lines
-libraries=(zlib json libpng sqlite freetype harfbuzz)
+libraries=(zlib json libpng sqlite freetype harfbuzz sdl sdl_image sdl_ttf sdl_mixer)
 [ $# -gt 0 ] && libraries=("$@")
 for library in "${libraries[@]}"; do
     build "$library"
