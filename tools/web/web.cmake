@@ -28,7 +28,7 @@ target_link_libraries(greyhide_web_deps INTERFACE "${GREYHIDE_WEB_DEPS}/lib/libs
 file(GLOB GREYHIDE_PLATFORM_SOURCES CONFIGURE_DEPENDS
     platform/core/*.cpp platform/world/*.cpp platform/ui/*.cpp
     platform/services/*.cpp platform/automation/*.cpp platform/headless/*.cpp
-    platform/web/*.cpp)
+    platform/web/web_client_web.cpp)
 list(REMOVE_ITEM GREYHIDE_PLATFORM_SOURCES
     "${CMAKE_SOURCE_DIR}/platform/services/web_client.cpp"
     "${CMAKE_SOURCE_DIR}/platform/services/web_request_curl.cpp")
@@ -62,3 +62,41 @@ set(GREYHIDE_NODE_SCRIPT "${CMAKE_BINARY_DIR}/greyhide.js")
 configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
+
+# The page: the SDL host drawing into a canvas, with the content and the fonts packed beside it
+# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Its files are
+# greyhide.html and greyhide-page.{js,wasm,data}. SDL_Delay yields to the browser through
+# Asyncify, so the host's frame loop runs as it does on the desktop. The page is not minified:
+# this Emscripten calls its HTML minifier wrongly.
+file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
+list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp")
+add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp)
+target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
+target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
+    "${GREYHIDE_WEB_DEPS}/lib/libSDL2_ttf.a" "${GREYHIDE_WEB_DEPS}/lib/libharfbuzz.a"
+    "${GREYHIDE_WEB_DEPS}/lib/libfreetype.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2_image.a"
+    "${GREYHIDE_WEB_DEPS}/lib/libSDL2_mixer.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2.a")
+
+set(GREYHIDE_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
+add_custom_command(OUTPUT "${GREYHIDE_FONT_DIR}/fonts.txt"
+    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh" "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt"
+        "${GREYHIDE_FONT_DIR}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt" "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh")
+add_custom_target(greyhide_fonts DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
+
+add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
+set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
+add_dependencies(greyhide_page greyhide_fonts)
+target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
+target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
+target_link_options(greyhide_page PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0
+    "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+    "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js")
+set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js")
+add_custom_command(TARGET greyhide_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/greyhide-page.html"
+        "${CMAKE_BINARY_DIR}/greyhide.html")
