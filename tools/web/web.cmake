@@ -91,12 +91,18 @@ target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
 target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0
+    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0 -lGL
+    # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
+    # would have asked for (in a file: the names start with $).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
     "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
-    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js")
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "--shell-file=${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html")
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js")
+    "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
 add_custom_command(TARGET greyhide_page POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/greyhide-page.html"
         "${CMAKE_BINARY_DIR}/greyhide.html")
