@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the web build needs (Emscripten and what builds the libraries
-# under the game from their Debian sources), when any is missing.
+# Installs the Debian packages the web build needs (Emscripten, what builds the libraries under
+# the game from their Debian sources, and the headless browser its tests use), when any is
+# missing.
 set -eu
 packages=(
     emscripten binaryen clang-14 lld-14 llvm-14 nodejs
     cmake ninja-build make pkg-config dpkg-dev
-    autoconf automake libtool file python3
+    autoconf automake libtool file python3 tcl chromium
+    nlohmann-json3-dev fonts-dejavu-core fonts-noto-core
 )
 missing=()
 for p in "${packages[@]}"; do
