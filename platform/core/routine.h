@@ -10,10 +10,11 @@
 // Starting one runs it at once up to its first wait. Waiting does not allocate, and frames
 // come from a pool, so starting routines in steady play does not touch the heap either.
 
-#include "platform/core/coroutine_compat.h"
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "platform/core/coroutine_compat.h"
 
 namespace platform {
 
