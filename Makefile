@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials
+.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web
 
 deps:
 	@tools/install_deps.sh
@@ -62,3 +62,18 @@ KILL_TRIALS ?= 500
 trials: deps build/debug/build.ninja
 	cmake --build --preset debug
 	GREYHIDE_KILL_TRIALS=$(KILL_TRIALS) ctest --preset trials
+
+# The web build: Debian's Emscripten, and the libraries under the game built from Debian's
+# sources into build/web-deps/ (once; later builds reuse them).
+web-deps:
+	@tools/web/install_toolchain.sh
+	tools/web/build_deps.sh
+
+web: web-deps
+	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
+
+# The scenario scripts that make sense without a window and without a network, under Node;
+# then the page in headless Chromium (Debian's chromium package) from a loopback server.
+test-web: web
+	tools/web/run_node_scenarios.sh build/web/greyhide-node
+	tools/web/page_smoke.sh build/web

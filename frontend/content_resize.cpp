@@ -1,8 +1,8 @@
 #include "frontend/content_resize.h"
 
-#include <charconv>
 #include <string>
 
+#include "platform/core/charconv_compat.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
@@ -14,7 +14,7 @@ constexpr float kSetDelay = 0.2f;
 
 std::string FormatNumber(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = platform::ToCharsShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

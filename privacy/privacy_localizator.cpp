@@ -92,7 +92,8 @@ bool PrivacyLocalizator::LanguageDefined = false;
 const std::map<Language, PrivacyLocalizator::TextMap> PrivacyLocalizator::_localizedTexts =
     BuildPrivacyTexts();
 
-const std::string& PrivacyLocalizator::GetTextValue(std::string_view key, CallSite caller) {
+const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
+                                                    platform::SourceLocation caller) {
     if (!LanguageDefined) {
         activeLanguage = DeviceLanguage();
         LanguageDefined = true;
@@ -101,12 +102,12 @@ const std::string& PrivacyLocalizator::GetTextValue(std::string_view key, CallSi
 }
 
 const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
-                                                               CallSite caller) {
+                                                               platform::SourceLocation caller) {
     return Lookup(key, lang, caller);
 }
 
 const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lang,
-                                              const CallSite& caller) {
+                                              const platform::SourceLocation& caller) {
     static const std::string missing;
     if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
         if (const auto found = texts->second.find(key); found != texts->second.end()) {
@@ -116,8 +117,8 @@ const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lan
     // The consent screens must come up whatever is missing: the label stays empty and the log
     // tells who asked.
     platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) + "' in " +
-                         std::string(LanguageName(lang)) + " at " + caller.function + " (" +
-                         caller.file + ":" + std::to_string(caller.line) + ")");
+                         std::string(LanguageName(lang)) + " at " + caller.function_name() + " (" +
+                         caller.file_name() + ":" + std::to_string(caller.line()) + ")");
     return missing;
 }
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/device.h"
-#include "privacy/call_site.h"
+#include "platform/core/source_location_compat.h"
 
 class PrivacyLocalizator {
 public:
@@ -70,11 +70,13 @@ public:
 
     // The text of `key` in the active language, choosing it from the device on first use. A key
     // the language lacks gives "" and one log line naming the key, the language and `caller`.
-    static const std::string& GetTextValue(std::string_view key,
-                                           CallSite caller = CallSite::Here());
+    static const std::string& GetTextValue(
+        std::string_view key,
+        platform::SourceLocation caller = platform::SourceLocation::current());
     // The text of `key` in `lang`; the active language stays as it is.
-    static const std::string& GetTextValueForLanguage(std::string_view key, Language lang,
-                                                      CallSite caller = CallSite::Here());
+    static const std::string& GetTextValueForLanguage(
+        std::string_view key, Language lang,
+        platform::SourceLocation caller = platform::SourceLocation::current());
 
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
@@ -84,7 +86,8 @@ public:
 
 private:
     static Language DeviceLanguage();
-    static const std::string& Lookup(std::string_view key, Language lang, const CallSite& caller);
+    static const std::string& Lookup(std::string_view key, Language lang,
+                                     const platform::SourceLocation& caller);
 
     static const std::map<Language, TextMap> _localizedTexts;
 };

@@ -7,7 +7,8 @@ Reads every #include "..." of the runtime (platform/) and the game folders under
 source tree by default) and prints one line per include that breaks the layering:
   - the runtime never includes the game;
   - a runtime layer includes only layers below it: core, world, ui, services, automation, then
-    the hosts (sdl, headless), which do not include each other;
+    the hosts (sdl, headless), which do not include each other, then the web build's own
+    pieces (web), which stand in for desktop ones and may use any host;
   - a game folder includes only its own tier or lower ones: state, then play, enemies,
     frontend, ads and privacy, then content, then app;
   - no file reaches itself again through includes.
@@ -28,6 +29,7 @@ PLATFORM_LAYERS = {
     "automation": 4,
     "sdl": 5,
     "headless": 5,
+    "web": 6,
 }
 GAME_TIERS = {
     "state": 0,

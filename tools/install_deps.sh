@@ -10,18 +10,4 @@ packages=(
     python3
     clang-14 libclang-rt-14-dev desktop-file-utils appstream debootstrap valgrind file dpkg-dev
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-    echo "Missing packages. Run:"
-    echo "  sudo apt-get install ${missing[*]}"
-    exit 1
-fi
+exec "$(dirname "$0")/install_packages.sh" "${packages[@]}"

@@ -582,7 +582,7 @@ void Engine::RunRoutines() {
         if (routines_[i].stopped || !ResumeRoutine(routines_[i])) {
             continue;
         }
-        const Routine::Handle handle = routines_[i].handle;
+        Routine::Handle handle = routines_[i].handle;  // resume() is not const everywhere
         handle.resume();
         if (handle.done()) {
             routines_[i].stopped = true;

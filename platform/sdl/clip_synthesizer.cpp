@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/charconv_compat.h"
+
 namespace platform {
 
 namespace {
@@ -121,7 +123,7 @@ bool ParseNote(std::string_view token, Note& note, std::string& error) {
     const std::string_view pitch = token.substr(0, slash);
     const std::string_view length = token.substr(slash + 1);
     const auto [end, parseError] =
-        std::from_chars(length.data(), length.data() + length.size(), note.beats);
+        FromChars(length.data(), length.data() + length.size(), note.beats);
     if (parseError != std::errc() || end != length.data() + length.size() || note.beats <= 0.0 ||
         !std::isfinite(note.beats)) {
         error = "bad note length: " + std::string(token);

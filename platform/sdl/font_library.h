@@ -95,6 +95,10 @@ private:
     Chain BuildChain(const std::string& family, const std::string& language, int style) const;
     int FontFor(int chain, std::uint32_t codePoint);
     TTF_Font* Open(const Face& face, int pixels);
+    // Where the fonts come from (fontconfig on the desktop, a list file in the browser): the
+    // constructor, BuildChain and these two live in the file of each.
+    bool HasChar(const Face& face, std::uint32_t codePoint);
+    static void ReleaseFace(Face& face);
     // The fontconfig language Chinese characters of `text` are drawn for.
     static std::string HanLanguage(std::string_view text);
     // The fontconfig language a character of `script` is drawn for; "" for the default chain.

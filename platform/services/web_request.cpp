@@ -1,21 +1,14 @@
 #include "platform/services/web_request.h"
 
-#include <curl/curl.h>
-
 #include <string>
-#include <tuple>
 
 #include "platform/core/engine.h"
-#include "platform/core/utf8.h"
 #include "platform/services/web_client.h"
 
 namespace platform {
 
 namespace {
 
-constexpr long kConnectTimeoutMilliseconds = 10'000;
-constexpr long kMaxRedirects = 5;
-constexpr const char* kWebProtocols = "http,https";
 // Far enough into an SVG file to pass an XML prolog, a doctype and comments.
 constexpr std::size_t kSvgSearchBytes = 4096;
 
@@ -30,11 +23,6 @@ std::string_view TrimLeadingSpace(std::string_view text) {
     }
     const auto first = text.find_first_not_of(" \t\r\n");
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view TrimTrailingSpace(std::string_view text) {
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
 bool LooksLikeSvg(std::string_view bytes) {
@@ -73,96 +61,10 @@ bool WebRequest::LooksLikeImage(std::string_view bytes) {
            StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a") || LooksLikeSvg(bytes);
 }
 
-bool WebRequest::Open(const Limits& limits) {
-    static_assert(std::tuple_size_v<decltype(errorBuffer_)> >= CURL_ERROR_SIZE);
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) {
-        Fail("Could not start a web transfer");
-        return false;
-    }
-    handle_ = curl;
-    maxBodyBytes_ = limits.maxBodyBytes;
-    const bool ready =
-        curl_easy_setopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMilliseconds) ==
-            CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.timeoutMilliseconds) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(limits.maxBodyBytes)) == CURLE_OK &&
-        // No signals: the resolver runs on its own thread and timeouts need no alarm.
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PRIVATE, this) == CURLE_OK;
-    if (!ready) {
-        Fail("Could not set up the web transfer");
-        return false;
-    }
-    return true;
-}
-
-void WebRequest::Complete(int result) {
-    const auto code = static_cast<CURLcode>(result);
-    curl_easy_getinfo(static_cast<CURL*>(handle_), CURLINFO_RESPONSE_CODE, &responseCode_);
-    if (code == CURLE_OK) {
-        ReleaseHandle();
-        done_ = true;
-        if (responseCode_ >= 400) {
-            error_ = statusLine_.empty() ? "HTTP " + std::to_string(responseCode_) : statusLine_;
-        }
-        return;
-    }
-    body_.clear();
-    body_.shrink_to_fit();
-    if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
-        Fail("Response body larger than " + std::to_string(maxBodyBytes_) + " bytes");
-    } else if (errorBuffer_[0] != '\0') {
-        Fail(Utf8::OneLine(errorBuffer_.data()));
-    } else {
-        Fail(curl_easy_strerror(code));
-    }
-}
-
 void WebRequest::Fail(std::string error) {
     ReleaseHandle();
     error_ = std::move(error);
     done_ = true;
-}
-
-std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
-    auto& request = *static_cast<WebRequest*>(self);
-    const std::size_t length = size * count;
-    if (length > request.maxBodyBytes_ - request.body_.size()) {
-        request.bodyTooLarge_ = true;
-        return 0;  // a short count makes libcurl end the transfer
-    }
-    request.body_.append(data, length);
-    return length;
-}
-
-std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
-    auto& request = *static_cast<WebRequest*>(self);
-    const std::string_view line(data, size * count);
-    // Each response of a redirect chain starts with its status line; the last one counts.
-    if (StartsWith(line, "HTTP/")) {
-        // The server's own words go into the log: one line of valid text.
-        request.statusLine_ = Utf8::OneLine(TrimTrailingSpace(line));
-    }
-    return line.size();
-}
-
-void WebRequest::ReleaseHandle() {
-    if (handle_ != nullptr) {
-        curl_easy_cleanup(static_cast<CURL*>(handle_));
-        handle_ = nullptr;
-    }
 }
 
 }  // namespace platform

@@ -1,0 +1,108 @@
+# The web build: the runtime and the game compiled with Emscripten against the libraries
+# tools/web/build_deps.sh builds into build/web-deps/prefix. The headless host runs under Node
+# (build/web/greyhide.js --headless --script FILE) with the machine's files in reach.
+
+set(GREYHIDE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+    "The libraries built for the web by tools/web/build_deps.sh")
+if(NOT EXISTS "${GREYHIDE_WEB_DEPS}/lib/libsqlite3.a")
+    message(FATAL_ERROR "No web libraries in ${GREYHIDE_WEB_DEPS}: run tools/web/build_deps.sh")
+endif()
+
+# Size-optimised (the preset's MinSizeRel): clang 14 crashes splitting some of the game's
+# coroutines at -O2 and -O3.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+    message(WARNING "The web build is tested as MinSizeRel; clang 14 may crash at -O2/-O3")
+endif()
+
+# C++ exceptions are caught in the game (bad input, failed saves); Emscripten leaves them off.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unused-const-variable)
+add_link_options(-fexceptions)
+
+set(GREYHIDE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
+
+add_library(greyhide_web_deps INTERFACE)
+target_include_directories(greyhide_web_deps SYSTEM INTERFACE "${GREYHIDE_WEB_DEPS}/include")
+target_link_libraries(greyhide_web_deps INTERFACE "${GREYHIDE_WEB_DEPS}/lib/libsqlite3.a")
+
+# The runtime, with the libcurl transfers swapped for the web's own.
+file(GLOB GREYHIDE_PLATFORM_SOURCES CONFIGURE_DEPENDS
+    platform/core/*.cpp platform/world/*.cpp platform/ui/*.cpp
+    platform/services/*.cpp platform/automation/*.cpp platform/headless/*.cpp
+    platform/web/web_client_web.cpp)
+list(REMOVE_ITEM GREYHIDE_PLATFORM_SOURCES
+    "${CMAKE_SOURCE_DIR}/platform/services/web_client.cpp"
+    "${CMAKE_SOURCE_DIR}/platform/services/web_request_curl.cpp")
+add_library(greyhide_platform STATIC ${GREYHIDE_PLATFORM_SOURCES})
+target_include_directories(greyhide_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(greyhide_platform PUBLIC
+    GREYHIDE_CONTENT_DIR="${GREYHIDE_CONTENT_DIR}"
+    GREYHIDE_VERSION="${PROJECT_VERSION}")
+target_link_libraries(greyhide_platform PUBLIC greyhide_web_deps)
+
+file(GLOB_RECURSE GREYHIDE_GAME_SOURCES CONFIGURE_DEPENDS
+    state/*.cpp play/*.cpp enemies/*.cpp frontend/*.cpp ads/*.cpp privacy/*.cpp content/*.cpp)
+add_library(greyhide_game STATIC ${GREYHIDE_GAME_SOURCES})
+target_link_libraries(greyhide_game PUBLIC greyhide_platform)
+
+# Under Node the game reads and writes the machine's files directly (scripts, content, the
+# data dir), and its exit status is the process's. The module is compiled synchronously: this
+# Emscripten would otherwise hand a file path to Node's fetch, which takes only URLs.
+file(GLOB GREYHIDE_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+add_executable(greyhide ${GREYHIDE_APP_SOURCES})
+target_link_libraries(greyhide PRIVATE greyhide_game)
+target_link_options(greyhide PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/node_environment.js")
+set_property(TARGET greyhide APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/platform/web/node_environment.js")
+
+# The Node build as an executable file, for the scenario scripts.
+set(GREYHIDE_NODE_SCRIPT "${CMAKE_BINARY_DIR}/greyhide.js")
+configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+
+# The page: the SDL host drawing into a canvas, with the content and the fonts packed beside it
+# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Its files are
+# greyhide.html and greyhide-page.{js,wasm,data}. SDL_Delay yields to the browser through
+# Asyncify, so the host's frame loop runs as it does on the desktop. The page is not minified:
+# this Emscripten calls its HTML minifier wrongly.
+file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
+list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp")
+add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp)
+target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
+target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
+    "${GREYHIDE_WEB_DEPS}/lib/libSDL2_ttf.a" "${GREYHIDE_WEB_DEPS}/lib/libharfbuzz.a"
+    "${GREYHIDE_WEB_DEPS}/lib/libfreetype.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2_image.a"
+    "${GREYHIDE_WEB_DEPS}/lib/libSDL2_mixer.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2.a")
+
+set(GREYHIDE_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
+add_custom_command(OUTPUT "${GREYHIDE_FONT_DIR}/fonts.txt"
+    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh" "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt"
+        "${GREYHIDE_FONT_DIR}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt" "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh")
+add_custom_target(greyhide_fonts DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
+
+add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
+set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
+add_dependencies(greyhide_page greyhide_fonts)
+target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
+target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
+target_link_options(greyhide_page PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0 -lGL
+    # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
+    # would have asked for (in a file: the names start with $).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
+    "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+    "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "--shell-file=${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html")
+set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
+add_custom_command(TARGET greyhide_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/greyhide-page.html"
+        "${CMAKE_BINARY_DIR}/greyhide.html")
