@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +59,12 @@ SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path pac
     for (const std::string& name : names) {
         preparing_.emplace(name, false);
     }
-    worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, std::move(names));
+    try {
+        worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, names);
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's): the clips are made here, once, at start.
+        PrepareAll(std::move(names));
+    }
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

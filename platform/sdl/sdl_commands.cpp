@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/automation/script_runner.h"
+#include "platform/core/charconv_compat.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace platform {
@@ -51,8 +52,7 @@ void RegisterSdlCommands(ScriptRunner& runner, SdlHost& host) {
         "play", [&host](ScriptRunner& run, const ScriptRunner::Args& args) -> ScriptRunner::Error {
             double seconds = 0.0;
             const std::string_view text = args.size() == 1 ? args[0] : std::string_view{};
-            const auto [end, failure] =
-                std::from_chars(text.data(), text.data() + text.size(), seconds);
+            const auto [end, failure] = FromChars(text.data(), text.data() + text.size(), seconds);
             if (text.empty() || failure != std::errc{} || end != text.data() + text.size() ||
                 !(seconds > 0.0)) {
                 return "usage: play SECONDS";

@@ -72,6 +72,8 @@ file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
 list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp")
 add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp)
 target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
+# No sounds are rendered at build time for the page: the game makes them at start.
+target_compile_definitions(greyhide_sdl PUBLIC GREYHIDE_SOUND_DIR="")
 target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
     "${GREYHIDE_WEB_DEPS}/lib/libSDL2_ttf.a" "${GREYHIDE_WEB_DEPS}/lib/libharfbuzz.a"
     "${GREYHIDE_WEB_DEPS}/lib/libfreetype.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2_image.a"
