@@ -18,6 +18,7 @@ every later request without a prefix):
     oversized           a 5 MiB body with its Content-Length
     oversized-stream    a 5 MiB body without a length, ended by closing the connection
     hang                never answers; holds the connection until the client goes away
+    trickle             the regular answers, one byte every 0.1 s
 
 Other paths: /images/NAME.png (a small PNG), /redirect?to=ADDRESS (302 to ADDRESS),
 /loop/N (redirects to /loop/N+1 forever). The server binds 127.0.0.1 only and stops on
@@ -48,7 +49,9 @@ MODES = (
     "oversized",
     "oversized-stream",
     "hang",
+    "trickle",
 )
+TRICKLE_SECONDS = 0.1  # between two bytes of a trickled answer
 OVERSIZED_BYTES = 5 * 1024 * 1024
 CHUNK_BYTES = 64 * 1024
 CAPTIONS = {"eng": "Play Brightfall", "rus": "Играй в Brightfall"}
@@ -142,6 +145,7 @@ class PomvexHandler(BaseHTTPRequestHandler):
         self.send_text(200, "mode " + name)
 
     def answer(self, mode, path, query):
+        self.trickle = mode == "trickle"
         if mode == "404":
             self.send_text(404, "not found")
         elif mode == "500":
@@ -211,7 +215,18 @@ class PomvexHandler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if not getattr(self, "trickle", False):
+            self.wfile.write(body)
+            return
+        # A slow link: one byte at a time, until the client gives up or the server stops.
+        for byte in body:
+            if self.server.stopping.wait(TRICKLE_SECONDS):
+                return
+            try:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+            except OSError:
+                return
 
     def send_redirect(self, target):
         self.send_response(302)
