@@ -124,7 +124,6 @@ private:
     struct Entry {
         ConnectionId id = 0;  // 0 once dropped
         Handle owner;         // none for a connection without an owner
-        bool owned = false;
         Callback callback;
         void* target = nullptr;
         Trampoline call = nullptr;
@@ -153,14 +152,13 @@ private:
 
     ConnectionId Add(Entry entry) {
         entry.id = nextId_++;
-        entry.owned = entry.owner.index != 0;
         entries_.push_back(std::move(entry));
         return entries_.back().id;
     }
 
     static bool IsLive(const Entry& entry) {
-        return entry.id != 0 &&
-               (!entry.owned || HandleRegistry::Instance().Resolve(entry.owner) != nullptr);
+        return entry.id != 0 && (entry.owner.index == 0 ||
+                                 HandleRegistry::Instance().Resolve(entry.owner) != nullptr);
     }
 
     void Drop(Entry& entry) {
