@@ -1,0 +1,224 @@
+// The page in headless Chromium, played as a player would: a first start's consent, the way to
+// level 0 and past its countdown by synthetic touches and clicks, the grey bar dragged by mouse
+// and by touch with the field's grey read from screenshots, and a reload that keeps the
+// progress. Screenshots and the console go to OUT (build/web/page-tests by default).
+//
+//   GREYHIDE_WEB_BUILD=build/web node --test tools/web/page_tests.mjs
+import assert from 'node:assert/strict';
+import {mkdirSync, rmSync, writeFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {Browser, sleep} from './page_test/browser.mjs';
+import {GamePage} from './page_test/game_page.mjs';
+import {readLayout} from './page_test/layout.mjs';
+import {serve} from './page_test/static_server.mjs';
+
+const build = resolve(process.env.GREYHIDE_WEB_BUILD || 'build/web');
+const out = resolve(process.env.GREYHIDE_PAGE_TEST_OUT || join(build, 'page-tests'));
+// A phone held sideways at the layout's shape.
+const kViewport = {
+    width: 1280,
+    height: 720
+};
+// Open field on the play screen, in canvas units: right of the hero, under the clouds, over the
+// hills, clear of the hint and the banner.
+const kFieldPoints = [[1056, 367], [1632, 432]];
+// The countdown holds the field for four seconds; the lesson stops it two seconds later.
+const kLessonStopMs = 15000;
+// After the lesson's grey is matched, its enemy passes and the lesson is stored.
+const kLessonEndMs = 14000;
+// No test waits longer than this for the page.
+const kTestMs = 90000;
+
+const isPaper = ([r, g, b]) =>
+    Math.min(r, g, b) > 230 && Math.max(r, g, b) - Math.min(r, g, b) < 10;
+const isTeal = ([r, g, b]) => g - r > 40 && b - r > 30;
+const isGold = ([r, g, b]) => r > 200 && g > 140 && b < 120;
+const isGrey = (value) => ([r, g, b]) => [r, g, b].every((c) => Math.abs(c - value) <= 8);
+
+let server;
+let browser;
+let game;
+
+// Whether any pixel on the horizontal line through `point`, `reach` canvas units either side,
+// passes `test` (thin outlines, wherever their anti-aliasing falls).
+function anyAcross(image, [x, y], reach, test) {
+    for (let dx = -reach; dx <= reach; dx += 2) {
+        const {x: px, y: py} = game.at([x + dx, y]);
+        if (test(image.at(px, py))) return true;
+    }
+    return false;
+}
+
+// What the screenshots are read for, each from the layout.
+const looks = {
+    consentAsked: (image) => {
+        const [x, y, , height] = game.rect('PolicyToggle');
+        return isPaper(
+            game.colourAt(image, [x - 40, y + height / 2]));  // the panel left of the tick
+    },
+    startScreen: (image) => {
+        const [x, y, width, height] = game.rect('Play');
+        return isTeal(game.colourAt(image, [x + width * 0.15, y + height * 0.3]));
+    },
+    levelMap: (image) => {
+        const [x, y, , height] = game.rect('LoadLevel0');
+        return anyAcross(image, [x + 12, y + height / 2], 14, isGold);  // the next level's frame
+    },
+    playScreen: (image) => {
+        // The bar's track, black at one end and white at the other.
+        return game.colourAt(image, game.barPoint(0)).every((c) => c < 40) &&
+            game.colourAt(image, game.barPoint(1)).every((c) => c > 215);
+    },
+    lessonHint: (image) => {
+        const [x, y, , height] = game.rect('TextLine');
+        return anyAcross(image, [x, y + height / 2], 20, isGold);
+    },
+    fieldGrey: (image) => kFieldPoints.map((point) => game.colourAt(image, point)),
+};
+
+// Screenshots until `look` holds, or fails saying what was awaited.
+async function expectShot(name, look, timeoutMs, what) {
+    const {image, held} = await game.shootUntil(name, look, timeoutMs);
+    assert.ok(held, `${what} (see ${out}/*-${name}.png)`);
+    return image;
+}
+
+// The script runner's view, once the page offers it; null before.
+async function state() {
+    return (await game.hasScriptRunner()) ? game.query('dump') : null;
+}
+
+describe('the page in headless Chromium', () => {
+    before(async () => {
+        rmSync(out, {recursive: true, force: true});
+        mkdirSync(out, {recursive: true});
+        const layout = readLayout(join(build, 'greyhide-node'));
+        server = await serve(build);
+        browser = await Browser.launch({profileDir: join(out, 'profile'), ...kViewport});
+        game = new GamePage(
+            {page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+    });
+
+    after(async () => {
+        if (browser) {
+            writeFileSync(join(out, 'console.log'), browser.page.console.join('\n') + '\n');
+            await browser.close();
+            writeFileSync(join(out, 'browser.log'), browser.log());
+        }
+        if (server) await server.close();
+    });
+
+    it('loads and draws its first frame, a first start asking for consent, without aborting',
+       {timeout: kTestMs}, async () => {
+           const firstFrameMs = await game.open();
+           await sleep(300);
+           await expectShot(
+               'first-frame', looks.consentAsked, 5000, 'a first start shows the consent window');
+           assert.deepEqual(game.page.errors, [], 'the page logged no abort or uncaught error');
+           console.log(`first frame ${firstFrameMs} ms after navigation`);
+       });
+
+    it('reaches level 0 by touch and mouse and plays past its countdown', {timeout: kTestMs},
+       async () => {
+           await game.tap('PolicyToggle', 'touch');
+           await sleep(200);
+           await game.tap('ApplyButton', 'mouse');
+           await expectShot(
+               'start-screen', looks.startScreen, 5000, 'accepting uncovers the start screen');
+           await game.tap('Play', 'touch');
+           await expectShot(
+               'level-map', looks.levelMap, 8000, 'Play leads to the level map, level 0 next');
+           await game.tap('LoadLevel0', 'mouse');
+           const countdown = await expectShot(
+               'countdown', looks.playScreen, 8000, 'level 0 opens the play screen');
+           assert.ok(!looks.lessonHint(countdown), 'the lesson waits for the countdown');
+           await expectShot(
+               'lesson-stop', looks.lessonHint, kLessonStopMs,
+               'past the countdown the run starts and the lesson stops it with its hint');
+           const dump = await state();
+           if (dump) {
+               assert.equal(dump.screen, 'Game');
+               assert.equal(dump.timeScale, 0, 'the lesson holds the game');
+           }
+           assert.deepEqual(game.page.errors, []);
+       });
+
+    // The lesson's stop holds the bar at 0.5 until its enemy's grey (0.2) is matched: the
+    // drags stay clear of its window (0.05 to 0.35) but the last. Each drag's screenshot is taken
+    // while the pointer still holds the handle and again after it lets go.
+    const drags = [
+        {input: 'touch', to: 1, grey: 255},
+        {input: 'mouse', to: 0.45, grey: 115},
+        {input: 'touch', to: 0.8, grey: 204},
+        {input: 'mouse', to: 0.2, grey: 51},
+    ];
+    it('drags the grey bar by mouse and touch, the field following it', {timeout: kTestMs},
+       async () => {
+           let value = 0.5;
+           let previous = looks.fieldGrey(await game.shoot('before-drags'));
+           for (const drag of drags) {
+               const label = `${drag.input}-to-${drag.to}`;
+               const held = await game.dragBar(value, drag.to, drag.input, `${label}-held`);
+               await sleep(200);
+               const released = await game.shoot(`${label}-released`);
+               for (const [when, image] of [['held', held], ['released', released]]) {
+                   const field = looks.fieldGrey(image);
+                   field.forEach(
+                       (colour) => assert.ok(
+                           isGrey(drag.grey)(colour),
+                           `${label} (${when}): the field reads ${
+                               JSON.stringify(field)}, not grey ${drag.grey}`));
+                   const lighter = drag.to > value;
+                   field.forEach(
+                       (colour, i) => assert.ok(
+                           lighter ? colour[0] > previous[i][0] : colour[0] < previous[i][0],
+                           `${label} (${when}): the field did not turn ${
+                               lighter ? 'lighter' : 'darker'}`));
+               }
+               previous = looks.fieldGrey(released);
+               value = drag.to;
+           }
+           const dump = await state();
+           if (dump) {
+               assert.ok(
+                   Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
+                   'the game holds the last value');
+           }
+           await expectShot(
+               'lesson-resumed', (image) => !looks.lessonHint(image), 3000,
+               'matching the enemy\'s grey ends the lesson\'s stop');
+       });
+
+    it('keeps the consent and the finished lesson across a reload', {timeout: kTestMs},
+       async () => {
+           // The lesson is stored once its enemy has passed.
+           await sleep(kLessonEndMs);
+           const before = await state();
+           if (before)
+               assert.equal(
+                   before.prefs.TutorialIsDone_SaveKey0, 1,
+                   'the lesson was stored before the reload');
+           await game.reload();
+           await sleep(300);
+           const image = await game.shoot('reloaded');
+           assert.ok(
+               !looks.consentAsked(image) && looks.startScreen(image),
+               'after the reload the consent window asks again: the stored progress was lost');
+           const dump = await state();
+           if (dump) {
+               assert.equal(dump.prefs['PrivacyPolicyApplyWindow.Appear'], 1);
+               assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
+           }
+           await game.tap('Play', 'touch');
+           await expectShot(
+               'level-map-again', looks.levelMap, 8000, 'Play leads to the level map again');
+           await game.tap('LoadLevel0', 'touch');
+           await expectShot('replay', looks.playScreen, 8000, 'level 0 opens again');
+           // A finished lesson does not stop the replay: no hint through the time it came before.
+           const {held} = await game.shootUntil('replay-running', looks.lessonHint, 9000);
+           assert.ok(!held, 'the replay stops for the lesson again: its end was not kept');
+           assert.deepEqual(game.page.errors, []);
+       });
+});
