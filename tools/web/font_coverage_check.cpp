@@ -3,7 +3,8 @@
 // Chinese face, and every character must be in the face its segment is drawn with. The texts come
 // through the game's own tables (the privacy texts of every language, the text table in both of
 // its languages, each also in capitals) and from the file of every character the game's sources
-// and content hold.
+// and content hold; what a player may type in Latin, Greek or Cyrillic must be drawn in every
+// style too.
 //
 //   node greyhide_font_check.js FONT_LIST CHARACTERS
 //
@@ -86,6 +87,34 @@ void AddCharacters(const std::string& file, std::vector<Text>& texts) {
     }
 }
 
+std::string Utf8Of(std::uint32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+// What a player may type (the rating prompt's comment) in the scripts of the faces for every
+// text, as far as the whole regular face has them: a label's markup can set it in any style, and
+// a bold or oblique face cut down to the game's texts leaves the rest to the regular one.
+void AddPlayerCharacters(platform::FontLibrary& fonts, std::vector<Text>& texts) {
+    TTF_Font* regular = fonts.PrimaryFont(false, false, kProbePixels);
+    constexpr std::uint32_t kLastCyrillic = 0x52F;
+    for (std::uint32_t code = 0x21; code <= kLastCyrillic && regular != nullptr; ++code) {
+        if (TTF_GlyphIsProvided32(regular, code) != 0) {
+            texts.push_back({"a player's words", Utf8Of(code)});
+        }
+    }
+}
+
 void CheckText(platform::FontLibrary& fonts, const Text& text, const std::string& locale,
                Misses& misses) {
     std::vector<platform::FontLibrary::Segment> segments;
@@ -129,6 +158,7 @@ int main(int argc, char** argv) {
         }
         std::vector<Text> texts = PrivacyTexts();
         AddCharacters(argv[2], texts);
+        AddPlayerCharacters(fonts, texts);
         for (const char* locale : kDeviceLocales) {
             engine.device().SetLanguage(locale);
             std::vector<Text> all = texts;
