@@ -1,5 +1,5 @@
 # The page's fonts (there is no fontconfig in a browser): the faces tools/web/fonts.txt lists,
-# the CJK ones cut down to the characters of the game's texts. The characters are gathered again
+# those it marks cut down to the characters of the game's texts. The characters are gathered again
 # from every file that can hold a text whenever one changes, and the packed faces are then
 # proved, through the page's own font library, to draw each of them; a text no face draws
 # fails the build. Included from web.cmake after greyhide_game and greyhide_sdl.
