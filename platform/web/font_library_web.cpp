@@ -1,7 +1,8 @@
 // Where the browser build finds its fonts, having no fontconfig: a list file packed with the
 // page names each face, the language it serves ("*" for every text) and its style. A chain is
-// the faces of its language, then the faces for every text; a face stands in for a style it
-// lacks with SDL_ttf's synthetic bold and slant.
+// the faces of its language, then the faces for every text, then those of the styles beneath its
+// own (regular under bold); a face stands in for a style it lacks with SDL_ttf's synthetic bold
+// and slant.
 
 #include <SDL_ttf.h>
 
@@ -97,10 +98,10 @@ FontLibrary::Chain FontLibrary::BuildChain(const std::string&, const std::string
     const bool bold = (style & 1) != 0;
     const bool italic = (style & 2) != 0;
     Chain chain;
-    const auto add = [&](const std::string& wantedLanguage, bool exactStyle) {
+    // The faces of `wantedLanguage` listed for `listedStyle` (-1: the faces for every style).
+    const auto add = [&](const std::string& wantedLanguage, int listedStyle) {
         for (const ListedFace& listed : Listed()) {
-            const bool styleFits = exactStyle ? listed.style == style : listed.style < 0;
-            if (listed.language != wantedLanguage || !styleFits) {
+            if (listed.language != wantedLanguage || listed.style != listedStyle) {
                 continue;
             }
             Face face;
@@ -113,11 +114,19 @@ FontLibrary::Chain FontLibrary::BuildChain(const std::string&, const std::string
         }
     };
     if (!language.empty()) {
-        add(language, true);
-        add(language, false);
+        add(language, style);
+        add(language, -1);
     }
-    add("*", true);
-    add("*", false);
+    add("*", style);
+    add("*", -1);
+    // Then the lighter and upright styles the wanted one builds on, nearest first, synthesised:
+    // a face cut down to the game's own texts leaves what else a text has (a player's words) to
+    // a whole face beneath it.
+    for (int beneath = style - 1; beneath >= 0; --beneath) {
+        if ((beneath & ~style) == 0) {
+            add("*", beneath);
+        }
+    }
     return chain;
 }
 

@@ -1,18 +1,46 @@
 #!/usr/bin/env bash
-# Copies the fonts a list names into FOLDER and writes the list there with the files by their
-# own names, as the page finds them.
+# Puts the fonts a list names into FOLDER and writes the list there with the files by their
+# packed names, as the page finds them. A face marked "subset" is cut down to the characters of
+# the game's texts (gathered from the FILEs that hold texts into CHARACTERS/all.txt and
+# scripts.txt): a face for every text to all of them, a script's own face to those its script
+# may draw; every layout feature is kept for shaping, and a face of a collection becomes a font
+# of its own, FILE-INDEX. The other faces are copied whole.
 #
-#   tools/web/gather_fonts.sh LIST FOLDER
+#   tools/web/gather_fonts.sh LIST FOLDER CHARACTERS FILE...
 set -eu
 list="$1"
 folder="$2"
+characters="$3"
+shift 3
+mkdir -p "$characters"
+python3 "$(dirname "$0")/text_characters.py" "$characters/all.txt" "$characters/scripts.txt" "$@"
+# The folder is packed whole: nothing of an older list may stay in it.
+rm -rf "$folder"
 mkdir -p "$folder"
 out="$folder/fonts.txt.new"
 : >"$out"
-while read -r language style file index; do
+while read -r language style file index cut; do
     case "$language" in "" | \#*) continue ;; esac
     [ -f "$file" ] || { echo "gather_fonts: no font $file" >&2; exit 1; }
-    cp "$file" "$folder/"
-    echo "$language $style $(basename "$file") ${index:-0}" >>"$out"
+    index="${index:-0}"
+    if [ "${cut:-}" = subset ]; then
+        wanted="$characters/scripts.txt"
+        [ "$language" = "*" ] && wanted="$characters/all.txt"
+        packed="$(basename "${file%.*}")"
+        case "$file" in *.ttc | *.otc) packed="$packed-$index" ;; esac
+        hb-subset --font-file="$file" --face-index="$index" --layout-features='*' \
+            --text-file="$wanted" --output-file="$folder/subset.new"
+        # Named for what the cut face holds: CFF outlines (OTTO) or TrueType ones.
+        if [ "$(head -c 4 "$folder/subset.new" | tr -d '\0')" = OTTO ]; then
+            packed="$packed.otf"
+        else
+            packed="$packed.ttf"
+        fi
+        mv "$folder/subset.new" "$folder/$packed"
+        echo "$language $style $packed 0" >>"$out"
+    else
+        cp "$file" "$folder/"
+        echo "$language $style $(basename "$file") $index" >>"$out"
+    fi
 done <"$list"
 mv "$out" "$folder/fonts.txt"

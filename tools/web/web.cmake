@@ -79,16 +79,13 @@ target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
     "${GREYHIDE_WEB_DEPS}/lib/libfreetype.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2_image.a"
     "${GREYHIDE_WEB_DEPS}/lib/libSDL2_mixer.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2.a")
 
-set(GREYHIDE_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
-add_custom_command(OUTPUT "${GREYHIDE_FONT_DIR}/fonts.txt"
-    COMMAND "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh" "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt"
-        "${GREYHIDE_FONT_DIR}"
-    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt" "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh")
-add_custom_target(greyhide_fonts DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
+include(tools/web/fonts.cmake)
 
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
 add_dependencies(greyhide_page greyhide_fonts)
+# The packed folder is read at link time: new fonts make a new page.
+set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
 target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
 target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
