@@ -12,6 +12,7 @@ import {after, before, describe, it} from 'node:test';
 import {Browser, sleep} from './page_test/browser.mjs';
 import {GamePage} from './page_test/game_page.mjs';
 import {readLayout} from './page_test/layout.mjs';
+import {isGrey, screenLooks} from './page_test/screens.mjs';
 import {serve} from './page_test/static_server.mjs';
 
 const build = resolve(process.env.GREYHIDE_WEB_BUILD || 'build/web');
@@ -21,9 +22,6 @@ const kViewport = {
     width: 1280,
     height: 720
 };
-// Open field on the play screen, in canvas units: right of the hero, under the clouds, over the
-// hills, clear of the hint and the banner.
-const kFieldPoints = [[1056, 367], [1632, 432]];
 // The countdown holds the field for four seconds; the lesson stops it two seconds later.
 const kLessonStopMs = 15000;
 // After the lesson's grey is matched, its enemy passes and the lesson is stored.
@@ -31,52 +29,10 @@ const kLessonEndMs = 14000;
 // No test waits longer than this for the page.
 const kTestMs = 90000;
 
-const isPaper = ([r, g, b]) =>
-    Math.min(r, g, b) > 230 && Math.max(r, g, b) - Math.min(r, g, b) < 10;
-const isTeal = ([r, g, b]) => g - r > 40 && b - r > 30;
-const isGold = ([r, g, b]) => r > 200 && g > 140 && b < 120;
-const isGrey = (value) => ([r, g, b]) => [r, g, b].every((c) => Math.abs(c - value) <= 8);
-
 let server;
 let browser;
 let game;
-
-// Whether any pixel on the horizontal line through `point`, `reach` canvas units either side,
-// passes `test` (thin outlines, wherever their anti-aliasing falls).
-function anyAcross(image, [x, y], reach, test) {
-    for (let dx = -reach; dx <= reach; dx += 2) {
-        const {x: px, y: py} = game.at([x + dx, y]);
-        if (test(image.at(px, py))) return true;
-    }
-    return false;
-}
-
-// What the screenshots are read for, each from the layout.
-const looks = {
-    consentAsked: (image) => {
-        const [x, y, , height] = game.rect('PolicyToggle');
-        return isPaper(
-            game.colourAt(image, [x - 40, y + height / 2]));  // the panel left of the tick
-    },
-    startScreen: (image) => {
-        const [x, y, width, height] = game.rect('Play');
-        return isTeal(game.colourAt(image, [x + width * 0.15, y + height * 0.3]));
-    },
-    levelMap: (image) => {
-        const [x, y, , height] = game.rect('LoadLevel0');
-        return anyAcross(image, [x + 12, y + height / 2], 14, isGold);  // the next level's frame
-    },
-    playScreen: (image) => {
-        // The bar's track, black at one end and white at the other.
-        return game.colourAt(image, game.barPoint(0)).every((c) => c < 40) &&
-            game.colourAt(image, game.barPoint(1)).every((c) => c > 215);
-    },
-    lessonHint: (image) => {
-        const [x, y, , height] = game.rect('TextLine');
-        return anyAcross(image, [x, y + height / 2], 20, isGold);
-    },
-    fieldGrey: (image) => kFieldPoints.map((point) => game.colourAt(image, point)),
-};
+let looks;
 
 // Screenshots until `look` holds, or fails saying what was awaited.
 async function expectShot(name, look, timeoutMs, what) {
@@ -99,6 +55,7 @@ describe('the page in headless Chromium', () => {
         browser = await Browser.launch({profileDir: join(out, 'profile'), ...kViewport});
         game = new GamePage(
             {page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+        looks = screenLooks(game);
     });
 
     after(async () => {
