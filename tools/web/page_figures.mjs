@@ -13,7 +13,7 @@
 // native frame: `play SECONDS` in the desktop build, timing each frame from its start to the end
 // of its present.
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -73,6 +73,45 @@ function percentile(values, share) {
 
 const round = (value) => Math.round(value * 100) / 100;
 
+// Seconds of processor time used so far by the browser started as `rootPid` and its helper
+// processes, by kind (browser, renderer, gpu-process, ...), from /proc.
+function browserCpuSeconds(rootPid) {
+    const ticks = 100;  // USER_HZ on Linux
+    const processes = new Map();
+    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+            const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+            // The fields after the command's closing parenthesis, from the 3rd (state) on.
+            const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+            const type = cmdline.find((arg) => arg.startsWith('--type='))?.slice(7) ?? 'browser';
+            processes.set(Number(pid), {
+                parent: Number(fields[1]),
+                type,
+                seconds: (Number(fields[11]) + Number(fields[12])) / ticks,
+            });
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const byType = {};
+    const family = new Set([rootPid]);
+    for (let grew = true; grew;) {
+        grew = false;
+        for (const [pid, {parent}] of processes) {
+            if (family.has(parent) && !family.has(pid)) {
+                family.add(pid);
+                grew = true;
+            }
+        }
+    }
+    for (const pid of family) {
+        const entry = processes.get(pid);
+        if (entry) byType[entry.type] = (byType[entry.type] ?? 0) + entry.seconds;
+    }
+    return byType;
+}
+
 function transferSize() {
     const files = {};
     let stored = 0;
@@ -88,12 +127,13 @@ function transferSize() {
 }
 
 async function withPage(server, layout, profile, body) {
+    mkdirSync(profile, {recursive: true});
     const browser = await Browser.launch({profileDir: profile, ...kViewport});
     try {
         await browser.page.send('Page.addScriptToEvaluateOnNewDocument', {source: kCallbackTimer});
         const game = new GamePage(
             {page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
-        return await body(game);
+        return await body(game, browser);
     } finally {
         await browser.close();
         rmSync(profile, {recursive: true, force: true});
@@ -120,7 +160,7 @@ async function expectLook(game, name, look, timeoutMs) {
 // Level 0 from a first start to its lesson's stop by pointer, the grey matched, then the
 // stretch of play timed.
 async function pageFrame(server, layout) {
-    return withPage(server, layout, join(out, 'profile-play'), async (game) => {
+    return withPage(server, layout, join(out, 'profile-play'), async (game, browser) => {
         const looks = screenLooks(game);
         await game.open();
         await expectLook(game, 'consent', looks.consentAsked, 5000);
@@ -136,20 +176,31 @@ async function pageFrame(server, layout) {
         const commands = await game.hasScriptRunner();
         if (commands) await game.command('frametimes');
         await game.page.evaluate('window.__frameSpans = []');
+        const cpuBefore = browserCpuSeconds(browser.child.pid);
         const started = Date.now();
         await sleep(kPlaySeconds * 1000);
         const spans = await game.page.evaluate('window.__frameSpans');
+        const cpuAfter = browserCpuSeconds(browser.child.pid);
         const seconds = (Date.now() - started) / 1000;
         const own = commands ? await game.query('frametimes') : null;
         await game.shoot('play-stretch-end');
         // Callbacks of a few microseconds are the page's own timers, not the game's frames.
-        const frames = spans.filter((ms) => ms > 0.05);
+        const callbacks = spans.filter((ms) => ms > 0.05);
+        const frames = own ? own.frames : callbacks.length;
+        const cpuMsPerFrame = {};
+        for (const [type, after] of Object.entries(cpuAfter)) {
+            cpuMsPerFrame[type] = round(((after - (cpuBefore[type] ?? 0)) * 1000) / frames);
+        }
         return {
-            callbacksPerSecond: round(frames.length / seconds),
-            meanMs: round(frames.reduce((a, b) => a + b, 0) / frames.length),
-            medianMs: round(median(frames)),
-            p95Ms: round(percentile(frames, 0.95)),
-            longestMs: round(Math.max(...frames)),
+            framesPerSecond: round(frames / seconds),
+            callbacks: {
+                perSecond: round(callbacks.length / seconds),
+                medianMs: round(median(callbacks)),
+                p95Ms: round(percentile(callbacks, 0.95)),
+                longestMs: round(Math.max(...callbacks)),
+                msPerFrame: round(callbacks.reduce((a, b) => a + b, 0) / frames),
+            },
+            cpuMsPerFrame,
             gameFrameTimes: own,
         };
     });
@@ -178,7 +229,11 @@ function nativeFrame() {
             });
         const played = reply.split('\n').filter((line) => line.startsWith('{')).pop();
         const times = JSON.parse(played);
-        return {...times, framesPerSecond: round(times.frames / kPlaySeconds)};
+        return {
+            ...times,
+            framesPerSecond: round(times.frames / kPlaySeconds),
+            cpuMsPerFrame: round((times.cpuSeconds * 1000) / times.frames),
+        };
     } finally {
         rmSync(dataDir, {recursive: true, force: true});
     }

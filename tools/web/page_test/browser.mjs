@@ -25,6 +25,8 @@ class Connection {
             }
         });
         fromBrowser.on('close', () => this.close(new Error('the browser closed its pipe')));
+        fromBrowser.on('error', (error) => this.close(error));
+        toBrowser.on('error', (error) => this.close(error));
     }
 
     dispatch(message) {
@@ -200,22 +202,35 @@ export class Browser {
         child.stderr.on('data', (chunk) => stderr.push(chunk));
         const connection = new Connection(child.stdio[3], child.stdio[4]);
         const browser = new Browser(child, connection, stderr);
-        const {targetInfos} = await connection.send('Target.getTargets');
+        // A browser that cannot start closes its pipe: say why, from its own log.
+        child.on('error', (error) => connection.close(error));
+        try {
+            browser.page = await browser.openPage(width, height);
+        } catch (error) {
+            child.kill('SIGKILL');
+            throw new Error(
+                `${kChromium} did not start: ${error.message}\n${browser.log().slice(-2000)}`);
+        }
+        return browser;
+    }
+
+    // Attaches to the browser's first tab at the viewport, touch events on.
+    async openPage(width, height) {
+        const {targetInfos} = await this.connection.send('Target.getTargets');
         const blank = targetInfos.find((t) => t.type === 'page');
         const targetId = blank ?
             blank.targetId :
-            (await connection.send('Target.createTarget', {url: 'about:blank'})).targetId;
+            (await this.connection.send('Target.createTarget', {url: 'about:blank'})).targetId;
         const {sessionId} =
-            await connection.send('Target.attachToTarget', {targetId, flatten: true});
-        const page = new Page(connection, sessionId);
+            await this.connection.send('Target.attachToTarget', {targetId, flatten: true});
+        const page = new Page(this.connection, sessionId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
         await page.send(
             'Emulation.setDeviceMetricsOverride',
             {width, height, deviceScaleFactor: 1, mobile: false});
         await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
-        browser.page = page;
-        return browser;
+        return page;
     }
 
     constructor(child, connection, stderr) {
