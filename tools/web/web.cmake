@@ -72,10 +72,10 @@ file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
 # The page's own: fonts from a list, a frame wait that yields to the browser, commands from the
 # page's JavaScript.
 list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/sdl/frame_pacer.cpp"
+    "${CMAKE_SOURCE_DIR}/platform/sdl/frame_pacer_wait.cpp"
     "${CMAKE_SOURCE_DIR}/platform/sdl/outside_commands_none.cpp")
 add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp
-    platform/web/frame_pacer_web.cpp platform/web/page_commands.cpp)
+    platform/web/frame_pacer_wait_web.cpp platform/web/page_commands.cpp)
 target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
 # No sounds are rendered at build time for the page: the game makes them at start.
 target_compile_definitions(greyhide_sdl PUBLIC GREYHIDE_SOUND_DIR="")

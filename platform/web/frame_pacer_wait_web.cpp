@@ -1,17 +1,15 @@
-#include <emscripten.h>
-
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-
-#include "platform/sdl/frame_pacer.h"
-
 // In the browser a frame's wait must hand the page back to the browser (its events, its
 // drawing, its timers): an Asyncify sleep on the browser's timer. A spin, as the desktop does
 // for the last moment, would hold the page; the sleep ends early by the timer's recent lateness
 // instead, and the due times stay on their grid, so a timer that fires late anyway shortens the
 // next frame's sleep by as much.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/frame_pacer.h"
 
 namespace platform {
 
@@ -22,16 +20,6 @@ constexpr double kMaxSlack = 0.004;
 constexpr double kSlackDecay = 0.95;
 
 }  // namespace
-
-FramePacer::FramePacer(double framesPerSecond)
-    : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
-      frameSeconds_(1.0 / framesPerSecond),
-      due_(Now() + frameSeconds_),
-      slack_(kMaxSlack * 0.5) {}
-
-double FramePacer::Now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
-}
 
 void FramePacer::Wait() {
     const double now = Now();
