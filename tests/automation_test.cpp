@@ -453,6 +453,52 @@ TEST_F(ScriptRunnerTest, QuitDuringFramesStopsThem) {
     EXPECT_EQ(level_, 0);
 }
 
+// One command at a time, as the page's JavaScript hands them in: the same commands and replies
+// as in a script, a failure's reason without a line number, and the runner usable after it.
+TEST_F(ScriptRunnerTest, OneCommandAtATimeRepliesAsInAScript) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> replies;
+        const char* reason;  // nullptr: carried out
+    };
+    const Case cases[] = {
+        {"frames 2", {"ok"}, nullptr},
+        {"  set var Level 4   # a comment  ", {"ok"}, nullptr},
+        {"set var Level 4\r\n", {"ok"}, nullptr},
+        {"# only a comment", {}, nullptr},
+        {"", {}, nullptr},
+        {"jump 3", {}, "unknown command 'jump'"},
+        {"frames", {}, "usage: frames N (N a whole number, 0 or more)"},
+        {"frames 1\nframes 1", {}, "one command at a time: the text holds a line break"},
+        {"frames 1\rframes 1", {}, "one command at a time: the text holds a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        out_.str("");
+        const ScriptRunner::Error error = runner_.RunCommand(c.line, out_);
+        EXPECT_EQ(Replies(), c.replies);
+        if (c.reason == nullptr) {
+            EXPECT_FALSE(error) << *error;
+        } else {
+            EXPECT_EQ(error.value_or("carried out"), c.reason);
+        }
+    }
+    EXPECT_EQ(engine_.clock().frameCount(), 2) << "a refused text ran none of its commands";
+    EXPECT_EQ(level_, 4);
+
+    out_.str("");
+    ASSERT_FALSE(runner_.RunCommand("dump", out_));
+    EXPECT_EQ(LastReplyJson()["vars"]["Level"], 4);
+
+    std::string tooLong = "frames 1 #";
+    tooLong.resize(ScriptRunner::kMaxLineBytes + 1, 'x');
+    EXPECT_EQ(runner_.RunCommand(tooLong, out_).value_or(""), "longer than 65536 bytes");
+
+    ASSERT_FALSE(runner_.RunCommand("call Probe.Quit", out_));
+    EXPECT_EQ(runner_.RunCommand("frames 1", out_).value_or(""), "the game has quit");
+    EXPECT_EQ(engine_.clock().frameCount(), 2);
+}
+
 std::optional<LaunchOptions> Parse(std::vector<std::string> args, std::string& error) {
     return CommandLine::Parse(args, error);
 }

@@ -401,6 +401,10 @@ LineRead ReadLine(std::istream& in, std::string& line) {
     }
 }
 
+std::string TooLongReason() {
+    return "longer than " + std::to_string(ScriptRunner::kMaxLineBytes) + " bytes";
+}
+
 // Stands in for a command whose module is not in this build.
 ScriptRunner::CommandHandler Missing(std::string reason) {
     return [reason = std::move(reason)](ScriptRunner&, const Args&) -> Error { return reason; };
@@ -452,9 +456,7 @@ ScriptRunner::Result ScriptRunner::Run(std::istream& in, std::ostream& out) {
         if (read == LineRead::End) {
             break;
         }
-        Error error = read == LineRead::TooLong
-                          ? "longer than " + std::to_string(kMaxLineBytes) + " bytes"
-                          : RunLine(line);
+        Error error = read == LineRead::TooLong ? TooLongReason() : RunLine(line);
         if (error) {
             result = {false, number, "script line " + std::to_string(number) + ": " + *error};
             break;
@@ -462,6 +464,22 @@ ScriptRunner::Result ScriptRunner::Run(std::istream& in, std::ostream& out) {
     }
     out_ = nullptr;
     return result;
+}
+
+ScriptRunner::Error ScriptRunner::RunCommand(std::string_view line, std::ostream& out) {
+    if (line.size() > kMaxLineBytes) {
+        return TooLongReason();
+    }
+    if (engine_.device().quitRequested()) {
+        return "the game has quit";
+    }
+    if (Trim(line).find_first_of("\r\n") != std::string_view::npos) {
+        return "one command at a time: the text holds a line break";
+    }
+    out_ = &out;
+    Error error = RunLine(line);
+    out_ = nullptr;
+    return error;
 }
 
 ScriptRunner::Error ScriptRunner::RunLine(std::string_view line) {

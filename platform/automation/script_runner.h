@@ -57,6 +57,11 @@ public:
 
     // Runs every line of `in` until its end, the first command that fails, or the game quits.
     Result Run(std::istream& in, std::ostream& out);
+    // Runs one line as a script would (a blank or comment line does nothing, replies nothing),
+    // its replies written to `out`: for a caller that hands in commands one at a time. Nothing
+    // when it was carried out, else the reason, without a line number. Text with a line break
+    // inside is refused: it would be several commands.
+    Error RunCommand(std::string_view line, std::ostream& out);
 
     // For command handlers.
     Engine& engine() const { return engine_; }

@@ -2,18 +2,15 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
+// The wait itself is each build's own: a sleep and a spin on the desktop (frame_pacer_wait.cpp),
+// a sleep that hands the page back to the browser in the web build.
 
 namespace platform {
 
 namespace {
 
-constexpr double kMinSlack = 0.0002;
-constexpr double kMaxSlack = 0.002;
-// The slack follows the worst recent oversleep and creeps back down when sleeps are good.
-constexpr double kSlackDecay = 0.95;
+// Where the slack starts, before any sleep was seen.
+constexpr double kFirstSlack = 0.001;
 
 }  // namespace
 
@@ -21,31 +18,10 @@ FramePacer::FramePacer(double framesPerSecond)
     : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
       frameSeconds_(1.0 / framesPerSecond),
       due_(Now() + frameSeconds_),
-      slack_(kMaxSlack * 0.5) {}
+      slack_(kFirstSlack) {}
 
 double FramePacer::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
-}
-
-void FramePacer::Wait() {
-    double now = Now();
-    if (now >= due_) {
-        due_ = now + frameSeconds_;
-        return;
-    }
-    const double sleep = due_ - now - slack_;
-    if (sleep > 0.0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
-        const double woke = Now();
-        const double overslept = woke - (now + sleep);
-        slack_ = std::clamp(std::max(overslept, slack_ * kSlackDecay), kMinSlack, kMaxSlack);
-        now = woke;
-    }
-    while (now < due_) {
-        std::this_thread::yield();
-        now = Now();
-    }
-    due_ += frameSeconds_;
 }
 
 }  // namespace platform

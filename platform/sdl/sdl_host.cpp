@@ -317,41 +317,87 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             engine_.Module<EventSystem>().TextInput(event.text.text);
             break;
-        // Touch arrives twice, as fingers and as a mouse; the fingers are taken.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                PointerAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                          event.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp);
-            }
-            break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                PointerAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
-                          kMove);
-            }
+            HandleMouse(event);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            int windowWidth = 0;
-            int windowHeight = 0;
-            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-            const int phase = event.type == SDL_FINGERDOWN ? kDown
-                              : event.type == SDL_FINGERUP ? kUp
-                                                           : kMove;
-            PointerAt(event.tfinger.x * static_cast<float>(windowWidth),
-                      event.tfinger.y * static_cast<float>(windowHeight), phase);
+        case SDL_FINGERUP:
+            HandleFinger(event);
             break;
-        }
         default:
             break;
     }
 }
 
+void SdlHost::HandleMouse(const SDL_Event& event) {
+    // Touch arrives twice, as fingers and as a mouse; the fingers are taken.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which != SDL_TOUCH_MOUSEID && pointerHolder_ != PointerHolder::Finger) {
+            PointerAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                      kMove);
+        }
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // A release without a press of its own (a press outside the window, a held finger's) is
+    // not the pointer's.
+    if (pointerHolder_ == PointerHolder::Finger ||
+        (!down && pointerHolder_ == PointerHolder::None)) {
+        return;
+    }
+    pointerHolder_ = down ? PointerHolder::Mouse : PointerHolder::None;
+    PointerAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+              down ? kDown : kUp);
+}
+
+void SdlHost::HandleFinger(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    if (event.type == SDL_FINGERDOWN) {
+        if (pointerHolder_ != PointerHolder::None) {
+            return;  // a second finger, or a finger while the mouse button is held
+        }
+        pointerHolder_ = PointerHolder::Finger;
+        heldTouch_ = finger.touchId;
+        heldFinger_ = finger.fingerId;
+    } else if (pointerHolder_ != PointerHolder::Finger || finger.touchId != heldTouch_ ||
+               finger.fingerId != heldFinger_) {
+        return;
+    }
+    if (event.type == SDL_FINGERUP) {
+        pointerHolder_ = PointerHolder::None;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const int phase = event.type == SDL_FINGERDOWN ? kDown
+                      : event.type == SDL_FINGERUP ? kUp
+                                                   : kMove;
+    PointerAt(finger.x * static_cast<float>(windowWidth),
+              finger.y * static_cast<float>(windowHeight), phase);
+}
+
+void SdlHost::ReleasePointer() {
+    if (pointerHolder_ == PointerHolder::None) {
+        return;
+    }
+    pointerHolder_ = PointerHolder::None;
+    EventSystem& events = engine_.Module<EventSystem>();
+    events.PointerUp(events.pointerScreenPosition());
+}
+
 void SdlHost::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
+        // A press held while the window loses the focus would never see its release.
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleasePointer();
+            SetPaused(true);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
@@ -603,7 +649,8 @@ double SdlHost::FrameCap() const {
     return DisplayRefreshRate();
 }
 
-void SdlHost::RunInteractive(double fps, double seconds) {
+void SdlHost::RunInteractive(double fps, double seconds,
+                             const std::function<void()>& betweenFrames) {
     // Renderers report vsync they do not do (offscreen, software), so the loop always sleeps;
     // under a real vsync the present has already waited and the sleep is short or none.
     FramePacer pacer(fps > 0.0 ? fps : DisplayRefreshRate());
@@ -613,6 +660,11 @@ void SdlHost::RunInteractive(double fps, double seconds) {
     double delta = pacer.frameSeconds();
     while (!engine_.device().quitRequested()) {
         StepFrameIfChanged(delta);
+        if (betweenFrames) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            betweenFrames();
+            last += SDL_GetPerformanceCounter() - before;
+        }
         pacer.Wait();
         const Uint64 now = SDL_GetPerformanceCounter();
         delta = static_cast<double>(now - last) / frequency;

@@ -2,7 +2,9 @@
 // The real host: an SDL2 window whose events feed the UI and the device, the engine's frame,
 // then the drawing of the play field, the canvases and the overlays.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +68,11 @@ public:
 
     // Plays in real time until the game asks to quit, or for `seconds` of real time when that
     // is above 0: real frame times, each frame sleeping out what is left of 1/`fps` whatever
-    // the renderer says of vsync. `fps` <= 0 follows the display's refresh rate.
-    void RunInteractive(double fps, double seconds = 0.0);
+    // the renderer says of vsync. `fps` <= 0 follows the display's refresh rate. After each
+    // frame `betweenFrames`, when given, may run frames of its own (commands from outside);
+    // the real time it takes is not played again by the next frame.
+    void RunInteractive(double fps, double seconds = 0.0,
+                        const std::function<void()>& betweenFrames = {});
     // The display's refresh rate, 60 when it cannot tell.
     double DisplayRefreshRate() const;
     // The interactive frame rate: "window.maxFps" when set above 0, else the display's rate.
@@ -118,6 +123,13 @@ private:
     // Pads plugged in at start arrive as added devices too.
     void HandleGamepad(const SDL_Event& event);
     void ClosePads();
+    // Touch and mouse drive the one pointer: whichever presses first holds it until it lets go
+    // (the first finger down, not a second one); the other's presses and moves meanwhile are
+    // left out.
+    void HandleMouse(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
+    // Lets go of a held press where the pointer last was.
+    void ReleasePointer();
     // Window coordinates (points) to output pixels, which differ on HiDPI screens.
     void PointerAt(float windowX, float windowY, int phase);
 
@@ -130,6 +142,10 @@ private:
     bool textInput_ = false;
     bool gamepads_ = false;  // the game controller subsystem started
     std::vector<_SDL_GameController*> pads_;
+    enum class PointerHolder { None, Mouse, Finger };
+    PointerHolder pointerHolder_ = PointerHolder::None;
+    std::int64_t heldTouch_ = 0;   // the holding finger's device and id (SDL_TouchID,
+    std::int64_t heldFinger_ = 0;  // SDL_FingerID), while a finger holds the pointer
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     std::unique_ptr<FontLibrary> fonts_;

@@ -10,6 +10,7 @@
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/sdl/outside_commands.h"
 #include "platform/sdl/sdl_commands.h"
 
 namespace platform {
@@ -33,6 +34,28 @@ int WindowSide(Engine& engine, std::string_view key, int fallback) {
     return fallback;
 }
 
+// The commands a script or the page's JavaScript may use: the runner's own, the other modules'
+// and the window's.
+void AddCommands(ScriptRunner& runner, SdlHost& host, const SdlRunOptions& options) {
+    if (options.addCommands) {
+        options.addCommands(runner);
+    }
+    RegisterSdlCommands(runner, host);
+}
+
+// Plays until the player quits, serving commands from outside the game between frames where
+// the build has a source of them.
+void PlayInteractively(Engine& engine, SdlHost& host, const SdlRunOptions& options) {
+    const std::unique_ptr<OutsideCommands> outside = OutsideCommands::Open();
+    if (outside == nullptr) {
+        host.RunInteractive(host.FrameCap());
+        return;
+    }
+    ScriptRunner runner(engine, host, options.fps);
+    AddCommands(runner, host, options);
+    host.RunInteractive(host.FrameCap(), 0.0, [&outside, &runner] { outside->Serve(runner); });
+}
+
 }  // namespace
 
 int RunSdl(Engine& engine, const SdlRunOptions& options) {
@@ -50,14 +73,11 @@ int RunSdl(Engine& engine, const SdlRunOptions& options) {
         return options.drive(*host);
     }
     if (options.script == nullptr) {
-        host->RunInteractive(host->FrameCap());
+        PlayInteractively(engine, *host, options);
         return 0;
     }
     ScriptRunner runner(engine, *host, options.fps);
-    if (options.addCommands) {
-        options.addCommands(runner);
-    }
-    RegisterSdlCommands(runner, *host);
+    AddCommands(runner, *host, options);
     const ScriptRunner::Result result =
         runner.Run(*options.script, options.out != nullptr ? *options.out : std::cout);
     if (!result.ok) {

@@ -16,7 +16,8 @@ struct SdlRunOptions {
     // The fixed frame rate of a script or the built-in player. Playing in the window follows
     // the display instead, or "window.maxFps" when set above 0.
     double fps = 60.0;
-    // The automation script; nullptr plays interactively until the player quits.
+    // The automation script; nullptr plays interactively until the player quits (serving, in
+    // the browser, the page's own commands between frames).
     std::istream* script = nullptr;
     // Where the script's replies go; std::cout when nullptr.
     std::ostream* out = nullptr;

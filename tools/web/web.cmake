@@ -69,8 +69,13 @@ configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @O
 # Asyncify, so the host's frame loop runs as it does on the desktop. The page is not minified:
 # this Emscripten calls its HTML minifier wrongly.
 file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
-list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp")
-add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp)
+# The page's own: fonts from a list, a frame wait that yields to the browser, commands from the
+# page's JavaScript.
+list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp"
+    "${CMAKE_SOURCE_DIR}/platform/sdl/frame_pacer_wait.cpp"
+    "${CMAKE_SOURCE_DIR}/platform/sdl/outside_commands_none.cpp")
+add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp
+    platform/web/frame_pacer_wait_web.cpp platform/web/page_commands.cpp)
 target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
 # No sounds are rendered at build time for the page: the game makes them at start.
 target_compile_definitions(greyhide_sdl PUBLIC GREYHIDE_SOUND_DIR="")
@@ -97,9 +102,13 @@ target_link_options(greyhide_page PRIVATE
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
     "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
     "--shell-file=${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html")
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
     "${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html"
     "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
 add_custom_command(TARGET greyhide_page POST_BUILD
