@@ -26,8 +26,8 @@ const kViewport = {
 const kLessonStopMs = 15000;
 // After the lesson's grey is matched, its enemy passes and the lesson is stored.
 const kLessonEndMs = 14000;
-// No test waits longer than this for the page.
-const kTestMs = 90000;
+// The whole suite, waits for the game's own clock included, ends within this.
+const kSuiteMs = 240000;
 
 let server;
 let browser;
@@ -46,7 +46,7 @@ async function state() {
     return (await game.hasScriptRunner()) ? game.query('dump') : null;
 }
 
-describe('the page in headless Chromium', () => {
+describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
     before(async () => {
         rmSync(out, {recursive: true, force: true});
         mkdirSync(out, {recursive: true});
@@ -67,40 +67,38 @@ describe('the page in headless Chromium', () => {
         if (server) await server.close();
     });
 
-    it('loads and draws its first frame, a first start asking for consent, without aborting',
-       {timeout: kTestMs}, async () => {
-           const firstFrameMs = await game.open();
-           await sleep(300);
-           await expectShot(
-               'first-frame', looks.consentAsked, 5000, 'a first start shows the consent window');
-           assert.deepEqual(game.page.errors, [], 'the page logged no abort or uncaught error');
-           console.log(`first frame ${firstFrameMs} ms after navigation`);
-       });
+    it('draws its first frame, asking a first start for consent, without aborting', async () => {
+        const firstFrameMs = await game.open();
+        await sleep(300);
+        await expectShot(
+            'first-frame', looks.consentAsked, 5000, 'a first start shows the consent window');
+        assert.deepEqual(game.page.errors, [], 'the page logged no abort or uncaught error');
+        console.log(`first frame ${firstFrameMs} ms after navigation`);
+    });
 
-    it('reaches level 0 by touch and mouse and plays past its countdown', {timeout: kTestMs},
-       async () => {
-           await game.tap('PolicyToggle', 'touch');
-           await sleep(200);
-           await game.tap('ApplyButton', 'mouse');
-           await expectShot(
-               'start-screen', looks.startScreen, 5000, 'accepting uncovers the start screen');
-           await game.tap('Play', 'touch');
-           await expectShot(
-               'level-map', looks.levelMap, 8000, 'Play leads to the level map, level 0 next');
-           await game.tap('LoadLevel0', 'mouse');
-           const countdown = await expectShot(
-               'countdown', looks.playScreen, 8000, 'level 0 opens the play screen');
-           assert.ok(!looks.lessonHint(countdown), 'the lesson waits for the countdown');
-           await expectShot(
-               'lesson-stop', looks.lessonHint, kLessonStopMs,
-               'past the countdown the run starts and the lesson stops it with its hint');
-           const dump = await state();
-           if (dump) {
-               assert.equal(dump.screen, 'Game');
-               assert.equal(dump.timeScale, 0, 'the lesson holds the game');
-           }
-           assert.deepEqual(game.page.errors, []);
-       });
+    it('reaches level 0 by touch and mouse and plays past its countdown', async () => {
+        await game.tap('PolicyToggle', 'touch');
+        await sleep(200);
+        await game.tap('ApplyButton', 'mouse');
+        await expectShot(
+            'start-screen', looks.startScreen, 5000, 'accepting uncovers the start screen');
+        await game.tap('Play', 'touch');
+        await expectShot(
+            'level-map', looks.levelMap, 8000, 'Play leads to the level map, level 0 next');
+        await game.tap('LoadLevel0', 'mouse');
+        const countdown =
+            await expectShot('countdown', looks.playScreen, 8000, 'level 0 opens the play screen');
+        assert.ok(!looks.lessonHint(countdown), 'the lesson waits for the countdown');
+        await expectShot(
+            'lesson-stop', looks.lessonHint, kLessonStopMs,
+            'past the countdown the run starts and the lesson stops it with its hint');
+        const dump = await state();
+        if (dump) {
+            assert.equal(dump.screen, 'Game');
+            assert.equal(dump.timeScale, 0, 'the lesson holds the game');
+        }
+        assert.deepEqual(game.page.errors, []);
+    });
 
     // The lesson's stop holds the bar at 0.5 until its enemy's grey (0.2) is matched: the
     // drags stay clear of its window (0.05 to 0.35) but the last. Each drag's screenshot is taken
@@ -111,71 +109,73 @@ describe('the page in headless Chromium', () => {
         {input: 'touch', to: 0.8, grey: 204},
         {input: 'mouse', to: 0.2, grey: 51},
     ];
-    it('drags the grey bar by mouse and touch, the field following it', {timeout: kTestMs},
-       async () => {
-           let value = 0.5;
-           let previous = looks.fieldGrey(await game.shoot('before-drags'));
-           for (const drag of drags) {
-               const label = `${drag.input}-to-${drag.to}`;
-               const held = await game.dragBar(value, drag.to, drag.input, `${label}-held`);
-               await sleep(200);
-               const released = await game.shoot(`${label}-released`);
-               for (const [when, image] of [['held', held], ['released', released]]) {
-                   const field = looks.fieldGrey(image);
-                   field.forEach(
-                       (colour) => assert.ok(
-                           isGrey(drag.grey)(colour),
-                           `${label} (${when}): the field reads ${
-                               JSON.stringify(field)}, not grey ${drag.grey}`));
-                   const lighter = drag.to > value;
-                   field.forEach(
-                       (colour, i) => assert.ok(
-                           lighter ? colour[0] > previous[i][0] : colour[0] < previous[i][0],
-                           `${label} (${when}): the field did not turn ${
-                               lighter ? 'lighter' : 'darker'}`));
-               }
-               previous = looks.fieldGrey(released);
-               value = drag.to;
-           }
-           const dump = await state();
-           if (dump) {
-               assert.ok(
-                   Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
-                   'the game holds the last value');
-           }
-           await expectShot(
-               'lesson-resumed', (image) => !looks.lessonHint(image), 3000,
-               'matching the enemy\'s grey ends the lesson\'s stop');
-       });
+    it('drags the grey bar by mouse and touch, the field following it', async () => {
+        let value = 0.5;
+        let previous = looks.fieldGrey(await game.shoot('before-drags'));
+        for (const drag of drags) {
+            const label = `${drag.input}-to-${drag.to}`;
+            const held = await game.dragBar(value, drag.to, drag.input, `${label}-held`);
+            await sleep(200);
+            const released = await game.shoot(`${label}-released`);
+            for (const [when, image] of [['held', held], ['released', released]]) {
+                const field = looks.fieldGrey(image);
+                field.forEach(
+                    (colour) => assert.ok(
+                        isGrey(drag.grey)(colour),
+                        `${label} (${when}): the field reads ${JSON.stringify(field)}, not grey ${
+                            drag.grey}`));
+                const lighter = drag.to > value;
+                field.forEach(
+                    (colour, i) => assert.ok(
+                        lighter ? colour[0] > previous[i][0] : colour[0] < previous[i][0],
+                        `${label} (${when}): the field did not turn ${
+                            lighter ? 'lighter' : 'darker'}`));
+            }
+            if (await game.hasScriptRunner()) {
+                const bar = await game.query('inspect GradientScrollbar');
+                assert.ok(
+                    Math.abs(bar.value - drag.to) < 0.02, `${label}: the bar reads ${bar.value}`);
+            }
+            previous = looks.fieldGrey(released);
+            value = drag.to;
+        }
+        const dump = await state();
+        if (dump) {
+            assert.ok(
+                Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
+                'the game holds the last value');
+        }
+        await expectShot(
+            'lesson-resumed', (image) => !looks.lessonHint(image), 3000,
+            'matching the enemy\'s grey ends the lesson\'s stop');
+    });
 
-    it('keeps the consent and the finished lesson across a reload', {timeout: kTestMs},
-       async () => {
-           // The lesson is stored once its enemy has passed.
-           await sleep(kLessonEndMs);
-           const before = await state();
-           if (before)
-               assert.equal(
-                   before.prefs.TutorialIsDone_SaveKey0, 1,
-                   'the lesson was stored before the reload');
-           await game.reload();
-           await sleep(300);
-           const image = await game.shoot('reloaded');
-           assert.ok(
-               !looks.consentAsked(image) && looks.startScreen(image),
-               'after the reload the consent window asks again: the stored progress was lost');
-           const dump = await state();
-           if (dump) {
-               assert.equal(dump.prefs['PrivacyPolicyApplyWindow.Appear'], 1);
-               assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
-           }
-           await game.tap('Play', 'touch');
-           await expectShot(
-               'level-map-again', looks.levelMap, 8000, 'Play leads to the level map again');
-           await game.tap('LoadLevel0', 'touch');
-           await expectShot('replay', looks.playScreen, 8000, 'level 0 opens again');
-           // A finished lesson does not stop the replay: no hint through the time it came before.
-           const {held} = await game.shootUntil('replay-running', looks.lessonHint, 9000);
-           assert.ok(!held, 'the replay stops for the lesson again: its end was not kept');
-           assert.deepEqual(game.page.errors, []);
-       });
+    it('keeps the consent and the finished lesson across a reload', async () => {
+        // The lesson is stored once its enemy has passed.
+        await sleep(kLessonEndMs);
+        const before = await state();
+        if (before)
+            assert.equal(
+                before.prefs.TutorialIsDone_SaveKey0, 1, 'the lesson was stored before the reload');
+        await game.reload();
+        await sleep(300);
+        const image = await game.shoot('reloaded');
+        assert.ok(
+            !looks.consentAsked(image) && looks.startScreen(image),
+            'after the reload the consent window asks again: the stored progress was lost');
+        const dump = await state();
+        if (dump) {
+            assert.equal(dump.prefs['PrivacyPolicyApplyWindow.Appear'], 1);
+            assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
+        }
+        await game.tap('Play', 'touch');
+        await expectShot(
+            'level-map-again', looks.levelMap, 8000, 'Play leads to the level map again');
+        await game.tap('LoadLevel0', 'touch');
+        await expectShot('replay', looks.playScreen, 8000, 'level 0 opens again');
+        // A finished lesson does not stop the replay: no hint through the time it came before.
+        const {held} = await game.shootUntil('replay-running', looks.lessonHint, 9000);
+        assert.ok(!held, 'the replay stops for the lesson again: its end was not kept');
+        assert.deepEqual(game.page.errors, []);
+    });
 });
