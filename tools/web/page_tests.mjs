@@ -151,12 +151,16 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
     });
 
     it('keeps the consent and the finished lesson across a reload', async () => {
-        // The lesson is stored once its enemy has passed.
-        await sleep(kLessonEndMs);
-        const before = await state();
-        if (before)
-            assert.equal(
-                before.prefs.TutorialIsDone_SaveKey0, 1, 'the lesson was stored before the reload');
+        // The lesson is stored once its enemy has passed: asked of the game where the page
+        // offers its commands, else waited for.
+        if (await game.hasScriptRunner()) {
+            const stored = async () => (await state()).prefs.TutorialIsDone_SaveKey0 === 1;
+            const deadline = Date.now() + 2 * kLessonEndMs;
+            while (!(await stored()) && Date.now() < deadline) await sleep(250);
+            assert.ok(await stored(), 'the lesson was stored before the reload');
+        } else {
+            await sleep(kLessonEndMs);
+        }
         await game.reload();
         await sleep(300);
         const image = await game.shoot('reloaded');
