@@ -1,7 +1,8 @@
 // The page in headless Chromium, played as a player would: a first start's consent, the way to
 // level 0 and past its countdown by synthetic touches and clicks, the grey bar dragged by mouse
 // and by touch with the field's grey read from screenshots, and a reload that keeps the
-// progress. Screenshots and the console go to OUT (build/web/page-tests by default).
+// progress, as does a browser killed just after a setting was switched. Screenshots and the console
+// go to OUT (build/web/page-tests by default).
 //
 //   GREYHIDE_WEB_BUILD=build/web node --test tools/web/page_tests.mjs
 import assert from 'node:assert/strict';
@@ -30,9 +31,21 @@ const kLessonEndMs = 14000;
 const kSuiteMs = 240000;
 
 let server;
-let browser;
+let layout;
+const browsers = [];  // every browser started, the last one in use
 let game;
 let looks;
+
+// Starts a browser on the suite's profile and points `game` at its page.
+async function startBrowser() {
+    const browser = await Browser.launch({profileDir: join(out, 'profile'), ...kViewport});
+    browsers.push(browser);
+    const shotsTaken = game ? game.shots : 0;  // a later browser's screenshots follow on
+    game =
+        new GamePage({page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+    game.shots = shotsTaken;
+    looks = screenLooks(game);
+}
 
 // Screenshots until `look` holds, or fails saying what was awaited.
 async function expectShot(name, look, timeoutMs, what) {
@@ -50,19 +63,17 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
     before(async () => {
         rmSync(out, {recursive: true, force: true});
         mkdirSync(out, {recursive: true});
-        const layout = readLayout(join(build, 'greyhide-node'));
+        layout = readLayout(join(build, 'greyhide-node'));
         server = await serve(build);
-        browser = await Browser.launch({profileDir: join(out, 'profile'), ...kViewport});
-        game = new GamePage(
-            {page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
-        looks = screenLooks(game);
+        await startBrowser();
     });
 
     after(async () => {
-        if (browser) {
-            writeFileSync(join(out, 'console.log'), browser.page.console.join('\n') + '\n');
+        for (const [i, browser] of browsers.entries()) {
             await browser.close();
-            writeFileSync(join(out, 'browser.log'), browser.log());
+            writeFileSync(
+                join(out, `console-${i + 1}.log`), browser.page.console.join('\n') + '\n');
+            writeFileSync(join(out, `browser-${i + 1}.log`), browser.log());
         }
         if (server) await server.close();
     });
@@ -180,6 +191,39 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
         // A finished lesson does not stop the replay: no hint through the time it came before.
         const {held} = await game.shootUntil('replay-running', looks.lessonHint, 9000);
         assert.ok(!held, 'the replay stops for the lesson again: its end was not kept');
+        assert.deepEqual(game.page.errors, []);
+    });
+
+    // A write the page makes just before it is killed: nothing runs at its end, so only what
+    // the store flushed as each write was committed can be there.
+    it('keeps a setting switched just before the browser is killed', async () => {
+        await game.reload();
+        await sleep(300);
+        const soundOn =
+            await expectShot('sound-on', looks.startScreen, 5000, 'the start screen again');
+        await game.tap('SwitchSound', 'touch');
+        await sleep(300);
+        const soundOff = await game.shoot('sound-off');
+        const icon = game.rect('SoundImg');
+        assert.ok(
+            game.differenceOver(soundOn, soundOff, icon) > 10, 'the switch turns the sound off');
+        await sleep(700);
+        await browsers.at(-1).kill();
+        await startBrowser();
+        await game.open();
+        await sleep(300);
+        const restarted = await game.shoot('restarted');
+        assert.ok(
+            !looks.consentAsked(restarted) && looks.startScreen(restarted),
+            'after the browser was killed the consent window asks again: the progress was lost');
+        assert.ok(
+            game.differenceOver(soundOff, restarted, icon) < 4,
+            'after the browser was killed the sound is on again: the switch was lost');
+        const dump = await state();
+        if (dump) {
+            assert.equal(dump.prefs.SoundSettings_SaveKey, 0);
+            assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
+        }
         assert.deepEqual(game.page.errors, []);
     });
 });

@@ -244,8 +244,20 @@ export class Browser {
         return Buffer.concat(this.stderr).toString('utf8');
     }
 
+    exited() {
+        return this.child.exitCode !== null || this.child.signalCode !== null;
+    }
+
+    // Ends the browser at once, as a phone ends a tab it reclaims: no unload, no shutdown.
+    async kill() {
+        if (this.exited()) return;
+        const exited = once(this.child, 'exit');
+        this.child.kill('SIGKILL');
+        await exited;
+    }
+
     async close() {
-        if (this.child.exitCode !== null) return;
+        if (this.exited()) return;
         const exited = once(this.child, 'exit');
         this.connection.send('Browser.close').catch(() => {});
         const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);

@@ -129,6 +129,23 @@ export class GamePage {
         return sum.map((c) => Math.round(c / 25));
     }
 
+    // How far two screenshots differ over a canvas rect: the mean absolute difference of
+    // its pixels' channels, sampled on a grid.
+    differenceOver(first, second, [x, y, width, height]) {
+        let sum = 0;
+        let count = 0;
+        for (let fy = 0.05; fy < 1; fy += 0.1) {
+            for (let fx = 0.05; fx < 1; fx += 0.1) {
+                const {x: px, y: py} = this.at([x + fx * width, y + fy * height]);
+                const a = first.at(px, py);
+                const b = second.at(px, py);
+                sum += a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / 3;
+                count += 1;
+            }
+        }
+        return sum / count;
+    }
+
     // Takes screenshots until `holds(image)` or `timeoutMs` pass; resolves with the last one
     // (the one kept) and whether it held.
     async shootUntil(name, holds, timeoutMs) {

@@ -21,6 +21,8 @@ set pref PrivacyPolicyApplyWindow.Appear int 1
 load StartScreen
 frames 1
 inspect Play
+inspect SwitchSound
+inspect SoundImg
 load Levels
 frames 1
 inspect LoadLevel0
