@@ -199,8 +199,9 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
     it('keeps a setting switched just before the browser is killed', async () => {
         await game.reload();
         await sleep(300);
-        const soundOn =
-            await expectShot('sound-on', looks.startScreen, 5000, 'the start screen again');
+        const soundOn = await expectShot(
+            'sound-on', looks.startScreen, 5000,
+            'a reload shows the start screen: the consent was kept');
         await game.tap('SwitchSound', 'touch');
         await sleep(300);
         const soundOff = await game.shoot('sound-off');
