@@ -59,6 +59,26 @@ async function state() {
     return (await game.hasScriptRunner()) ? game.query('dump') : null;
 }
 
+// After a start the stored consent must hold: the start screen shows, no consent window over
+// it. Resolves with the screenshot.
+async function expectConsentKept(name, after) {
+    await sleep(300);
+    const image = await game.shoot(name);
+    assert.ok(
+        !looks.consentAsked(image) && looks.startScreen(image),
+        `after ${after} the consent window asks again: the stored progress was lost`);
+    return image;
+}
+
+// The stored values as the game reads them, where the page offers its commands.
+async function expectStored(prefs) {
+    const dump = await state();
+    if (!dump) return;
+    for (const [key, value] of Object.entries(prefs)) {
+        assert.equal(dump.prefs[key], value, `the stored ${key}`);
+    }
+}
+
 describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
     before(async () => {
         rmSync(out, {recursive: true, force: true});
@@ -173,16 +193,8 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
             await sleep(kLessonEndMs);
         }
         await game.reload();
-        await sleep(300);
-        const image = await game.shoot('reloaded');
-        assert.ok(
-            !looks.consentAsked(image) && looks.startScreen(image),
-            'after the reload the consent window asks again: the stored progress was lost');
-        const dump = await state();
-        if (dump) {
-            assert.equal(dump.prefs['PrivacyPolicyApplyWindow.Appear'], 1);
-            assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
-        }
+        await expectConsentKept('reloaded', 'the reload');
+        await expectStored({'PrivacyPolicyApplyWindow.Appear': 1, TutorialIsDone_SaveKey0: 1});
         await game.tap('Play', 'touch');
         await expectShot(
             'level-map-again', looks.levelMap, 8000, 'Play leads to the level map again');
@@ -212,19 +224,11 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
         await browsers.at(-1).kill();
         await startBrowser();
         await game.open();
-        await sleep(300);
-        const restarted = await game.shoot('restarted');
-        assert.ok(
-            !looks.consentAsked(restarted) && looks.startScreen(restarted),
-            'after the browser was killed the consent window asks again: the progress was lost');
+        const restarted = await expectConsentKept('restarted', 'the browser was killed');
         assert.ok(
             game.differenceOver(soundOff, restarted, icon) < 4,
             'after the browser was killed the sound is on again: the switch was lost');
-        const dump = await state();
-        if (dump) {
-            assert.equal(dump.prefs.SoundSettings_SaveKey, 0);
-            assert.equal(dump.prefs.TutorialIsDone_SaveKey0, 1);
-        }
+        await expectStored({SoundSettings_SaveKey: 0, TutorialIsDone_SaveKey0: 1});
         assert.deepEqual(game.page.errors, []);
     });
 });
