@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -35,6 +36,8 @@ public:
     std::size_t inFlightCount() const { return inFlight_.size(); }
 
 private:
+    // Only http:// and https:// addresses; the scheme is case-insensitive.
+    static bool IsWebAddress(std::string_view url);
     WebRequest::Limits CurrentLimits() const;
     void FinishCompletedTransfers();
 

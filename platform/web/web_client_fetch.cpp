@@ -9,13 +9,10 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "platform/core/app_settings.h"
 #include "platform/core/utf8.h"
 #include "platform/services/web_client.h"
 #include "platform/services/web_request.h"
@@ -23,12 +20,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double kDefaultMaxBodyBytes = 4.0 * 1024 * 1024;
-constexpr double kDefaultTimeoutSeconds = 30.0;
-// Bounds that keep a mistyped setting from overflowing the conversions below.
-constexpr double kLargestMaxBodyBytes = 1024.0 * 1024 * 1024;
-constexpr double kLongestTimeoutSeconds = 24.0 * 60 * 60;
 
 // What the page's table says of one transfer.
 enum class FetchState { Running = 0, Answered = 1, BodyTooLarge = 2, Failed = 3 };
@@ -145,36 +136,6 @@ void* HandleOf(int id) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(id));
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char lower =
-            (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (lower != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Only http:// and https:// addresses; the scheme is case-insensitive.
-bool IsWebAddress(std::string_view url) {
-    const auto colon = url.find("://");
-    if (colon == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view scheme = url.substr(0, colon);
-    return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
-}
-
-// A positive finite setting, else the fallback.
-double PositiveSetting(const AppSettings& settings, std::string_view key, double fallback) {
-    const double value = settings.GetNumber(key, fallback);
-    return std::isfinite(value) && value > 0.0 ? value : fallback;
-}
-
 }  // namespace
 
 WebClient::WebClient(Engine& engine) : engine_(engine) {
@@ -221,14 +182,6 @@ void WebClient::Poll() {
 
 // The browser carries the transfers between frames, and a page's frames run in real time.
 void WebClient::WaitForActivity(int) {}
-
-WebRequest::Limits WebClient::CurrentLimits() const {
-    const AppSettings& settings = engine_.appSettings();
-    const double maxBytes = PositiveSetting(settings, "web.maxBodyBytes", kDefaultMaxBodyBytes);
-    const double seconds = PositiveSetting(settings, "web.timeoutSeconds", kDefaultTimeoutSeconds);
-    return {static_cast<std::size_t>(std::min(maxBytes, kLargestMaxBodyBytes)),
-            std::max(1L, std::lround(std::min(seconds, kLongestTimeoutSeconds) * 1000.0))};
-}
 
 bool WebRequest::Open(const Limits& limits) {
     maxBodyBytes_ = limits.maxBodyBytes;
