@@ -4,8 +4,9 @@
 
 namespace platform {
 
-const char* DataStorage::SettingsJournalMode() {
-    return "WAL";
+// A write survives a killed process and a power cut.
+const char* DataStorage::SettingsJournal() {
+    return "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL";
 }
 
 void DataStorage::Flush(const std::filesystem::path&) {}

@@ -7,10 +7,11 @@
 namespace platform {
 
 struct DataStorage {
-    // The settings store's SQLite journal mode: WAL where each commit goes straight to disk, a
-    // rollback journal where every changed file is copied whole after a commit (a growing WAL
-    // file would be copied again at every save).
-    static const char* SettingsJournalMode();
+    // The SQLite statements that set how the settings store journals and syncs its commits. On a
+    // desktop: WAL, synced at every commit. In the page a sync would copy the whole data dir to
+    // the browser's storage in the middle of a commit, so SQLite does not sync and Flush copies
+    // the finished commit; a rollback journal, as a growing WAL file would be copied each time.
+    static const char* SettingsJournal();
     // Makes the data dir's writes so far lasting; the settings store calls it after each commit
     // to `file`. Returns at once. Where a copy is needed it runs in the background; requests made
     // while one runs are merged into one more copy after it, so the last write is never left out.

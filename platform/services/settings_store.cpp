@@ -178,11 +178,8 @@ void SettingsStore::Attach(const fs::path& file) {
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    // A journal synced at every commit (WAL on a desktop): a write survives a killed process and
-    // a power cut.
-    const std::string journalMode =
-        std::string("PRAGMA journal_mode = ") + DataStorage::SettingsJournalMode();
-    for (const char* sql : {journalMode.c_str(), "PRAGMA synchronous = FULL", kCreateTable}) {
+    // How commits reach lasting storage depends on where the data dir's files are kept.
+    for (const char* sql : {DataStorage::SettingsJournal(), kCreateTable}) {
         const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             Fail(raw, rc, file_);

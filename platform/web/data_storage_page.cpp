@@ -15,10 +15,12 @@ EM_JS(void, FlushPageDataDir, (const char* file), { Module['flushDataDir'](UTF8T
 
 }  // namespace
 
-// Each commit rewrites the file in place in memory; a rollback journal leaves nothing beside it
-// between commits, so each copy is the small database file alone.
-const char* DataStorage::SettingsJournalMode() {
-    return "DELETE";
+// Emscripten syncs a file by copying its whole mount to IndexedDB, the game waiting meanwhile;
+// each commit would make several such copies, some holding a half-done commit. Without syncs
+// and with the journal deleted at the end of each commit, Flush's copy is the finished database
+// file alone.
+const char* DataStorage::SettingsJournal() {
+    return "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF";
 }
 
 void DataStorage::Flush(const std::filesystem::path& file) {

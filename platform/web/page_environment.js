@@ -91,13 +91,15 @@ var GreyhideDataDir = {
     // The page is going: what no copy has stored yet goes to localStorage, and a last copy starts.
     leave: function () {
         var dir = GreyhideDataDir;
-        var kept = {};
-        Object.keys(dir.unstored).forEach(function (path) {
-            kept[path] = {time: dir.unstored[path], data: dir.toBase64(FS.readFile(path))};
-        });
         try {
+            var kept = {};
+            Object.keys(dir.unstored).forEach(function (path) {
+                kept[path] = {time: dir.unstored[path], data: dir.toBase64(FS.readFile(path))};
+            });
             if (Object.keys(kept).length) {
                 localStorage.setItem(dir.backupKey, JSON.stringify(kept));
+            } else {
+                localStorage.removeItem(dir.backupKey);
             }
         } catch (error) {
             err('page: the last saves could not be kept in localStorage: ' + error);
@@ -123,7 +125,9 @@ var GreyhideDataDir = {
             FS.writeFile(path, dir.fromBase64(kept[path].data));
             FS.utime(path, kept[path].time, kept[path].time);
             dir.unstored[path] = kept[path].time;
-            out('page: took back the last save of ' + path + ' from localStorage');
+            dir.lastStamp = Math.max(dir.lastStamp, kept[path].time);
+            out('page: took back the last save of ' + path + ' from localStorage (' +
+                new Date(kept[path].time).toISOString() + ')');
         });
         if (Object.keys(dir.unstored).length) {
             dir.save();
@@ -195,10 +199,10 @@ var GreyhideDataDir = {
                 dir.usable = true;
                 out('page: data dir restored, ' + dir.files().length + ' files in ' +
                     Math.round(performance.now() - started) + ' ms');
-                dir.takeBackKept();
                 dir.files().forEach(function (path) {
                     dir.lastStamp = Math.max(dir.lastStamp, FS.stat(path).mtime.getTime());
                 });
+                dir.takeBackKept();
             }
             removeRunDependency('greyhide-data-dir');
         });
