@@ -36,8 +36,8 @@ public:
     std::size_t inFlightCount() const { return inFlight_.size(); }
 
 private:
-    // Only http:// and https:// addresses; the scheme is case-insensitive.
-    static bool IsWebAddress(std::string_view url);
+    // Why `url` cannot be requested now (not an http or https address, no network), or null.
+    const char* Refusal(std::string_view url) const;
     WebRequest::Limits CurrentLimits() const;
     void FinishCompletedTransfers();
 

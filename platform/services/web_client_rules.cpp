@@ -32,6 +32,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Only http:// and https:// addresses; the scheme is case-insensitive.
+bool IsWebAddress(std::string_view url) {
+    const auto colon = url.find("://");
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view scheme = url.substr(0, colon);
+    return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
+}
+
 // A positive finite setting, else the fallback.
 double PositiveSetting(const AppSettings& settings, std::string_view key, double fallback) {
     const double value = settings.GetNumber(key, fallback);
@@ -40,13 +50,14 @@ double PositiveSetting(const AppSettings& settings, std::string_view key, double
 
 }  // namespace
 
-bool WebClient::IsWebAddress(std::string_view url) {
-    const auto colon = url.find("://");
-    if (colon == std::string_view::npos) {
-        return false;
+const char* WebClient::Refusal(std::string_view url) const {
+    if (!IsWebAddress(url)) {
+        return "Only http and https addresses can be requested";
     }
-    const std::string_view scheme = url.substr(0, colon);
-    return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
+    if (!engine_.device().networkReachable()) {
+        return "Network is unreachable";
+    }
+    return nullptr;
 }
 
 WebRequest::Limits WebClient::CurrentLimits() const {

@@ -151,12 +151,8 @@ WebClient::~WebClient() {
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
     auto request = std::make_shared<WebRequest>(WebRequest::Token{}, std::move(url));
-    if (!IsWebAddress(request->url())) {
-        request->Fail("Only http and https addresses can be requested");
-        return request;
-    }
-    if (!engine_.device().networkReachable()) {
-        request->Fail("Network is unreachable");
+    if (const char* refusal = Refusal(request->url())) {
+        request->Fail(refusal);
         return request;
     }
     if (request->Open(CurrentLimits())) {
