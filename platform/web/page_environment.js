@@ -155,6 +155,12 @@ var GreyhideDataDir = {
     restore: function () {
         var dir = GreyhideDataDir;
         FS.mkdir(dir.path);
+        // Emscripten aborts the whole game when IDBFS finds no IndexedDB.
+        if (typeof indexedDB == 'undefined' || !indexedDB) {
+            err('page: the browser gives this page no IndexedDB; progress lasts until the page ' +
+                'is closed');
+            return;
+        }
         FS.mount(IDBFS, {}, dir.path);
         addRunDependency('greyhide-data-dir');
         dir.holdAcrossTabs(function () { dir.readIn(); });
