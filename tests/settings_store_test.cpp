@@ -203,6 +203,19 @@ TEST_F(SettingsStoreTest, WritesSurviveAKilledProcess) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// On the desktop the store's file is in WAL mode, which another program opening it sees too.
+TEST_F(SettingsStoreTest, TheFileIsKeptInWalMode) {
+    OpenStore()->SetInt("Level", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
+}
+
 TEST_F(SettingsStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
     const auto store = OpenStore();
     store->SetInt("RuneCount_SaveKey", 1);

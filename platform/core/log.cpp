@@ -11,7 +11,19 @@ LogSink::~LogSink() {
     }
 }
 
+std::filesystem::path LogSink::OldFilePath(const std::filesystem::path& file) {
+    std::filesystem::path old = file;
+    old.replace_filename(file.stem().string() + ".old" + file.extension().string());
+    return old;
+}
+
 bool LogSink::OpenFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxFileBytes) {
+        // A failed move only means the file goes on growing; the log itself still works.
+        std::filesystem::rename(file, OldFilePath(file), error);
+    }
     std::FILE* opened = std::fopen(file.c_str(), "a");
     if (opened == nullptr) {
         return false;

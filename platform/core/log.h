@@ -1,6 +1,7 @@
 #pragma once
 // The plain-line diagnostic log: no levels, to stderr and a file, kept in memory for tests.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,8 +17,14 @@ public:
     LogSink(const LogSink&) = delete;
     LogSink& operator=(const LogSink&) = delete;
 
-    // Also appends every later line to this file; returns false when it cannot be opened.
+    // A file over this size is moved aside when opened, so a long-lived install keeps its
+    // recent runs without the log growing for ever (the page copies it whole on every save).
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
+    // Also appends every later line to this file; returns false when it cannot be opened. A
+    // file over kMaxFileBytes first replaces the previous runs' file (log.old.txt for log.txt).
     bool OpenFile(const std::filesystem::path& file);
+    static std::filesystem::path OldFilePath(const std::filesystem::path& file);
     // Stops echoing to stderr (tests keep the output quiet).
     void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/data_storage.h"
 #include "platform/core/log.h"
 #include "platform/core/utf8.h"
 
@@ -177,9 +178,8 @@ void SettingsStore::Attach(const fs::path& file) {
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    // WAL with a synced log at every commit: a write survives a killed process and a power cut.
-    for (const char* sql :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", kCreateTable}) {
+    // How commits reach lasting storage depends on where the data dir's files are kept.
+    for (const char* sql : {DataStorage::SettingsJournal(), kCreateTable}) {
         const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             Fail(raw, rc, file_);
@@ -341,6 +341,7 @@ void SettingsStore::Save(std::string_view key) {
         rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
+        DataStorage::Flush(file_);
         unsavedWrites_.clear();
         if (!unsaved_.empty()) {
             unsaved_.clear();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -35,6 +36,8 @@ public:
     std::size_t inFlightCount() const { return inFlight_.size(); }
 
 private:
+    // Why `url` cannot be requested now (not an http or https address, no network), or null.
+    const char* Refusal(std::string_view url) const;
     WebRequest::Limits CurrentLimits() const;
     void FinishCompletedTransfers();
 

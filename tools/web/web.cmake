@@ -24,14 +24,15 @@ add_library(greyhide_web_deps INTERFACE)
 target_include_directories(greyhide_web_deps SYSTEM INTERFACE "${GREYHIDE_WEB_DEPS}/include")
 target_link_libraries(greyhide_web_deps INTERFACE "${GREYHIDE_WEB_DEPS}/lib/libsqlite3.a")
 
-# The runtime, with the libcurl transfers swapped for the web's own.
+# The runtime, without the libcurl transfers and the data dir's storage: each program below
+# brings its own.
 file(GLOB GREYHIDE_PLATFORM_SOURCES CONFIGURE_DEPENDS
     platform/core/*.cpp platform/world/*.cpp platform/ui/*.cpp
-    platform/services/*.cpp platform/automation/*.cpp platform/headless/*.cpp
-    platform/web/web_client_web.cpp)
+    platform/services/*.cpp platform/automation/*.cpp platform/headless/*.cpp)
 list(REMOVE_ITEM GREYHIDE_PLATFORM_SOURCES
     "${CMAKE_SOURCE_DIR}/platform/services/web_client.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/services/web_request_curl.cpp")
+    "${CMAKE_SOURCE_DIR}/platform/services/web_request_curl.cpp"
+    "${CMAKE_SOURCE_DIR}/platform/core/data_storage.cpp")
 add_library(greyhide_platform STATIC ${GREYHIDE_PLATFORM_SOURCES})
 target_include_directories(greyhide_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(greyhide_platform PUBLIC
@@ -48,7 +49,9 @@ target_link_libraries(greyhide_game PUBLIC greyhide_platform)
 # data dir), and its exit status is the process's. The module is compiled synchronously: this
 # Emscripten would otherwise hand a file path to Node's fetch, which takes only URLs.
 file(GLOB GREYHIDE_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-add_executable(greyhide ${GREYHIDE_APP_SOURCES})
+# What the programs run under Node bring to the runtime: the machine's files, and no transfers.
+set(GREYHIDE_NODE_RUNTIME_SOURCES platform/core/data_storage.cpp platform/web/web_client_web.cpp)
+add_executable(greyhide ${GREYHIDE_APP_SOURCES} ${GREYHIDE_NODE_RUNTIME_SOURCES})
 target_link_libraries(greyhide PRIVATE greyhide_game)
 target_link_options(greyhide PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
@@ -85,8 +88,12 @@ target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
     "${GREYHIDE_WEB_DEPS}/lib/libSDL2_mixer.a" "${GREYHIDE_WEB_DEPS}/lib/libSDL2.a")
 
 include(tools/web/fonts.cmake)
+target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
+# The data dir in IndexedDB, and transfers through the browser's fetch.
+target_sources(greyhide_page PRIVATE
+    platform/web/data_storage_page.cpp platform/web/web_client_fetch.cpp)
 set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
 add_dependencies(greyhide_page greyhide_fonts)
 # The packed folder is read at link time: new fonts make a new page.

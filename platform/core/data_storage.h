@@ -1,0 +1,21 @@
+#pragma once
+// How this build keeps the data dir's files. A desktop's file system keeps them as written; the
+// page holds them in memory and copies them to the browser's storage.
+
+#include <filesystem>
+
+namespace platform {
+
+struct DataStorage {
+    // The SQLite statements that set how the settings store journals and syncs its commits. On a
+    // desktop: WAL, synced at every commit. In the page a sync would copy the whole data dir to
+    // the browser's storage in the middle of a commit, so SQLite does not sync and Flush copies
+    // the finished commit; a rollback journal, as a growing WAL file would be copied each time.
+    static const char* SettingsJournal();
+    // Makes the data dir's writes so far lasting; the settings store calls it after each commit
+    // to `file`. Returns at once. Where a copy is needed it runs in the background; requests made
+    // while one runs are merged into one more copy after it, so the last write is never left out.
+    static void Flush(const std::filesystem::path& file);
+};
+
+}  // namespace platform

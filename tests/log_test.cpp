@@ -1,0 +1,77 @@
+// The log file: appended to across runs, moved aside once it has grown past its limit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::LogSink;
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "greyhide-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file() const { return dir_ / "log.txt"; }
+    fs::path oldFile() const { return dir_ / "log.old.txt"; }
+
+    void WriteRun(const std::string& line) const {
+        LogSink log;
+        log.SetEchoToStderr(false);
+        ASSERT_TRUE(log.OpenFile(file()));
+        log.Write(line);
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(LogFileTest, RunsAppendUntilTheLimit) {
+    WriteRun("first run");
+    WriteRun("second run");
+    EXPECT_EQ(Read(file()), "first run\nsecond run\n");
+    EXPECT_FALSE(fs::exists(oldFile()));
+}
+
+TEST_F(LogFileTest, AFileOverTheLimitReplacesThePreviousRunsFile) {
+    std::ofstream(oldFile()) << "runs before last\n";
+    const std::string big(LogSink::kMaxFileBytes + 1, 'x');
+    std::ofstream(file(), std::ios::binary) << big;
+
+    WriteRun("new run");
+
+    EXPECT_EQ(Read(file()), "new run\n");
+    EXPECT_EQ(Read(oldFile()), big);
+}
+
+TEST_F(LogFileTest, AFileAtTheLimitIsKept) {
+    const std::string full(LogSink::kMaxFileBytes, 'x');
+    std::ofstream(file(), std::ios::binary) << full;
+
+    WriteRun("y");
+
+    EXPECT_EQ(Read(file()), full + "y\n");
+    EXPECT_FALSE(fs::exists(oldFile()));
+}
+
+TEST(LogOldFileTest, NamedBesideTheLog) {
+    EXPECT_EQ(LogSink::OldFilePath("/data/log.txt"), fs::path("/data/log.old.txt"));
+    EXPECT_EQ(LogSink::OldFilePath("/data/log"), fs::path("/data/log.old"));
+}
+
+}  // namespace
