@@ -73,7 +73,7 @@ web: web-deps
 	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
 
 # The scenario scripts that make sense without a window and without a network, under Node;
-# then the page in headless Chromium (Debian's chromium package) from a loopback server.
+# then the page played in headless Chromium (Debian's chromium package) from a loopback server.
 test-web: web
 	tools/web/run_node_scenarios.sh build/web/greyhide-node
-	tools/web/page_smoke.sh build/web
+	tools/web/run_page_tests.sh build/web

@@ -1,0 +1,234 @@
+// The page in headless Chromium, played as a player would: a first start's consent, the way to
+// level 0 and past its countdown by synthetic touches and clicks, the grey bar dragged by mouse
+// and by touch with the field's grey read from screenshots, and a reload that keeps the
+// progress, as does a browser killed just after a setting was switched. Screenshots and the console
+// go to OUT (build/web/page-tests by default).
+//
+//   GREYHIDE_WEB_BUILD=build/web node --test tools/web/page_tests.mjs
+import assert from 'node:assert/strict';
+import {mkdirSync, rmSync, writeFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {Browser, sleep} from './page_test/browser.mjs';
+import {GamePage} from './page_test/game_page.mjs';
+import {readLayout} from './page_test/layout.mjs';
+import {isGrey, screenLooks} from './page_test/screens.mjs';
+import {serve} from './page_test/static_server.mjs';
+
+const build = resolve(process.env.GREYHIDE_WEB_BUILD || 'build/web');
+const out = resolve(process.env.GREYHIDE_PAGE_TEST_OUT || join(build, 'page-tests'));
+// A phone held sideways at the layout's shape.
+const kViewport = {
+    width: 1280,
+    height: 720
+};
+// The countdown holds the field for four seconds; the lesson stops it two seconds later.
+const kLessonStopMs = 15000;
+// After the lesson's grey is matched, its enemy passes and the lesson is stored.
+const kLessonEndMs = 14000;
+// The whole suite, waits for the game's own clock included, ends within this.
+const kSuiteMs = 240000;
+
+let server;
+let layout;
+const browsers = [];  // every browser started, the last one in use
+let game;
+let looks;
+
+// Starts a browser on the suite's profile and points `game` at its page.
+async function startBrowser() {
+    const browser = await Browser.launch({profileDir: join(out, 'profile'), ...kViewport});
+    browsers.push(browser);
+    const shotsTaken = game ? game.shots : 0;  // a later browser's screenshots follow on
+    game =
+        new GamePage({page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+    game.shots = shotsTaken;
+    looks = screenLooks(game);
+}
+
+// Screenshots until `look` holds, or fails saying what was awaited.
+async function expectShot(name, look, timeoutMs, what) {
+    const {image, held} = await game.shootUntil(name, look, timeoutMs);
+    assert.ok(held, `${what} (see ${out}/*-${name}.png)`);
+    return image;
+}
+
+// The script runner's view, once the page offers it; null before.
+async function state() {
+    return (await game.hasScriptRunner()) ? game.query('dump') : null;
+}
+
+// After a start the stored consent must hold: the start screen shows, no consent window over
+// it. Resolves with the screenshot.
+async function expectConsentKept(name, after) {
+    await sleep(300);
+    const image = await game.shoot(name);
+    assert.ok(
+        !looks.consentAsked(image) && looks.startScreen(image),
+        `after ${after} the consent window asks again: the stored progress was lost`);
+    return image;
+}
+
+// The stored values as the game reads them, where the page offers its commands.
+async function expectStored(prefs) {
+    const dump = await state();
+    if (!dump) return;
+    for (const [key, value] of Object.entries(prefs)) {
+        assert.equal(dump.prefs[key], value, `the stored ${key}`);
+    }
+}
+
+describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
+    before(async () => {
+        rmSync(out, {recursive: true, force: true});
+        mkdirSync(out, {recursive: true});
+        layout = readLayout(join(build, 'greyhide-node'));
+        server = await serve(build);
+        await startBrowser();
+    });
+
+    after(async () => {
+        for (const [i, browser] of browsers.entries()) {
+            await browser.close();
+            writeFileSync(
+                join(out, `console-${i + 1}.log`), browser.page.console.join('\n') + '\n');
+            writeFileSync(join(out, `browser-${i + 1}.log`), browser.log());
+        }
+        if (server) await server.close();
+    });
+
+    it('draws its first frame, asking a first start for consent, without aborting', async () => {
+        const firstFrameMs = await game.open();
+        await sleep(300);
+        await expectShot(
+            'first-frame', looks.consentAsked, 5000, 'a first start shows the consent window');
+        assert.deepEqual(game.page.errors, [], 'the page logged no abort or uncaught error');
+        console.log(`first frame ${firstFrameMs} ms after navigation`);
+    });
+
+    it('reaches level 0 by touch and mouse and plays past its countdown', async () => {
+        await game.tap('PolicyToggle', 'touch');
+        await sleep(200);
+        await game.tap('ApplyButton', 'mouse');
+        await expectShot(
+            'start-screen', looks.startScreen, 5000, 'accepting uncovers the start screen');
+        await game.tap('Play', 'touch');
+        await expectShot(
+            'level-map', looks.levelMap, 8000, 'Play leads to the level map, level 0 next');
+        await game.tap('LoadLevel0', 'mouse');
+        const countdown =
+            await expectShot('countdown', looks.playScreen, 8000, 'level 0 opens the play screen');
+        assert.ok(!looks.lessonHint(countdown), 'the lesson waits for the countdown');
+        await expectShot(
+            'lesson-stop', looks.lessonHint, kLessonStopMs,
+            'past the countdown the run starts and the lesson stops it with its hint');
+        const dump = await state();
+        if (dump) {
+            assert.equal(dump.screen, 'Game');
+            assert.equal(dump.timeScale, 0, 'the lesson holds the game');
+        }
+        assert.deepEqual(game.page.errors, []);
+    });
+
+    // The lesson's stop holds the bar at 0.5 until its enemy's grey (0.2) is matched: the
+    // drags stay clear of its window (0.05 to 0.35) but the last. Each drag's screenshot is taken
+    // while the pointer still holds the handle and again after it lets go.
+    const drags = [
+        {input: 'touch', to: 1, grey: 255},
+        {input: 'mouse', to: 0.45, grey: 115},
+        {input: 'touch', to: 0.8, grey: 204},
+        {input: 'mouse', to: 0.2, grey: 51},
+    ];
+    it('drags the grey bar by mouse and touch, the field following it', async () => {
+        let value = 0.5;
+        let previous = looks.fieldGrey(await game.shoot('before-drags'));
+        for (const drag of drags) {
+            const label = `${drag.input}-to-${drag.to}`;
+            const held = await game.dragBar(value, drag.to, drag.input, `${label}-held`);
+            await sleep(200);
+            const released = await game.shoot(`${label}-released`);
+            for (const [when, image] of [['held', held], ['released', released]]) {
+                const field = looks.fieldGrey(image);
+                field.forEach(
+                    (colour) => assert.ok(
+                        isGrey(drag.grey)(colour),
+                        `${label} (${when}): the field reads ${JSON.stringify(field)}, not grey ${
+                            drag.grey}`));
+                const lighter = drag.to > value;
+                field.forEach(
+                    (colour, i) => assert.ok(
+                        lighter ? colour[0] > previous[i][0] : colour[0] < previous[i][0],
+                        `${label} (${when}): the field did not turn ${
+                            lighter ? 'lighter' : 'darker'}`));
+            }
+            if (await game.hasScriptRunner()) {
+                const bar = await game.query('inspect GradientScrollbar');
+                assert.ok(
+                    Math.abs(bar.value - drag.to) < 0.02, `${label}: the bar reads ${bar.value}`);
+            }
+            previous = looks.fieldGrey(released);
+            value = drag.to;
+        }
+        const dump = await state();
+        if (dump) {
+            assert.ok(
+                Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
+                'the game holds the last value');
+        }
+        await expectShot(
+            'lesson-resumed', (image) => !looks.lessonHint(image), 3000,
+            'matching the enemy\'s grey ends the lesson\'s stop');
+    });
+
+    it('keeps the consent and the finished lesson across a reload', async () => {
+        // The lesson is stored once its enemy has passed: asked of the game where the page
+        // offers its commands, else waited for.
+        if (await game.hasScriptRunner()) {
+            const stored = async () => (await state()).prefs.TutorialIsDone_SaveKey0 === 1;
+            const deadline = Date.now() + 2 * kLessonEndMs;
+            while (!(await stored()) && Date.now() < deadline) await sleep(250);
+            assert.ok(await stored(), 'the lesson was stored before the reload');
+        } else {
+            await sleep(kLessonEndMs);
+        }
+        await game.reload();
+        await expectConsentKept('reloaded', 'the reload');
+        await expectStored({'PrivacyPolicyApplyWindow.Appear': 1, TutorialIsDone_SaveKey0: 1});
+        await game.tap('Play', 'touch');
+        await expectShot(
+            'level-map-again', looks.levelMap, 8000, 'Play leads to the level map again');
+        await game.tap('LoadLevel0', 'touch');
+        await expectShot('replay', looks.playScreen, 8000, 'level 0 opens again');
+        // A finished lesson does not stop the replay: no hint through the time it came before.
+        const {held} = await game.shootUntil('replay-running', looks.lessonHint, 9000);
+        assert.ok(!held, 'the replay stops for the lesson again: its end was not kept');
+        assert.deepEqual(game.page.errors, []);
+    });
+
+    // A write the page makes just before it is killed: nothing runs at its end, so only what
+    // the store flushed as each write was committed can be there.
+    it('keeps a setting switched just before the browser is killed', async () => {
+        await game.reload();
+        await sleep(300);
+        const soundOn = await expectShot(
+            'sound-on', looks.startScreen, 5000,
+            'a reload shows the start screen: the consent was kept');
+        await game.tap('SwitchSound', 'touch');
+        await sleep(300);
+        const soundOff = await game.shoot('sound-off');
+        const icon = game.rect('SoundImg');
+        assert.ok(
+            game.differenceOver(soundOn, soundOff, icon) > 10, 'the switch turns the sound off');
+        await sleep(700);
+        await browsers.at(-1).kill();
+        await startBrowser();
+        await game.open();
+        const restarted = await expectConsentKept('restarted', 'the browser was killed');
+        assert.ok(
+            game.differenceOver(soundOff, restarted, icon) < 4,
+            'after the browser was killed the sound is on again: the switch was lost');
+        await expectStored({SoundSettings_SaveKey: 0, TutorialIsDone_SaveKey0: 1});
+        assert.deepEqual(game.page.errors, []);
+    });
+});
