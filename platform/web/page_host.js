@@ -1,5 +1,6 @@
 // The page around the game: its commands for the page's own JavaScript (Module.greyhide), sound
-// once the player first touches the page, and fullscreen on request.
+// once the player first touches the page, fullscreen on request, and a sign to turn a phone
+// held upright.
 
 // Module.greyhide.command(line): one automation command, run by the game between two frames
 // through the same runner as a script. A promise of its reply lines (["ok"] for most commands);
@@ -101,10 +102,20 @@
         return document.fullscreenElement || document.webkitFullscreenElement || null;
     }
 
+    // A phone in fullscreen may be held to landscape, the game's own shape; browsers that
+    // cannot lock refuse quietly.
+    function lockLandscape() {
+        var orientation = screen.orientation;
+        if (orientation && orientation.lock) {
+            orientation.lock('landscape').catch(function () {});
+        }
+    }
+
     function toggle() {
-        var asked = current() ? exit.call(document) : request.call(page, {navigationUI: 'hide'});
-        if (asked && asked.catch) {
-            asked.catch(function () {});
+        var leaving = current() !== null;
+        var asked = leaving ? exit.call(document) : request.call(page, {navigationUI: 'hide'});
+        if (asked && asked.then) {
+            asked.then(leaving ? null : lockLandscape, function () {});
         }
     }
 
@@ -138,4 +149,22 @@
             toggle();
         }
     }, true);
+})();
+
+// The game's screens are landscape: held upright, a phone would show only their middle. The
+// page then covers the game with a sign to turn the phone, and pauses a level in play as when
+// the page is left, so nothing is lost while the phone turns.
+(function () {
+    var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+    function changed() {
+        if (upright.matches && Module['greyhide']) {
+            Module['greyhide'].command('app pause').catch(function () {});
+        }
+    }
+    if (upright.addEventListener) {
+        upright.addEventListener('change', changed);
+    } else if (upright.addListener) {
+        upright.addListener(changed);
+    }
+    changed();
 })();

@@ -1,7 +1,8 @@
 // The page in headless Chromium, played as a player would: a first start's consent, the way to
 // level 0 and past its countdown by synthetic touches and clicks, the grey bar dragged by mouse
 // and by touch with the field's grey read from screenshots, and a reload that keeps the
-// progress, as does a browser killed just after a setting was switched. Screenshots and the console
+// progress, as does a browser killed just after a setting was switched, and a phone turned
+// upright covering the game with a sign and pausing it. Screenshots and the console
 // go to OUT (build/web/page-tests by default).
 //
 //   GREYHIDE_WEB_BUILD=build/web node --test tools/web/page_tests.mjs
@@ -24,6 +25,7 @@ const kViewport = {
     height: 720
 };
 // The countdown holds the field for four seconds; the lesson stops it two seconds later.
+const kCountdownMs = 5000;
 const kLessonStopMs = 15000;
 // After the lesson's grey is matched, its enemy passes and the lesson is stored.
 const kLessonEndMs = 14000;
@@ -54,9 +56,10 @@ async function expectShot(name, look, timeoutMs, what) {
     return image;
 }
 
-// The script runner's view, once the page offers it; null before.
+// The game's own view of itself, through the page's commands.
 async function state() {
-    return (await game.hasScriptRunner()) ? game.query('dump') : null;
+    assert.ok(await game.hasScriptRunner(), 'the page offers the script runner to its JavaScript');
+    return game.query('dump');
 }
 
 // After a start the stored consent must hold: the start screen shows, no consent window over
@@ -70,10 +73,9 @@ async function expectConsentKept(name, after) {
     return image;
 }
 
-// The stored values as the game reads them, where the page offers its commands.
+// The stored values as the game reads them.
 async function expectStored(prefs) {
     const dump = await state();
-    if (!dump) return;
     for (const [key, value] of Object.entries(prefs)) {
         assert.equal(dump.prefs[key], value, `the stored ${key}`);
     }
@@ -124,10 +126,8 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
             'lesson-stop', looks.lessonHint, kLessonStopMs,
             'past the countdown the run starts and the lesson stops it with its hint');
         const dump = await state();
-        if (dump) {
-            assert.equal(dump.screen, 'Game');
-            assert.equal(dump.timeScale, 0, 'the lesson holds the game');
-        }
+        assert.equal(dump.screen, 'Game');
+        assert.equal(dump.timeScale, 0, 'the lesson holds the game');
         assert.deepEqual(game.page.errors, []);
     });
 
@@ -162,36 +162,26 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
                         `${label} (${when}): the field did not turn ${
                             lighter ? 'lighter' : 'darker'}`));
             }
-            if (await game.hasScriptRunner()) {
-                const bar = await game.query('inspect GradientScrollbar');
-                assert.ok(
-                    Math.abs(bar.value - drag.to) < 0.02, `${label}: the bar reads ${bar.value}`);
-            }
+            const bar = await game.query('inspect GradientScrollbar');
+            assert.ok(Math.abs(bar.value - drag.to) < 0.02, `${label}: the bar reads ${bar.value}`);
             previous = looks.fieldGrey(released);
             value = drag.to;
         }
         const dump = await state();
-        if (dump) {
-            assert.ok(
-                Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
-                'the game holds the last value');
-        }
+        assert.ok(
+            Math.abs(dump.vars['GameController.gradientValue'] - 0.2) < 0.02,
+            'the game holds the last value');
         await expectShot(
             'lesson-resumed', (image) => !looks.lessonHint(image), 3000,
             'matching the enemy\'s grey ends the lesson\'s stop');
     });
 
     it('keeps the consent and the finished lesson across a reload', async () => {
-        // The lesson is stored once its enemy has passed: asked of the game where the page
-        // offers its commands, else waited for.
-        if (await game.hasScriptRunner()) {
-            const stored = async () => (await state()).prefs.TutorialIsDone_SaveKey0 === 1;
-            const deadline = Date.now() + 2 * kLessonEndMs;
-            while (!(await stored()) && Date.now() < deadline) await sleep(250);
-            assert.ok(await stored(), 'the lesson was stored before the reload');
-        } else {
-            await sleep(kLessonEndMs);
-        }
+        // The lesson is stored once its enemy has passed.
+        const stored = async () => (await state()).prefs.TutorialIsDone_SaveKey0 === 1;
+        const deadline = Date.now() + 2 * kLessonEndMs;
+        while (!(await stored()) && Date.now() < deadline) await sleep(250);
+        assert.ok(await stored(), 'the lesson was stored before the reload');
         await game.reload();
         await expectConsentKept('reloaded', 'the reload');
         await expectStored({'PrivacyPolicyApplyWindow.Appear': 1, TutorialIsDone_SaveKey0: 1});
@@ -229,6 +219,34 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
             game.differenceOver(soundOff, restarted, icon) < 4,
             'after the browser was killed the sound is on again: the switch was lost');
         await expectStored({SoundSettings_SaveKey: 0, TutorialIsDone_SaveKey0: 1});
+        assert.deepEqual(game.page.errors, []);
+    });
+
+    // The game is landscape: a phone turned upright gets a sign to turn it back over the game,
+    // and a level in play is paused as when the page is left.
+    it('covers a level with a sign and pauses it when the phone is turned upright', async () => {
+        await game.tap('Play', 'touch');
+        await expectShot('level-map-upright', looks.levelMap, 8000, 'Play leads to the level map');
+        await game.tap('LoadLevel0', 'touch');
+        await expectShot('before-turning', looks.playScreen, 8000, 'level 0 opens');
+        await sleep(kCountdownMs);
+        const turnShown = 'getComputedStyle(document.getElementById("turn")).display !== "none"';
+        assert.equal(await game.page.evaluate(turnShown), false, 'no sign while held sideways');
+
+        await game.page.setViewport({width: 412, height: 915, mobile: true});
+        await sleep(500);
+        assert.equal(await game.page.evaluate(turnShown), true, 'upright, the sign covers the game');
+        await game.shoot('upright');
+        const paused = async () => (await game.query('inspect PauseWindow')).activeSelf === true;
+        const deadline = Date.now() + 3000;
+        while (!(await paused()) && Date.now() < deadline) await sleep(100);
+        assert.ok(await paused(), 'turning upright opens the pause window');
+        assert.equal((await state()).timeScale, 0, 'the level waits while the phone is upright');
+
+        await game.page.setViewport({...kViewport, mobile: false});
+        await sleep(500);
+        assert.equal(await game.page.evaluate(turnShown), false, 'turned back, the sign goes');
+        await game.shoot('turned-back');
         assert.deepEqual(game.page.errors, []);
     });
 });

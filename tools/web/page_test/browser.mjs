@@ -118,6 +118,19 @@ export class Page {
         }
     }
 
+    // The viewport's size in CSS pixels; `mobile` emulates a phone's screen (its orientation
+    // follows the shape).
+    async setViewport({width, height, mobile}) {
+        await this.send('Emulation.setDeviceMetricsOverride', {
+            width,
+            height,
+            deviceScaleFactor: 1,
+            mobile,
+            screenOrientation: width >= height ? {type: 'landscapePrimary', angle: 90} :
+                                                 {type: 'portraitPrimary', angle: 0},
+        });
+    }
+
     async evaluate(expression) {
         const reply = await this.send(
             'Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
@@ -226,9 +239,7 @@ export class Browser {
         const page = new Page(this.connection, sessionId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
-        await page.send(
-            'Emulation.setDeviceMetricsOverride',
-            {width, height, deviceScaleFactor: 1, mobile: false});
+        await page.setViewport({width, height, mobile: false});
         await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
         return page;
     }
