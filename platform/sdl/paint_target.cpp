@@ -14,6 +14,9 @@ namespace {
 // Smaller copies are drawn with the renderer's own tinting: preparing them would cost more than
 // it saves, and particles change size and colour every frame.
 constexpr int kPreparedMinPixels = 64 * 64;
+// Smaller pictures are one copy: the calls for their parts would cost more than the blending
+// they save.
+constexpr int kInPartsMinPixels = 64 * 64;
 // Prepared copies may take as many pixels as this many screens: what one frame shows with
 // room for what the next shows differently.
 constexpr std::size_t kScreensOfCopies = 2;
@@ -201,7 +204,7 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
     }
     Flush();
     if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
-        DrawDirect(picture.texture, colour, from, to, flipX);
+        DrawDirect(picture, colour, from, to, visible, flipX);
     }
     Touch(visible);
 }
@@ -213,7 +216,12 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     }
     const bool over = clearSteady_ && Untouched(visible);
     const bool scaled = from.w != to.w || from.h != to.h;
-    if (!over && !scaled && !flipX && IsWhite(tint)) {
+    const bool plain = !scaled && !flipX && IsWhite(tint);
+    // Blended over what is drawn, an opaque part is laid from a copy over the clear colour
+    // instead, which is the same there and copies without blending.
+    const bool splitOpaque =
+        !over && tint.a == 255 && picture.tiles != nullptr && picture.tiles->AnyOpaque();
+    if (!over && plain && !splitOpaque) {
         return false;  // a plain copy already
     }
     // The copy is the whole picture at the scale of this draw; `from` maps into it.
@@ -224,10 +232,11 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     request.width = std::max(to.w, static_cast<int>(std::lround(picture.width * scaleX)));
     request.height = std::max(to.h, static_cast<int>(std::lround(picture.height * scaleY)));
     request.flipX = flipX;
-    request.over = over;
+    request.over = over || splitOpaque;
     request.background = clear_;
-    SDL_Texture* copy = tints_->Get(picture, request);
-    if (copy == nullptr) {
+    const AlphaTiles* tiles = nullptr;
+    SDL_Texture* laid = tints_->Get(picture, request, tiles);
+    if (laid == nullptr) {
         return false;
     }
     SDL_Rect source{
@@ -237,19 +246,54 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     if (flipX) {
         source.x = request.width - source.x - source.w;
     }
-    SDL_RenderCopy(renderer_, copy, &source, &to);
+    if (over) {
+        CopyInParts(laid, tiles, nullptr, source, to, visible);
+        return true;
+    }
+    // The parts that are not opaque blend from the picture itself or its tinted copy.
+    SDL_Texture* blended = picture.texture;
+    if (plain) {
+        SDL_SetTextureColorMod(blended, 255, 255, 255);
+        SDL_SetTextureAlphaMod(blended, 255);
+    } else {
+        request.over = false;
+        const AlphaTiles* ignored = nullptr;
+        blended = tints_->Get(picture, request, ignored);
+    }
+    if (blended == nullptr) {
+        return false;
+    }
+    CopyInParts(blended, tiles, laid, source, to, visible);
     return true;
 }
 
-void PaintTarget::DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from,
-                             const SDL_Rect& to, bool flipX) {
+void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                             const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    SDL_Texture* texture = picture.texture;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
     } else {
+        CopyInParts(texture, picture.tiles, nullptr, from, to, visible);
+    }
+}
+
+void PaintTarget::CopyInParts(SDL_Texture* texture, const AlphaTiles* tiles, SDL_Texture* opaque,
+                              const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible) {
+    if (tiles == nullptr || from.w != to.w || from.h != to.h || Area(to) < kInPartsMinPixels) {
         SDL_RenderCopy(renderer_, texture, &from, &to);
+        return;
+    }
+    // Unscaled, the part that shows maps pixel for pixel onto the picture.
+    const SDL_Rect shown{from.x + visible.x - to.x, from.y + visible.y - to.y, visible.w,
+                         visible.h};
+    tiles->Spans(shown, opaque != nullptr, spans_);
+    for (const AlphaTiles::Span& span : spans_) {
+        const SDL_Rect at{to.x + span.part.x - from.x, to.y + span.part.y - from.y, span.part.w,
+                          span.part.h};
+        SDL_RenderCopy(renderer_, span.opaque ? opaque : texture, &span.part, &at);
     }
 }
 
@@ -302,6 +346,13 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
     } else {
         picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     }
+    if (picture.texture != nullptr && surface->w * surface->h >= kInPartsMinPixels &&
+        SDL_LockSurface(surface) == 0) {
+        auto* tiles = new AlphaTiles();
+        tiles->Analyse(*surface);
+        SDL_UnlockSurface(surface);
+        picture.tiles = tiles;
+    }
     SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
@@ -349,6 +400,7 @@ void PaintTarget::Release(Picture& picture) {
     if (picture.pixels != nullptr) {
         SDL_FreeSurface(picture.pixels);  // a view of the texture's rows, which went with it
     }
+    delete picture.tiles;
     picture = Picture{};
 }
 

@@ -2,14 +2,18 @@
 // One frame's drawing onto the renderer: full-screen plain fills made before anything else (the
 // field's backdrop) fold into the frame's single clear, uniform pictures are drawn as filled
 // rectangles, and under the software renderer tinted, scaled or mirrored pictures are drawn from
-// prepared copies, laid over the cleared colour where nothing has been drawn yet.
+// prepared copies, laid over the cleared colour where nothing has been drawn yet. Large pictures
+// drawn at their own size are copied in parts: their clear tiles left out, their opaque ones laid
+// without blending.
 
 #include <SDL.h>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/tint_cache.h"
 
@@ -53,10 +57,15 @@ private:
     // second copy being kept. nullptr on failure.
     SDL_Texture* UploadShared(SDL_Surface* surface, SDL_Surface*& pixels);
     void FillColour(const SDL_Rect& rect, SDL_Color colour);
-    void DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from, const SDL_Rect& to,
-                    bool flipX);
+    void DrawDirect(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                    const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // `from` of `texture` onto `to` of its own size, only the part that shows (`visible`), in
+    // parts by `tiles` (none for one copy): clear ones left out and, given an `opaque` texture
+    // (the same pixels, laid without blending), opaque ones from that.
+    void CopyInParts(SDL_Texture* texture, const AlphaTiles* tiles, SDL_Texture* opaque,
+                     const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible);
     // Issues the clear still held back.
     void Flush();
     // `rect` cut to the output and the clip; false when nothing of it remains.
@@ -80,6 +89,7 @@ private:
     std::array<SDL_Rect, kMaxTouched> touched_{};
     int touchedCount_ = 0;
     bool touchedAll_ = false;
+    std::vector<AlphaTiles::Span> spans_;  // scratch, kept so that steady frames do not allocate
 };
 
 }  // namespace platform
