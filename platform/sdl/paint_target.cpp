@@ -217,11 +217,10 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     const bool over = clearSteady_ && Untouched(visible);
     const bool scaled = from.w != to.w || from.h != to.h;
     const bool plain = !scaled && !flipX && IsWhite(tint);
-    // Blended over what is drawn, an opaque part is laid from a copy over the clear colour
-    // instead, which is the same there and copies without blending.
-    const bool splitOpaque =
-        !over && tint.a == 255 && picture.tiles != nullptr && picture.tiles->AnyOpaque();
-    if (!over && plain && !splitOpaque) {
+    // Blended over what is drawn, a part that is opaque or has nothing drawn under it yet can be
+    // laid from a copy over the clear colour instead, which is the same there.
+    const bool inParts = !over && clearSteady_ && picture.tiles != nullptr;
+    if (!over && plain && !inParts) {
         return false;  // a plain copy already
     }
     // The copy is the whole picture at the scale of this draw; `from` maps into it.
@@ -232,13 +231,8 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     request.width = std::max(to.w, static_cast<int>(std::lround(picture.width * scaleX)));
     request.height = std::max(to.h, static_cast<int>(std::lround(picture.height * scaleY)));
     request.flipX = flipX;
-    request.over = over || splitOpaque;
+    request.over = over;
     request.background = clear_;
-    const AlphaTiles* tiles = nullptr;
-    SDL_Texture* laid = tints_->Get(picture, request, tiles);
-    if (laid == nullptr) {
-        return false;
-    }
     SDL_Rect source{
         std::clamp(static_cast<int>(std::lround(from.x * scaleX)), 0, request.width - to.w),
         std::clamp(static_cast<int>(std::lround(from.y * scaleY)), 0, request.height - to.h), to.w,
@@ -246,24 +240,41 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     if (flipX) {
         source.x = request.width - source.x - source.w;
     }
-    if (over) {
-        CopyInParts(laid, tiles, nullptr, source, to, visible);
-        return true;
-    }
-    // The parts that are not opaque blend from the picture itself or its tinted copy.
-    SDL_Texture* blended = picture.texture;
+    const AlphaTiles* tiles = nullptr;
+    SDL_Texture* copy = nullptr;
     if (plain) {
-        SDL_SetTextureColorMod(blended, 255, 255, 255);
-        SDL_SetTextureAlphaMod(blended, 255);
+        copy = picture.texture;
+        tiles = picture.tiles;
+        SDL_SetTextureColorMod(copy, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy, 255);
     } else {
-        request.over = false;
-        const AlphaTiles* ignored = nullptr;
-        blended = tints_->Get(picture, request, ignored);
+        copy = tints_->Get(picture, request, tiles);
     }
-    if (blended == nullptr) {
+    if (copy == nullptr) {
         return false;
     }
-    CopyInParts(blended, tiles, laid, source, to, visible);
+    if (!InParts(tiles, source, to)) {
+        SDL_RenderCopy(renderer_, copy, &source, &to);
+        return true;
+    }
+    tiles->Spans(Shown(source, to, visible), !over, spans_);
+    if (over) {
+        CopySpans(copy, nullptr, source, to);
+        return true;
+    }
+    // Spans marked opaque from here on are those laid from the copy over the clear.
+    bool anyLaid = false;
+    for (AlphaTiles::Span& span : spans_) {
+        span.opaque = span.opaque || Untouched(Onto(span.part, source, to));
+        anyLaid = anyLaid || span.opaque;
+    }
+    SDL_Texture* laid = nullptr;
+    if (anyLaid) {
+        const AlphaTiles* same = nullptr;  // the copy's, by the same tinted opacity
+        request.over = true;
+        laid = tints_->Get(picture, request, same);
+    }
+    CopySpans(copy, laid, source, to);
     return true;
 }
 
@@ -275,25 +286,31 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    } else if (InParts(picture.tiles, from, to)) {
+        picture.tiles->Spans(Shown(from, to, visible), false, spans_);
+        CopySpans(texture, nullptr, from, to);
     } else {
-        CopyInParts(texture, picture.tiles, nullptr, from, to, visible);
+        SDL_RenderCopy(renderer_, texture, &from, &to);
     }
 }
 
-void PaintTarget::CopyInParts(SDL_Texture* texture, const AlphaTiles* tiles, SDL_Texture* opaque,
-                              const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible) {
-    if (tiles == nullptr || from.w != to.w || from.h != to.h || Area(to) < kInPartsMinPixels) {
-        SDL_RenderCopy(renderer_, texture, &from, &to);
-        return;
-    }
-    // Unscaled, the part that shows maps pixel for pixel onto the picture.
-    const SDL_Rect shown{from.x + visible.x - to.x, from.y + visible.y - to.y, visible.w,
-                         visible.h};
-    tiles->Spans(shown, opaque != nullptr, spans_);
+bool PaintTarget::InParts(const AlphaTiles* tiles, const SDL_Rect& from, const SDL_Rect& to) {
+    return tiles != nullptr && from.w == to.w && from.h == to.h && Area(to) >= kInPartsMinPixels;
+}
+
+SDL_Rect PaintTarget::Shown(const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible) {
+    return {from.x + visible.x - to.x, from.y + visible.y - to.y, visible.w, visible.h};
+}
+
+SDL_Rect PaintTarget::Onto(const SDL_Rect& part, const SDL_Rect& from, const SDL_Rect& to) {
+    return {to.x + part.x - from.x, to.y + part.y - from.y, part.w, part.h};
+}
+
+void PaintTarget::CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
+                            const SDL_Rect& to) {
     for (const AlphaTiles::Span& span : spans_) {
-        const SDL_Rect at{to.x + span.part.x - from.x, to.y + span.part.y - from.y, span.part.w,
-                          span.part.h};
-        SDL_RenderCopy(renderer_, span.opaque ? opaque : texture, &span.part, &at);
+        const SDL_Rect at = Onto(span.part, from, to);
+        SDL_RenderCopy(renderer_, span.opaque && laid != nullptr ? laid : texture, &span.part, &at);
     }
 }
 

@@ -3,8 +3,8 @@
 // field's backdrop) fold into the frame's single clear, uniform pictures are drawn as filled
 // rectangles, and under the software renderer tinted, scaled or mirrored pictures are drawn from
 // prepared copies, laid over the cleared colour where nothing has been drawn yet. Large pictures
-// drawn at their own size are copied in parts: their clear tiles left out, their opaque ones laid
-// without blending.
+// drawn at their own size are copied in parts: their clear tiles left out, and their opaque ones
+// and those over nothing drawn yet laid from a copy over the clear without blending.
 
 #include <SDL.h>
 
@@ -61,11 +61,16 @@ private:
                     const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
-    // `from` of `texture` onto `to` of its own size, only the part that shows (`visible`), in
-    // parts by `tiles` (none for one copy): clear ones left out and, given an `opaque` texture
-    // (the same pixels, laid without blending), opaque ones from that.
-    void CopyInParts(SDL_Texture* texture, const AlphaTiles* tiles, SDL_Texture* opaque,
-                     const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible);
+    // Whether a copy of `from` onto `to` goes in parts by `tiles`: unscaled and large enough.
+    static bool InParts(const AlphaTiles* tiles, const SDL_Rect& from, const SDL_Rect& to);
+    // Unscaled, the part of `from` whose copy onto `to` shows (`visible`), and where a part of
+    // `from` lands.
+    static SDL_Rect Shown(const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible);
+    static SDL_Rect Onto(const SDL_Rect& part, const SDL_Rect& from, const SDL_Rect& to);
+    // The parts in spans_ of `from` onto `to`: those marked opaque from `laid` when given (a copy
+    // over the clear, without blending), the rest from `texture`.
+    void CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
+                   const SDL_Rect& to);
     // Issues the clear still held back.
     void Flush();
     // `rect` cut to the output and the clip; false when nothing of it remains.
