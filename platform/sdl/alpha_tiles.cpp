@@ -37,8 +37,8 @@ bool AlphaTiles::AnyOpaque() const {
                        [](std::uint8_t tile) { return tile == kSomeInk; });
 }
 
-void AlphaTiles::RowSpans(int row, const SDL_Rect& from, bool splitOpaque,
-                          std::vector<Span>& spans) const {
+void AlphaTiles::AddRow(int row, const SDL_Rect& from, bool splitOpaque,
+                        std::vector<Span>& spans) const {
     const int top = std::max(from.y, row * kSize);
     const int bottom = std::min(from.y + from.h, (row + 1) * kSize);
     const int right = from.x + from.w;
@@ -61,23 +61,38 @@ void AlphaTiles::RowSpans(int row, const SDL_Rect& from, bool splitOpaque,
     }
 }
 
-void AlphaTiles::Spans(const SDL_Rect& asked, bool splitOpaque, std::vector<Span>& spans) const {
+void AlphaTiles::RowSpans(const SDL_Rect& asked, bool splitOpaque, std::vector<Span>& spans) const {
     spans.clear();
     const SDL_Rect whole{0, 0, width_, height_};
     SDL_Rect from;
     if (SDL_IntersectRect(&asked, &whole, &from) == SDL_FALSE) {
         return;
     }
-    // A row of tiles whose spans match the row above's lengthens those instead of adding its
-    // own, so that a picture's plain middle is one copy.
-    std::size_t above = 0;
     for (int row = from.y / kSize; row * kSize < from.y + from.h; ++row) {
-        const std::size_t begin = spans.size();
-        RowSpans(row, from, splitOpaque, spans);
-        const std::size_t count = spans.size() - begin;
-        const bool same = count > 0 && count == begin - above &&
+        AddRow(row, from, splitOpaque, spans);
+    }
+}
+
+void AlphaTiles::Spans(const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const {
+    RowSpans(from, splitOpaque, spans);
+    MergeRows(spans);
+}
+
+void AlphaTiles::MergeRows(std::vector<Span>& spans) {
+    // A row whose spans match the row above's lengthens those instead of keeping its own, so
+    // that a picture's plain middle is one copy. Rows are runs of spans of one top.
+    std::size_t kept = 0;   // spans kept so far, at the front
+    std::size_t above = 0;  // where the last kept row starts
+    std::size_t begin = 0;
+    while (begin < spans.size()) {
+        std::size_t end = begin + 1;
+        while (end < spans.size() && spans[end].part.y == spans[begin].part.y) {
+            ++end;
+        }
+        const std::size_t count = end - begin;
+        const bool same = kept > 0 && count == kept - above &&
                           std::equal(spans.begin() + static_cast<std::ptrdiff_t>(above),
-                                     spans.begin() + static_cast<std::ptrdiff_t>(begin),
+                                     spans.begin() + static_cast<std::ptrdiff_t>(kept),
                                      spans.begin() + static_cast<std::ptrdiff_t>(begin),
                                      [](const Span& a, const Span& b) {
                                          return a.opaque == b.opaque && a.part.x == b.part.x &&
@@ -85,16 +100,18 @@ void AlphaTiles::Spans(const SDL_Rect& asked, bool splitOpaque, std::vector<Span
                                                 a.part.y + a.part.h == b.part.y;
                                      });
         if (same) {
-            for (std::size_t i = above; i < begin; ++i) {
-                spans[i].part.h += spans[i + count].part.h;
+            for (std::size_t i = 0; i < count; ++i) {
+                spans[above + i].part.h += spans[begin + i].part.h;
             }
-            spans.resize(begin);
         } else {
-            above = begin;
+            above = kept;
+            for (std::size_t i = begin; i < end; ++i) {
+                spans[kept++] = spans[i];
+            }
         }
+        begin = end;
     }
-    // Opaque parts first: laid without blending they are one blend-mode change, whatever order.
-    std::partition(spans.begin(), spans.end(), [](const Span& span) { return span.opaque; });
+    spans.resize(kept);
 }
 
 }  // namespace platform

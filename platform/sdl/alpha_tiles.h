@@ -33,8 +33,13 @@ public:
     void Analyse(const SDL_Surface& surface);
 
     // The parts of `from` (picture pixels) that are not clear, opaque ones apart from the rest
-    // when `splitOpaque`, opaque ones first; into `spans`, which is emptied first.
+    // when `splitOpaque`, into `spans`, which is emptied first: a row of tiles at a time, parts
+    // alike in rows one after another merged.
     void Spans(const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const;
+    // The same, unmerged: a row of tiles at a time, top first, each row's spans left to right.
+    void RowSpans(const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const;
+    // Merges each row's spans into the row above's where they match it in place and kind.
+    static void MergeRows(std::vector<Span>& spans);
 
     // Whether any tile is opaque throughout.
     bool AnyOpaque() const;
@@ -48,7 +53,7 @@ private:
 
     Kind At(int column, int row) const;
     // The parts of one row of tiles within `from`, added to `spans`.
-    void RowSpans(int row, const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const;
+    void AddRow(int row, const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const;
 
     int width_ = 0;
     int height_ = 0;

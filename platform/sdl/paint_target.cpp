@@ -257,17 +257,21 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
         SDL_RenderCopy(renderer_, copy, &source, &to);
         return true;
     }
-    tiles->Spans(Shown(source, to, visible), !over, spans_);
     if (over) {
+        tiles->Spans(Shown(source, to, visible), false, spans_);
         CopySpans(copy, nullptr, source, to);
         return true;
     }
-    // Spans marked opaque from here on are those laid from the copy over the clear.
+    // Spans marked opaque from here on are those laid from the copy over the clear: decided a
+    // row of tiles at a time, before rows are merged, so that a picture partly over nothing
+    // drawn yet is laid there.
+    tiles->RowSpans(Shown(source, to, visible), true, spans_);
     bool anyLaid = false;
     for (AlphaTiles::Span& span : spans_) {
         span.opaque = span.opaque || Untouched(Onto(span.part, source, to));
         anyLaid = anyLaid || span.opaque;
     }
+    AlphaTiles::MergeRows(spans_);
     SDL_Texture* laid = nullptr;
     if (anyLaid) {
         const AlphaTiles* same = nullptr;  // the copy's, by the same tinted opacity
