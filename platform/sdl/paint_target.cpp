@@ -257,7 +257,8 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
         SDL_RenderCopy(renderer_, copy, &source, &to);
         return true;
     }
-    if (over) {
+    // Laid over a clear colour that changed, copies would be prepared again every frame.
+    if (over || !clearSteady_) {
         tiles->Spans(Shown(source, to, visible), false, spans_);
         CopySpans(copy, nullptr, source, to);
         return true;
@@ -290,7 +291,8 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
-    } else if (InParts(picture.tiles, from, to)) {
+    } else if (tints_ && InParts(picture.tiles, from, to)) {
+        // Accelerated renderers blend at no cost worth more calls.
         picture.tiles->Spans(Shown(from, to, visible), false, spans_);
         CopySpans(texture, nullptr, from, to);
     } else {

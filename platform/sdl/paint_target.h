@@ -3,8 +3,9 @@
 // field's backdrop) fold into the frame's single clear, uniform pictures are drawn as filled
 // rectangles, and under the software renderer tinted, scaled or mirrored pictures are drawn from
 // prepared copies, laid over the cleared colour where nothing has been drawn yet. Large pictures
-// drawn at their own size are copied in parts: their clear tiles left out, and their opaque ones
-// and those over nothing drawn yet laid from a copy over the clear without blending.
+// drawn at their own size by the software renderer are copied in parts: their clear tiles left
+// out, and their opaque ones and those over nothing drawn yet laid from a copy over the clear
+// without blending.
 
 #include <SDL.h>
 
