@@ -216,7 +216,7 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
             const Vector2 origin = label.LineOrigin(layout, i, box);
             lineTops_.push_back({(origin.x - box.x) * scale, (boxTop - origin.y) * scale});
         }
-        return rasterizer_.RenderGlyphs(layout, lineTops_, label.fontSize());
+        return rasterizer_.Render(layout, lineTops_, label.fontSize());
     });
     const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
     if (key.outlined) {
@@ -341,7 +341,7 @@ void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             lineTops_.push_back({0.0f, layout.lineAdvance * static_cast<float>(i) * scale});
         }
-        return rasterizer_.RenderGlyphs(layout, lineTops_, toast->fontSize);
+        return rasterizer_.Render(layout, lineTops_, toast->fontSize);
     });
     Color textColor = toast->textColor;
     textColor.a *= toast->opacity;

@@ -62,21 +62,9 @@ int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels,
     return advanced;
 }
 
-TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayout& layout,
+TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
                                               const std::vector<Vector2>& lineTops,
                                               float fontSize) {
-    const Glyphs glyphs = RenderGlyphs(layout, lineTops, fontSize);
-    Result result;
-    if (glyphs.surface != nullptr) {
-        result.picture = paint.Upload(glyphs.surface, false);
-        result.offset = glyphs.offset;
-    }
-    return result;
-}
-
-TextRasterizer::Glyphs TextRasterizer::RenderGlyphs(const TextLayout& layout,
-                                                    const std::vector<Vector2>& lineTops,
-                                                    float fontSize) {
     const int pixels = metrics_.PixelSize(fontSize);
     const float scale = metrics_.pixelsPerUnit();
     const float lineHeight = layout.lineHeight * scale;

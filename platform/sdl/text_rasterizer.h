@@ -1,7 +1,7 @@
 #pragma once
-// Turns laid-out lines of styled runs into one white picture (tinted when drawn), each stretch
-// in the font of the fallback chain that has its characters; or into one coloured picture with
-// the glyphs' outline laid under them, drawn as one copy.
+// Turns laid-out lines of styled runs into white glyphs (a picture tinted when drawn), each
+// stretch in the font of the fallback chain that has its characters; and glyphs into one
+// coloured picture with their outline laid under them, drawn as one copy.
 
 #include <span>
 #include <string>
@@ -42,10 +42,7 @@ public:
         : fonts_(fonts), metrics_(metrics) {}
 
     // `lineTops` holds each line's top-left corner in pixels from the anchor, y down.
-    Result Render(PaintTarget& paint, const TextLayout& layout,
-                  const std::vector<Vector2>& lineTops, float fontSize);
-    Glyphs RenderGlyphs(const TextLayout& layout, const std::vector<Vector2>& lineTops,
-                        float fontSize);
+    Glyphs Render(const TextLayout& layout, const std::vector<Vector2>& lineTops, float fontSize);
     // The glyphs outlined and coloured as one picture, grown by the farthest offset each side.
     static Result Outlined(PaintTarget& paint, const Glyphs& glyphs, const Outline& outline);
 
