@@ -11,6 +11,7 @@
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/text_rasterizer.h"
+#include "tests/surface_renderer.h"
 
 namespace {
 
@@ -46,25 +47,15 @@ SDL_Surface* MakeGlyphs() {
 class OutlinedTextTest : public ::testing::Test {
 protected:
     OutlinedTextTest()
-        : target_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888)),
-          renderer_(SDL_CreateSoftwareRenderer(target_)),
+        : surface_(kWidth, kHeight),
+          renderer_(surface_.renderer()),
           paint_(renderer_, SDL_PIXELFORMAT_RGB888, false) {}
-    ~OutlinedTextTest() override {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(target_);
-    }
 
     void Ground(SDL_Color ground) {
         SDL_SetRenderDrawColor(renderer_, ground.r, ground.g, ground.b, 255);
         SDL_RenderClear(renderer_);
     }
-    std::vector<Uint32> Read() {
-        SDL_RenderFlush(renderer_);
-        std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth * kHeight));
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             kWidth * 4);
-        return pixels;
-    }
+    std::vector<Uint32> Read() const { return surface_.Read(); }
     void Lay(SDL_Texture* texture, SDL_Color colour, SDL_Point at, int width, int height) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
@@ -73,7 +64,7 @@ protected:
         SDL_RenderCopy(renderer_, texture, nullptr, &to);
     }
 
-    SDL_Surface* target_;
+    test::SurfaceRenderer surface_;
     SDL_Renderer* renderer_;
     PaintTarget paint_;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "tests/surface_renderer.h"
 
 namespace {
 
@@ -120,28 +122,27 @@ std::vector<Case> Cases() {
     };
 }
 
+// Each case in a first frame and in a later one.
+std::vector<std::pair<Case, int>> Runs() {
+    std::vector<std::pair<Case, int>> runs;
+    for (const Case& c : Cases()) {
+        runs.emplace_back(c, 1);
+        runs.emplace_back(c, 2);
+    }
+    return runs;
+}
+
 class PaintInPartsTest : public ::testing::TestWithParam<bool> {
 protected:
-    PaintInPartsTest()
-        : target_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888)),
-          renderer_(SDL_CreateSoftwareRenderer(target_)) {}
-    ~PaintInPartsTest() override {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(target_);
-    }
+    PaintInPartsTest() : surface_(kWidth, kHeight), renderer_(surface_.renderer()) {}
 
-    std::vector<Uint32> Read() {
-        SDL_RenderFlush(renderer_);
-        std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth * kHeight));
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             kWidth * 4);
-        return pixels;
-    }
+    std::vector<Uint32> Read() const { return surface_.Read(); }
 
-    // The case through the paint target: twice, so that the clear is steady and copies may be
-    // laid over it.
-    std::vector<Uint32> Painted(PaintTarget& paint, const Picture& picture, const Case& c) {
-        for (int frame = 0; frame < 2; ++frame) {
+    // The case through the paint target, in `frames` frames: from the second on the clear is
+    // steady and copies may be laid over it.
+    std::vector<Uint32> Painted(PaintTarget& paint, const Picture& picture, const Case& c,
+                                int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
             paint.BeginFrame(kWidth, kHeight, kClear);
             if (c.under) {
                 paint.Fill(*c.under, kUnder);
@@ -181,23 +182,22 @@ protected:
     static constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
     static constexpr Color kUnder{0.9f, 0.1f, 0.6f, 1.0f};
 
-    SDL_Surface* target_;
+    test::SurfaceRenderer surface_;
     SDL_Renderer* renderer_;
 };
 
-// The software renderer's way: copies prepared, laid over the clear and split by opacity. The
-// accelerated renderers'
-// way: the renderer's own tinting, clear parts left out.
+// The software renderer's way: copies prepared, laid over the clear and split by opacity; and
+// the accelerated renderers', the renderer's own tinting of whole copies.
 TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
     ASSERT_NE(renderer_, nullptr);
     const bool software = GetParam();
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, frames] : Runs()) {
+        SCOPED_TRACE(c.name + (frames == 1 ? ", first frame" : ""));
         PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, software);
         Picture picture = paint.Upload(MakePicture(c.fill), false);
         ASSERT_NE(picture.texture, nullptr);
         ASSERT_NE(picture.tiles, nullptr);
-        const std::vector<Uint32> painted = Painted(paint, picture, c);
+        const std::vector<Uint32> painted = Painted(paint, picture, c, frames);
         const std::vector<Uint32> plain = Plain(picture, c);
         int differing = 0;
         int firstAt = -1;
