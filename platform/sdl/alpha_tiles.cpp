@@ -32,11 +32,6 @@ AlphaTiles::Kind AlphaTiles::At(int column, int row) const {
     return (tile & kSomeGap) == 0 ? Kind::kOpaque : Kind::kMixed;
 }
 
-bool AlphaTiles::AnyOpaque() const {
-    return std::any_of(tiles_.begin(), tiles_.end(),
-                       [](std::uint8_t tile) { return tile == kSomeInk; });
-}
-
 void AlphaTiles::AddRow(int row, const SDL_Rect& from, bool splitOpaque,
                         std::vector<Span>& spans) const {
     const int top = std::max(from.y, row * kSize);

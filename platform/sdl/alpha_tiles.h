@@ -41,11 +41,6 @@ public:
     // Merges each row's spans into the row above's where they match it in place and kind.
     static void MergeRows(std::vector<Span>& spans);
 
-    // Whether any tile is opaque throughout.
-    bool AnyOpaque() const;
-    int width() const { return width_; }
-    int height() const { return height_; }
-
 private:
     static constexpr std::uint8_t kSomeInk = 1;  // a pixel not fully clear
     static constexpr std::uint8_t kSomeGap = 2;  // a pixel not fully opaque
