@@ -242,7 +242,7 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     }
     const AlphaTiles* tiles = nullptr;
     SDL_Texture* copy = nullptr;
-    if (plain) {
+    if (plain && !over) {
         copy = picture.texture;
         tiles = picture.tiles;
         SDL_SetTextureColorMod(copy, 255, 255, 255);
