@@ -56,8 +56,7 @@ void MeasureFirstVisit(benchmark::State& state, const char* before) {
         state.PauseTiming();
         std::optional<Engine> engine(std::in_place, platform::bench::QuietOptions());
         PrepareEngine(*engine);
-        std::optional<SdlHost> host(std::in_place, *engine,
-                                    platform::bench::FullHdWindow());
+        std::optional<SdlHost> host(std::in_place, *engine, platform::bench::FullHdWindow());
         if (before != nullptr) {
             engine->LoadScreen(before);
         }
