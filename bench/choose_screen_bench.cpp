@@ -29,7 +29,7 @@ void BM_ChooseScreenFirstVisit(benchmark::State& state) {
         state.PauseTiming();
         {
             Engine engine(bench::QuietOptions());
-            SdlHost host(engine, bench::FullHdSoftwareWindow());
+            SdlHost host(engine, bench::FullHdWindow());
             RegisterGame(engine);
             engine.screens().Register("Field", kFieldScreen,
                                       [](Engine& field) { menu_widgets::BeginMenuScreen(field); });
@@ -48,7 +48,7 @@ BENCHMARK(BM_ChooseScreenFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(
 // A return to the screen: its pictures and texts are drawn already.
 void BM_ChooseScreenBuildAndFirstFrame(benchmark::State& state) {
     Engine engine(bench::QuietOptions());
-    SdlHost host(engine, bench::FullHdSoftwareWindow());
+    SdlHost host(engine, bench::FullHdWindow());
     RegisterGame(engine);
     engine.LoadScreen("Choose");
     host.StepFrame(kFrame);
@@ -63,7 +63,7 @@ BENCHMARK(BM_ChooseScreenBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 // faces blink as on the play screen.
 void BM_ChooseScreenSteadyFrame(benchmark::State& state) {
     Engine engine(bench::QuietOptions());
-    SdlHost host(engine, bench::FullHdSoftwareWindow());
+    SdlHost host(engine, bench::FullHdWindow());
     RegisterGame(engine);
     engine.LoadScreen("Choose");
     for (int i = 0; i < kWarmFrames; ++i) {

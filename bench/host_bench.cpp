@@ -126,7 +126,7 @@ private:
 
 void BM_HostEmptyFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
-    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(engine, platform::bench::FullHdWindow());
     host.StepFrame(kFrame);
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -160,7 +160,7 @@ double FloorFrameMilliseconds(SDL_Renderer* renderer) {
 void BM_HostGameFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
-    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(engine, platform::bench::FullHdWindow());
     PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
     FrameRecord frames;
     FrameRecord floor;
@@ -182,6 +182,7 @@ void BM_HostGameFrame(benchmark::State& state) {
     state.counters["xFloor"] = floor.median() > 0.0 ? frames.median() / floor.median() : 0.0;
     state.counters["rawReplayMs"] = raw.median();
     state.counters["xRawReplay"] = raw.median() > 0.0 ? frames.median() / raw.median() : 0.0;
+    state.SetLabel(bench::RendererLabel(host.renderer()));
 }
 BENCHMARK(BM_HostGameFrame)
     ->Arg(0)

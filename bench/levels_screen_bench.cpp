@@ -56,8 +56,7 @@ void MeasureFirstVisit(benchmark::State& state, const char* before) {
         state.PauseTiming();
         std::optional<Engine> engine(std::in_place, platform::bench::QuietOptions());
         PrepareEngine(*engine);
-        std::optional<SdlHost> host(std::in_place, *engine,
-                                    platform::bench::FullHdSoftwareWindow());
+        std::optional<SdlHost> host(std::in_place, *engine, platform::bench::FullHdWindow());
         if (before != nullptr) {
             engine->LoadScreen(before);
         }
@@ -89,7 +88,7 @@ BENCHMARK(BM_LevelsScreenBuildAndFirstFrameFromMenu)
 void BM_LevelsScreenBuildAndFirstFrameWarm(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
     PrepareEngine(engine);
-    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(engine, platform::bench::FullHdWindow());
     TimedLoadAndFirstFrame(engine, host);
     for (auto _ : state) {
         state.SetIterationTime(TimedLoadAndFirstFrame(engine, host));
@@ -101,7 +100,7 @@ BENCHMARK(BM_LevelsScreenBuildAndFirstFrameWarm)->UseManualTime()->Unit(benchmar
 void BM_LevelsScreenSteadyFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
     PrepareEngine(engine);
-    SdlHost host(engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(engine, platform::bench::FullHdWindow());
     engine.LoadScreen("Levels");
     for (int i = 0; i < kSettleFrames; ++i) {
         host.StepFrame(kFrame);

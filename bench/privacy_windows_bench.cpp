@@ -50,7 +50,7 @@ void BM_ConsentWindowFirstFrameColdFonts(benchmark::State& state) {
         RegisterGame(*engine);
         // The language is chosen again, from this device, at the window's first text.
         PrivacyLocalizator::LanguageDefined = false;
-        auto host = std::make_unique<SdlHost>(*engine, platform::bench::FullHdSoftwareWindow());
+        auto host = std::make_unique<SdlHost>(*engine, platform::bench::FullHdWindow());
         if (screenDrawnBefore) {
             engine->settings().SetInt(kAppear, 1);
             engine->LoadScreen("StartScreen");

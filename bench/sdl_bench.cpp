@@ -59,7 +59,7 @@ private:
 class Bench {
 public:
     Bench() : engine_(Options(content_.dir())) {
-        host_.emplace(engine_, platform::bench::FullHdSoftwareWindow());
+        host_.emplace(engine_, platform::bench::FullHdWindow());
     }
 
     Engine& engine() { return engine_; }

@@ -1,8 +1,12 @@
 #pragma once
 // The window the drawing benchmarks measure: 1920×1080 through the software renderer, offscreen,
-// without vsync pacing or sound, so the figures are the drawing's own.
+// without vsync pacing or sound, so the figures are the drawing's own. A video driver named in
+// SDL_VIDEODRIVER (x11 under Xvfb) is kept, and a renderer other than "software" named in
+// SDL_RENDER_DRIVER is used instead, so the same figures can be had through other paths.
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -12,15 +16,25 @@
 
 namespace platform::bench {
 
-inline SdlHostOptions FullHdSoftwareWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+inline SdlHostOptions FullHdWindow() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const char* renderer = std::getenv("SDL_RENDER_DRIVER");
     SdlHostOptions options;
     options.width = 1920;
     options.height = 1080;
-    options.softwareRenderer = true;
+    options.softwareRenderer = renderer == nullptr || std::strcmp(renderer, "software") == 0;
     options.vsync = false;
     options.audio = false;
     return options;
+}
+
+// "video driver/renderer", for the benchmark's label.
+inline std::string RendererLabel(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const char* video = SDL_GetCurrentVideoDriver();
+    return std::string(video != nullptr ? video : "?") + "/" +
+           (info.name != nullptr ? info.name : "?");
 }
 
 // A recorded frame replayed with plain SDL calls and nothing left out or prepared: each fill a

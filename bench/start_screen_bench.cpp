@@ -46,7 +46,7 @@ double EnterAndDraw(Engine& engine, SdlHost& host) {
 // Coming back to the start screen: its pictures are in the art cache already.
 void BM_StartScreenEnterAgain(benchmark::State& state) {
     std::unique_ptr<Engine> engine = MakeGame();
-    SdlHost host(*engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(*engine, platform::bench::FullHdWindow());
     EnterAndDraw(*engine, host);
     for (auto _ : state) {
         state.SetIterationTime(EnterAndDraw(*engine, host));
@@ -62,7 +62,7 @@ void BM_StartScreenFirstEntrance(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Engine> engine = MakeGame();
-        auto host = std::make_unique<SdlHost>(*engine, platform::bench::FullHdSoftwareWindow());
+        auto host = std::make_unique<SdlHost>(*engine, platform::bench::FullHdWindow());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         engine->LoadScreen("StartScreen");
@@ -89,7 +89,7 @@ BENCHMARK(BM_StartScreenFirstEntrance)
 // A frame of the screen at rest, five seconds in: the hero idles and blinks, nothing is pressed.
 void BM_StartScreenSteadyFrame(benchmark::State& state) {
     std::unique_ptr<Engine> engine = MakeGame();
-    SdlHost host(*engine, platform::bench::FullHdSoftwareWindow());
+    SdlHost host(*engine, platform::bench::FullHdWindow());
     engine->LoadScreen("StartScreen");
     for (int i = 0; i < kWarmFrames; ++i) {
         host.StepFrame(kFrame);

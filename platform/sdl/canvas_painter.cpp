@@ -43,8 +43,18 @@ CanvasPainter::CanvasPainter(PaintTarget& paint, ArtCache& art, FontLibrary& fon
 
 CanvasPainter::~CanvasPainter() {
     for (auto& [owner, entry] : texts_) {
-        paint_.Release(entry.image.picture);
+        Release(entry);
     }
+}
+
+void CanvasPainter::Release(TextEntry& entry) {
+    paint_.Release(entry.image.picture);
+    entry.image = {};
+    if (entry.glyphs.surface != nullptr) {
+        SDL_FreeSurface(entry.glyphs.surface);
+    }
+    entry.glyphs = {};
+    entry.outlineBuilt = false;
 }
 
 void CanvasPainter::Draw(Engine& engine, DrawList& list) {
@@ -141,10 +151,16 @@ CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, std::string_
     if (entry.built && entry.key == key && entry.text == text) {
         return entry;
     }
-    paint_.Release(entry.image.picture);
+    Release(entry);
     entry.text.assign(text);
     entry.key = key;
-    entry.image = build();
+    const TextRasterizer::Glyphs glyphs = build();
+    if (key.outlined) {
+        entry.glyphs = glyphs;
+    } else if (glyphs.surface != nullptr) {
+        entry.image.picture = paint_.Upload(glyphs.surface, false);
+        entry.image.offset = glyphs.offset;
+    }
     entry.built = true;
     ++labelRenders_;
     return entry;
@@ -190,8 +206,9 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
                       label.italic(),
                       label.wrap(),
                       label.richText(),
-                      label.lineSpacing()};
-    const TextEntry& entry = TextFor(&label, label.text(), key, [&] {
+                      label.lineSpacing(),
+                      label.outlineWidth() > 0.0f};
+    TextEntry& entry = TextFor(&label, label.text(), key, [&] {
         const TextLayout layout = label.Layout();
         const float boxTop = box.y + box.height;
         lineTops_.clear();
@@ -199,35 +216,54 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
             const Vector2 origin = label.LineOrigin(layout, i, box);
             lineTops_.push_back({(origin.x - box.x) * scale, (boxTop - origin.y) * scale});
         }
-        return rasterizer_.Render(paint_, layout, lineTops_, label.fontSize());
+        return rasterizer_.Render(layout, lineTops_, label.fontSize());
     });
     const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
-    DrawOutline(entry.image, anchor, label, scale, textScale);
+    if (key.outlined) {
+        // Made opaque, the picture fades as one: the outline under the glyphs does not show
+        // through them.
+        DrawText(Outlined(entry, label, scale), anchor,
+                 Color::White().WithAlpha(label.drawColor().a), textScale);
+        return;
+    }
     DrawText(entry.image, anchor, label.drawColor(), textScale);
 }
 
-void CanvasPainter::DrawOutline(const TextRasterizer::Result& image, Vector2 anchor,
-                                const Label& label, float canvasScale, const TextScale& scale) {
-    const float width = label.outlineWidth() * canvasScale;
-    if (width <= 0.0f) {
-        return;
-    }
-    // The glyphs stamped in the outline's colour around two rings, the inner one filling the
-    // gaps the outer leaves at the diagonals of thin strokes. Where the stamps overlap their
-    // opacities compound, so each is lighter: together they come to the text's own fade.
+const TextRasterizer::Result& CanvasPainter::Outlined(TextEntry& entry, const Label& label,
+                                                      float canvasScale) {
+    // The glyphs in the outline's colour around two rings, the inner one filling the gaps the
+    // outer leaves at the diagonals of thin strokes. Where the copies overlap their opacities
+    // compound, so each is lighter: together they come to the outline's own.
     constexpr int kStamps = 8;
     constexpr float kRings = 2.0f;
-    Color color = label.outlineColor();
-    const float opacity = std::clamp(color.a * label.drawColor().a, 0.0f, 1.0f);
-    color.a = 1.0f - std::pow(1.0f - opacity, 1.0f / (kStamps * kRings));
+    const float width = label.outlineWidth() * canvasScale;
+    Color ring = label.outlineColor();
+    const float opacity = std::clamp(ring.a, 0.0f, 1.0f);
+    ring.a = 1.0f - std::pow(1.0f - opacity, 1.0f / (kStamps * kRings));
+    const SDL_Color text = Quantised(label.drawColor().WithAlpha(1.0f));
+    const SDL_Color stamp = Quantised(ring);
+    const auto pack = [](SDL_Color c) {
+        return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    };
+    const OutlineKey key{pack(text), pack(stamp), Pixels(width * 16.0f)};
+    if (entry.outlineBuilt && entry.outline == key) {
+        return entry.image;
+    }
+    outlineOffsets_.clear();
     for (const float radius : {width, width * 0.5f}) {
         for (int i = 0; i < kStamps; ++i) {
             const float angle =
                 static_cast<float>(i) * (2.0f * std::numbers::pi_v<float> / kStamps);
-            const Vector2 offset{std::cos(angle) * radius, std::sin(angle) * radius};
-            DrawText(image, anchor + offset, color, scale);
+            outlineOffsets_.push_back(
+                {Pixels(std::cos(angle) * radius), Pixels(std::sin(angle) * radius)});
         }
     }
+    paint_.Release(entry.image.picture);
+    entry.image = TextRasterizer::Outlined(paint_, entry.glyphs, {text, stamp, outlineOffsets_});
+    entry.outline = key;
+    entry.outlineBuilt = true;
+    ++labelRenders_;
+    return entry.image;
 }
 
 Vector2 CanvasPainter::PivotPoint(const RectTransform& rect, Vector2 lossy) {
@@ -305,7 +341,7 @@ void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             lineTops_.push_back({0.0f, layout.lineAdvance * static_cast<float>(i) * scale});
         }
-        return rasterizer_.Render(paint_, layout, lineTops_, toast->fontSize);
+        return rasterizer_.Render(layout, lineTops_, toast->fontSize);
     });
     Color textColor = toast->textColor;
     textColor.a *= toast->opacity;
@@ -318,7 +354,7 @@ void CanvasPainter::ForgetIdleText() {
             ++it;
             continue;
         }
-        paint_.Release(it->second.image.picture);
+        Release(it->second);
         it = texts_.erase(it);
     }
 }

@@ -2,7 +2,10 @@
 // Draws the UI: every active canvas in drawing order with its images, labels and particle
 // effects, then the current notice over everything. Label pictures are kept until the
 // label's text, size, style, alignment or unscaled box changes; colour is applied as a tint
-// and scale as a stretch of the picture.
+// and scale as a stretch of the picture. An outlined label is one picture with its outline and
+// colours in it, made again from its kept glyphs when a colour changes, faded as a whole.
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <string>
@@ -13,8 +16,6 @@
 #include "platform/core/math.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "platform/ui/ui_module.h"
-
-struct SDL_Point;
 
 namespace platform {
 
@@ -57,13 +58,26 @@ private:
         bool wrap = true;
         bool richText = true;
         float lineSpacing = 1.0f;
+        bool outlined = false;
         bool operator==(const TextKey&) const = default;
+    };
+    // What an outlined label's picture depends on besides its glyphs.
+    struct OutlineKey {
+        Uint32 text = 0;  // ARGB
+        Uint32 ring = 0;  // ARGB, of each copy under the glyphs
+        int radius = 0;   // pixels
+        bool operator==(const OutlineKey&) const = default;
     };
     struct TextEntry {
         std::string text;
         TextKey key;
+        // Tinted when drawn, or for outlined text coloured already.
         TextRasterizer::Result image;
+        // Outlined text keeps its glyphs, to colour them again.
+        TextRasterizer::Glyphs glyphs;
+        OutlineKey outline;
         bool built = false;
+        bool outlineBuilt = false;
         std::int64_t lastUsed = 0;
     };
 
@@ -83,14 +97,18 @@ private:
     // `anchor`: the output pixel of the text box's top-left corner before the stretch.
     void DrawText(const TextRasterizer::Result& image, Vector2 anchor, Color color,
                   const TextScale& scale);
-    void DrawOutline(const TextRasterizer::Result& image, Vector2 anchor, const Label& label,
-                     float canvasScale, const TextScale& scale);
+    // The label's outlined picture at full opacity, made again when its colours (but for its
+    // fade) or its width changed.
+    const TextRasterizer::Result& Outlined(TextEntry& entry, const Label& label, float canvasScale);
     // Where the rectangle's pivot lands on the canvas.
     static Vector2 PivotPoint(const RectTransform& rect, Vector2 lossy);
-    // The picture of `text` for `key`, rebuilt through `build` when either differs from the
-    // entry's; comparing first, so that a steady label makes no strings.
+    // The picture of `text` for `key` (its glyphs only for outlined text), rebuilt from the
+    // glyphs `build` gives when either differs from the entry's; comparing first, so that a
+    // steady label makes no strings.
     template <class Build>
     TextEntry& TextFor(const void* owner, std::string_view text, const TextKey& key, Build build);
+    // Gives back the entry's picture and glyphs.
+    void Release(TextEntry& entry);
     void ForgetIdleText();
 
     PaintTarget& paint_;  // makes and frees the text pictures
@@ -101,6 +119,7 @@ private:
     std::vector<UiModule::DrawItem> items_;
     std::vector<Vector2> lineTops_;
     std::vector<ParticleEffect*> effects_;
+    std::vector<SDL_Point> outlineOffsets_;
     std::unordered_map<const void*, TextEntry> texts_;
     std::int64_t frame_ = 0;
     int labelRenders_ = 0;

@@ -14,6 +14,9 @@ namespace {
 // Smaller copies are drawn with the renderer's own tinting: preparing them would cost more than
 // it saves, and particles change size and colour every frame.
 constexpr int kPreparedMinPixels = 64 * 64;
+// Smaller pictures are one copy: the calls for their parts would cost more than the blending
+// they save.
+constexpr int kInPartsMinPixels = 64 * 64;
 // Prepared copies may take as many pixels as this many screens: what one frame shows with
 // room for what the next shows differently.
 constexpr std::size_t kScreensOfCopies = 2;
@@ -201,7 +204,7 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
     }
     Flush();
     if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
-        DrawDirect(picture.texture, colour, from, to, flipX);
+        DrawDirect(picture, colour, from, to, visible, flipX);
     }
     Touch(visible);
 }
@@ -213,7 +216,11 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     }
     const bool over = clearSteady_ && Untouched(visible);
     const bool scaled = from.w != to.w || from.h != to.h;
-    if (!over && !scaled && !flipX && IsWhite(tint)) {
+    const bool plain = !scaled && !flipX && IsWhite(tint);
+    // Blended over what is drawn, a part that is opaque or has nothing drawn under it yet can be
+    // laid from a copy over the clear colour instead, which is the same there.
+    const bool inParts = !over && clearSteady_ && picture.tiles != nullptr;
+    if (!over && plain && !inParts) {
         return false;  // a plain copy already
     }
     // The copy is the whole picture at the scale of this draw; `from` maps into it.
@@ -226,10 +233,6 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     request.flipX = flipX;
     request.over = over;
     request.background = clear_;
-    SDL_Texture* copy = tints_->Get(picture, request);
-    if (copy == nullptr) {
-        return false;
-    }
     SDL_Rect source{
         std::clamp(static_cast<int>(std::lround(from.x * scaleX)), 0, request.width - to.w),
         std::clamp(static_cast<int>(std::lround(from.y * scaleY)), 0, request.height - to.h), to.w,
@@ -237,19 +240,83 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     if (flipX) {
         source.x = request.width - source.x - source.w;
     }
-    SDL_RenderCopy(renderer_, copy, &source, &to);
+    const AlphaTiles* tiles = nullptr;
+    SDL_Texture* copy = nullptr;
+    if (plain && !over) {
+        copy = picture.texture;
+        tiles = picture.tiles;
+        SDL_SetTextureColorMod(copy, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy, 255);
+    } else {
+        copy = tints_->Get(picture, request, tiles);
+    }
+    if (copy == nullptr) {
+        return false;
+    }
+    if (!InParts(tiles, source, to)) {
+        SDL_RenderCopy(renderer_, copy, &source, &to);
+        return true;
+    }
+    // Laid over a clear colour that changed, copies would be prepared again every frame.
+    if (over || !clearSteady_) {
+        tiles->Spans(Shown(source, to, visible), false, spans_);
+        CopySpans(copy, nullptr, source, to);
+        return true;
+    }
+    // Spans marked opaque from here on are those laid from the copy over the clear: decided a
+    // row of tiles at a time, before rows are merged, so that a picture partly over nothing
+    // drawn yet is laid there.
+    tiles->RowSpans(Shown(source, to, visible), true, spans_);
+    bool anyLaid = false;
+    for (AlphaTiles::Span& span : spans_) {
+        span.opaque = span.opaque || Untouched(Onto(span.part, source, to));
+        anyLaid = anyLaid || span.opaque;
+    }
+    AlphaTiles::MergeRows(spans_);
+    SDL_Texture* laid = nullptr;
+    if (anyLaid) {
+        const AlphaTiles* same = nullptr;  // the copy's, by the same tinted opacity
+        request.over = true;
+        laid = tints_->Get(picture, request, same);
+    }
+    CopySpans(copy, laid, source, to);
     return true;
 }
 
-void PaintTarget::DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from,
-                             const SDL_Rect& to, bool flipX) {
+void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                             const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    SDL_Texture* texture = picture.texture;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    } else if (tints_ && InParts(picture.tiles, from, to)) {
+        // Accelerated renderers blend at no cost worth more calls.
+        picture.tiles->Spans(Shown(from, to, visible), false, spans_);
+        CopySpans(texture, nullptr, from, to);
     } else {
         SDL_RenderCopy(renderer_, texture, &from, &to);
+    }
+}
+
+bool PaintTarget::InParts(const AlphaTiles* tiles, const SDL_Rect& from, const SDL_Rect& to) {
+    return tiles != nullptr && from.w == to.w && from.h == to.h && Area(to) >= kInPartsMinPixels;
+}
+
+SDL_Rect PaintTarget::Shown(const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible) {
+    return {from.x + visible.x - to.x, from.y + visible.y - to.y, visible.w, visible.h};
+}
+
+SDL_Rect PaintTarget::Onto(const SDL_Rect& part, const SDL_Rect& from, const SDL_Rect& to) {
+    return {to.x + part.x - from.x, to.y + part.y - from.y, part.w, part.h};
+}
+
+void PaintTarget::CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
+                            const SDL_Rect& to) {
+    for (const AlphaTiles::Span& span : spans_) {
+        const SDL_Rect at = Onto(span.part, from, to);
+        SDL_RenderCopy(renderer_, span.opaque && laid != nullptr ? laid : texture, &span.part, &at);
     }
 }
 
@@ -302,6 +369,13 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
     } else {
         picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     }
+    if (picture.texture != nullptr && surface->w * surface->h >= kInPartsMinPixels &&
+        SDL_LockSurface(surface) == 0) {
+        auto* tiles = new AlphaTiles();
+        tiles->Analyse(*surface);
+        SDL_UnlockSurface(surface);
+        picture.tiles = tiles;
+    }
     SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
@@ -349,6 +423,7 @@ void PaintTarget::Release(Picture& picture) {
     if (picture.pixels != nullptr) {
         SDL_FreeSurface(picture.pixels);  // a view of the texture's rows, which went with it
     }
+    delete picture.tiles;
     picture = Picture{};
 }
 

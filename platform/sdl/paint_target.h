@@ -2,14 +2,19 @@
 // One frame's drawing onto the renderer: full-screen plain fills made before anything else (the
 // field's backdrop) fold into the frame's single clear, uniform pictures are drawn as filled
 // rectangles, and under the software renderer tinted, scaled or mirrored pictures are drawn from
-// prepared copies, laid over the cleared colour where nothing has been drawn yet.
+// prepared copies, laid over the cleared colour where nothing has been drawn yet. Large pictures
+// drawn at their own size by the software renderer are copied in parts: their clear tiles left
+// out, and their opaque ones and those over nothing drawn yet laid from a copy over the clear
+// without blending.
 
 #include <SDL.h>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/tint_cache.h"
 
@@ -53,10 +58,20 @@ private:
     // second copy being kept. nullptr on failure.
     SDL_Texture* UploadShared(SDL_Surface* surface, SDL_Surface*& pixels);
     void FillColour(const SDL_Rect& rect, SDL_Color colour);
-    void DrawDirect(SDL_Texture* texture, SDL_Color tint, const SDL_Rect& from, const SDL_Rect& to,
-                    bool flipX);
+    void DrawDirect(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                    const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // Whether a copy of `from` onto `to` goes in parts by `tiles`: unscaled and large enough.
+    static bool InParts(const AlphaTiles* tiles, const SDL_Rect& from, const SDL_Rect& to);
+    // Unscaled, the part of `from` whose copy onto `to` shows (`visible`), and where a part of
+    // `from` lands.
+    static SDL_Rect Shown(const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& visible);
+    static SDL_Rect Onto(const SDL_Rect& part, const SDL_Rect& from, const SDL_Rect& to);
+    // The parts in spans_ of `from` onto `to`: those marked opaque from `laid` when given (a copy
+    // over the clear, without blending), the rest from `texture`.
+    void CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
+                   const SDL_Rect& to);
     // Issues the clear still held back.
     void Flush();
     // `rect` cut to the output and the clip; false when nothing of it remains.
@@ -80,6 +95,7 @@ private:
     std::array<SDL_Rect, kMaxTouched> touched_{};
     int touchedCount_ = 0;
     bool touchedAll_ = false;
+    std::vector<AlphaTiles::Span> spans_;  // scratch, kept so that steady frames do not allocate
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class AlphaTiles;
+
 struct Picture {
     SDL_Texture* texture = nullptr;  // nullptr for a uniform picture
     // Kept under the software renderer, where tinted copies are made from it; else nullptr.
@@ -14,6 +16,9 @@ struct Picture {
     int height = 0;
     bool uniform = false;
     SDL_Color colour{255, 255, 255, 255};  // of a uniform picture
+    // Where the picture is clear, opaque or mixed, for pictures large enough to draw in parts;
+    // else nullptr. Made and freed with the texture.
+    const AlphaTiles* tiles = nullptr;
 };
 
 }  // namespace platform

@@ -62,7 +62,7 @@ int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels,
     return advanced;
 }
 
-TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayout& layout,
+TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
                                               const std::vector<Vector2>& lineTops,
                                               float fontSize) {
     const int pixels = metrics_.PixelSize(fontSize);
@@ -108,9 +108,76 @@ TextRasterizer::Result TextRasterizer::Render(PaintTarget& paint, const TextLayo
             DrawRun(surface, placed.run, pixels, x, lineTop, layout.rightToLeft);
         }
     }
+    return {surface, {left, top}};
+}
+
+TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs& glyphs,
+                                                const Outline& outline) {
+    if (glyphs.surface == nullptr) {
+        return {};
+    }
+    int pad = 0;
+    for (const SDL_Point& offset : outline.offsets) {
+        pad = std::max({pad, std::abs(offset.x), std::abs(offset.y)});
+    }
+    const SDL_Surface& from = *glyphs.surface;
+    const int width = from.w + 2 * pad;
+    const int height = from.h + 2 * pad;
+    // Laid one over another with premultiplied opacity, so that the picture blended over any
+    // ground gives what laying each in turn there would.
+    std::vector<float> laid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                            0.0f);
+    const auto lay = [&](SDL_Color colour, SDL_Point at) {
+        const float r = colour.r / 255.0f;
+        const float g = colour.g / 255.0f;
+        const float b = colour.b / 255.0f;
+        const float a = colour.a / 255.0f;
+        for (int y = 0; y < from.h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * from.pitch);
+            float* to = &laid[(static_cast<std::size_t>(y + at.y) * width + at.x) * 4];
+            for (int x = 0; x < from.w; ++x, to += 4) {
+                const Uint32 p = row[x];
+                const float alpha = static_cast<float>(p >> 24) / 255.0f * a;
+                if (alpha <= 0.0f) {
+                    continue;
+                }
+                const float keep = 1.0f - alpha;
+                to[0] = static_cast<float>((p >> 16) & 0xFF) / 255.0f * r * alpha + to[0] * keep;
+                to[1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f * g * alpha + to[1] * keep;
+                to[2] = static_cast<float>(p & 0xFF) / 255.0f * b * alpha + to[2] * keep;
+                to[3] = alpha + to[3] * keep;
+            }
+        }
+    };
+    for (const SDL_Point& offset : outline.offsets) {
+        lay(outline.ring, {pad + offset.x, pad + offset.y});
+    }
+    lay(outline.text, {pad, pad});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return {};
+    }
+    const auto channel = [](float value) {
+        return static_cast<Uint32>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const float* p = &laid[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, p += 4) {
+            const float a = p[3];
+            const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
+            row[x] = (channel(a) << 24) | (channel(p[0] * unmultiply) << 16) |
+                     (channel(p[1] * unmultiply) << 8) | channel(p[2] * unmultiply);
+        }
+    }
     Result result;
     result.picture = paint.Upload(surface, false);
-    result.offset = {left, top};
+    result.offset = {glyphs.offset.x - static_cast<float>(pad),
+                     glyphs.offset.y - static_cast<float>(pad)};
     return result;
 }
 

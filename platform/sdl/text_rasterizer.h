@@ -1,7 +1,9 @@
 #pragma once
-// Turns laid-out lines of styled runs into one white picture (tinted when drawn), each stretch
-// in the font of the fallback chain that has its characters.
+// Turns laid-out lines of styled runs into white glyphs (a picture tinted when drawn), each
+// stretch in the font of the fallback chain that has its characters; and glyphs into one
+// coloured picture with their outline laid under them, drawn as one copy.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,26 @@ public:
         Vector2 offset;   // pixels, y down
     };
 
+    // The white glyphs on clear, before they become a picture.
+    struct Glyphs {
+        SDL_Surface* surface = nullptr;  // ARGB8888, the caller frees it; none for no visible text
+        Vector2 offset;                  // as Result's
+    };
+    // How outlined text is coloured: the glyphs in `text` over copies of themselves in `ring`
+    // moved by each of `offsets` (pixels), laid one over another in turn.
+    struct Outline {
+        SDL_Color text{255, 255, 255, 255};
+        SDL_Color ring{0, 0, 0, 255};
+        std::span<const SDL_Point> offsets;
+    };
+
     TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
         : fonts_(fonts), metrics_(metrics) {}
 
     // `lineTops` holds each line's top-left corner in pixels from the anchor, y down.
-    Result Render(PaintTarget& paint, const TextLayout& layout,
-                  const std::vector<Vector2>& lineTops, float fontSize);
+    Glyphs Render(const TextLayout& layout, const std::vector<Vector2>& lineTops, float fontSize);
+    // The glyphs outlined and coloured as one picture, grown by the farthest offset each side.
+    static Result Outlined(PaintTarget& paint, const Glyphs& glyphs, const Outline& outline);
 
     // The pixels of UTF-8 `text` in one line (from the right when it starts with a
     // right-to-left letter), for tests and tools; nullptr for empty text.

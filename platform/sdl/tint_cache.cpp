@@ -72,7 +72,14 @@ SDL_Color TintCache::SharedTint(SDL_Color tint) {
     return {grey, grey, grey, tint.a};
 }
 
-SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked) {
+SDL_Texture* TintCache::Get(const Picture& picture, const Request& request) {
+    const AlphaTiles* tiles = nullptr;
+    return Get(picture, request, tiles);
+}
+
+SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
+                            const AlphaTiles*& tiles) {
+    tiles = nullptr;
     if (picture.texture == nullptr || picture.pixels == nullptr || asked.width <= 0 ||
         asked.height <= 0) {
         return nullptr;
@@ -82,6 +89,7 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked) {
     const Key key = MakeKey(picture, request);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
+        tiles = &it->second.tiles;
         return it->second.texture;
     }
     // A colour that changes every frame re-tints one texture in place rather than making one a
@@ -91,22 +99,29 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked) {
         node.key() = key;
         node.mapped().lastUsed = frame_;
         Entry& entry = entries_.insert(std::move(node)).position->second;
-        return Prepare(entry.texture, picture, request) ? entry.texture : nullptr;
+        if (!Prepare(entry, picture, request)) {
+            return nullptr;
+        }
+        tiles = &entry.tiles;
+        return entry.texture;
     }
-    SDL_Texture* texture = Make(request);
-    if (texture == nullptr) {
+    Entry made;
+    made.texture = Make(request);
+    if (made.texture == nullptr) {
         return nullptr;
     }
-    if (!Prepare(texture, picture, request)) {
-        SDL_DestroyTexture(texture);
+    if (!Prepare(made, picture, request)) {
+        SDL_DestroyTexture(made.texture);
         return nullptr;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const std::size_t bytes = BytesOf(request.width, request.height);
-    entries_.emplace(key, Entry{texture, bytes, frame_});
-    bytes_ += bytes;
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    made.bytes = BytesOf(request.width, request.height);
+    made.lastUsed = frame_;
+    bytes_ += made.bytes;
+    Entry& entry = entries_.emplace(key, std::move(made)).first->second;
     Evict();
-    return texture;
+    tiles = &entry.tiles;
+    return entry.texture;
 }
 
 TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
@@ -158,14 +173,15 @@ SDL_Surface* TintCache::Scaled(const Picture& picture, const Request& request) {
     return SDL_SoftStretchLinear(source, nullptr, scratch_, &area) == 0 ? scratch_ : nullptr;
 }
 
-bool TintCache::Prepare(SDL_Texture* texture, const Picture& picture, const Request& request) {
+bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& request) {
     SDL_Surface* source = Scaled(picture, request);
     void* target = nullptr;
     int pitch = 0;
-    if (source == nullptr || SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
+    if (source == nullptr || SDL_LockTexture(entry.texture, nullptr, &target, &pitch) != 0) {
         return false;
     }
     ++preparations_;
+    entry.tiles.Begin(request.width, request.height);
     const auto red = Ramp(request.tint.r);
     const auto green = Ramp(request.tint.g);
     const auto blue = Ramp(request.tint.b);
@@ -182,6 +198,7 @@ bool TintCache::Prepare(SDL_Texture* texture, const Picture& picture, const Requ
             const unsigned r = red[(p >> 16) & 0xFF];
             const unsigned g = green[(p >> 8) & 0xFF];
             const unsigned b = blue[p & 0xFF];
+            entry.tiles.Note(x, y, a);
             if (!request.over) {
                 to[x] = (a << 24) | (r << 16) | (g << 8) | b;
                 continue;
@@ -192,7 +209,7 @@ bool TintCache::Prepare(SDL_Texture* texture, const Picture& picture, const Requ
                     ((b * a + under.b * rest + 127) / 255);
         }
     }
-    SDL_UnlockTexture(texture);
+    SDL_UnlockTexture(entry.texture);
     return true;
 }
 

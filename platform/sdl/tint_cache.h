@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/picture.h"
 
 namespace platform {
@@ -44,6 +45,9 @@ public:
 
     // The prepared copy of `picture` (which must have its pixels); nullptr when it cannot be made.
     SDL_Texture* Get(const Picture& picture, const Request& request);
+    // The same, with where the copy is clear, opaque or mixed in `tiles` (by the tinted opacity,
+    // also for a copy laid over a background); valid until the copy is next asked for.
+    SDL_Texture* Get(const Picture& picture, const Request& request, const AlphaTiles*& tiles);
     // Drops the copies of a texture about to be destroyed.
     void Forget(const SDL_Texture* source);
     // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
@@ -74,6 +78,7 @@ private:
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
+        AlphaTiles tiles;
         std::size_t bytes = 0;
         std::int64_t lastUsed = 0;
     };
@@ -82,7 +87,7 @@ private:
     static Key MakeKey(const Picture& picture, const Request& request);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
-    bool Prepare(SDL_Texture* texture, const Picture& picture, const Request& request);
+    bool Prepare(Entry& entry, const Picture& picture, const Request& request);
     // The picture's pixels at the request's size: its own surface, or the scaled scratch.
     SDL_Surface* Scaled(const Picture& picture, const Request& request);
     void Evict();

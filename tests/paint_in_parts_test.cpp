@@ -1,0 +1,293 @@
+// Pictures copied in parts (clear tiles left out, opaque ones laid without blending) look as
+// they do copied whole, whatever the picture, tint, clip or place.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/sdl/alpha_tiles.h"
+#include "platform/sdl/paint.h"
+#include "platform/sdl/paint_target.h"
+#include "platform/sdl/picture.h"
+#include "tests/surface_renderer.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 140;
+constexpr int kPictureWidth = 100;
+constexpr int kPictureHeight = 84;
+// Copies laid over a colour and tints applied to a copy round a few steps apart from SDL's own.
+constexpr int kTolerance = 3;
+
+enum class Fill { kClear, kOpaque, kMixed };
+
+// An ARGB8888 picture: a pattern of colours, opaque, clear, or in bands of clear, faint, opaque
+// and translucent pixels (edges of tiles falling inside bands).
+SDL_Surface* MakePicture(Fill fill) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kPictureWidth; ++x) {
+            Uint32 alpha = 255;
+            if (fill == Fill::kClear || (fill == Fill::kMixed && (x < 37 || y < 10))) {
+                alpha = fill == Fill::kMixed && x < 37 && y >= 64 ? 3 : 0;  // barely there
+            } else if (fill == Fill::kMixed && x >= 70) {
+                alpha = static_cast<Uint32>(20 + (x - 70) * 7);  // translucent, 20 to 223
+            }
+            const auto r = static_cast<Uint32>(x * 2 + 50);
+            const auto g = static_cast<Uint32>(y * 3);
+            row[x] = (alpha << 24) | (r << 16) | (g << 8) | 0x80u;
+        }
+    }
+    return surface;
+}
+
+struct Case {
+    std::string name;
+    Fill fill = Fill::kMixed;
+    Color tint = Color::White();
+    SDL_Rect to{50, 30, kPictureWidth, kPictureHeight};
+    // A fill drawn first: where it lies under the picture, the picture blends over it.
+    std::optional<SDL_Rect> under;
+    std::optional<SDL_Rect> clip;
+    bool flipX = false;
+};
+
+std::vector<Case> Cases() {
+    const SDL_Rect left{0, 0, 90, kHeight};  // under the picture's left part only
+    const SDL_Rect all{0, 0, kWidth, kHeight};
+    return {
+        {"ClearOverTheClear", Fill::kClear, Color::White(), {50, 30, 100, 84}, {}, {}, false},
+        {"ClearOverAFill", Fill::kClear, Color::White(), {50, 30, 100, 84}, all, {}, false},
+        {"OpaqueOverTheClear", Fill::kOpaque, Color::White(), {50, 30, 100, 84}, {}, {}, false},
+        {"OpaqueOverAFill", Fill::kOpaque, Color::White(), {50, 30, 100, 84}, left, {}, false},
+        {"MixedOverTheClear", Fill::kMixed, Color::White(), {50, 30, 100, 84}, {}, {}, false},
+        {"MixedOverAFill", Fill::kMixed, Color::White(), {50, 30, 100, 84}, left, {}, false},
+        {"MixedTinted",
+         Fill::kMixed,
+         {0.5f, 1.0f, 0.25f, 1.0f},
+         {50, 30, 100, 84},
+         left,
+         {},
+         false},
+        {"MixedTintedOverTheClear",
+         Fill::kMixed,
+         {0.5f, 1.0f, 0.25f, 1.0f},
+         {50, 30, 100, 84},
+         {},
+         {},
+         false},
+        {"MixedSeeThrough",
+         Fill::kMixed,
+         Color::White().WithAlpha(0.6f),
+         {50, 30, 100, 84},
+         left,
+         {},
+         false},
+        {"MixedPartlyOffTheLeftAndBottom",
+         Fill::kMixed,
+         Color::White(),
+         {-45, 90, 100, 84},
+         left,
+         {},
+         false},
+        {"MixedPartlyOffTheRight", Fill::kMixed, Color::White(), {150, 10, 100, 84}, {}, {}, false},
+        {"MixedClipped",
+         Fill::kMixed,
+         Color::White(),
+         {50, 30, 100, 84},
+         left,
+         SDL_Rect{75, 41, 50, 37},
+         false},
+        {"MixedClippedOverTheClear",
+         Fill::kMixed,
+         Color::White(),
+         {50, 30, 100, 84},
+         {},
+         SDL_Rect{60, 0, 63, 70},
+         false},
+        {"MixedMirrored", Fill::kMixed, Color::White(), {50, 30, 100, 84}, left, {}, true},
+        {"MixedStretched", Fill::kMixed, Color::White(), {40, 20, 150, 100}, left, {}, false},
+    };
+}
+
+// Each case in a first frame and in a later one.
+std::vector<std::pair<Case, int>> Runs() {
+    std::vector<std::pair<Case, int>> runs;
+    for (const Case& c : Cases()) {
+        runs.emplace_back(c, 1);
+        runs.emplace_back(c, 2);
+    }
+    return runs;
+}
+
+class PaintInPartsTest : public ::testing::TestWithParam<bool> {
+protected:
+    PaintInPartsTest() : surface_(kWidth, kHeight), renderer_(surface_.renderer()) {}
+
+    std::vector<Uint32> Read() const { return surface_.Read(); }
+
+    // The case through the paint target, in `frames` frames: from the second on the clear is
+    // steady and copies may be laid over it.
+    std::vector<Uint32> Painted(PaintTarget& paint, const Picture& picture, const Case& c,
+                                int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            paint.BeginFrame(kWidth, kHeight, kClear);
+            if (c.under) {
+                paint.Fill(*c.under, kUnder);
+            }
+            paint.SetClip(c.clip ? &*c.clip : nullptr);
+            paint.Draw(picture, c.tint, {0, 0, picture.width, picture.height}, c.to, c.flipX);
+            paint.SetClip(nullptr);
+            paint.EndFrame();
+        }
+        return Read();
+    }
+
+    // The case by plain SDL calls: the picture copied whole, tinted by the renderer.
+    std::vector<Uint32> Plain(const Picture& picture, const Case& c) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Color clear = Quantised(kClear);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        if (c.under) {
+            const SDL_Color under = Quantised(kUnder);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, under.r, under.g, under.b, 255);
+            SDL_RenderFillRect(renderer_, &*c.under);
+        }
+        SDL_RenderSetClipRect(renderer_, c.clip ? &*c.clip : nullptr);
+        const SDL_Color tint = Quantised(c.tint);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(picture.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(picture.texture, tint.a);
+        const SDL_Rect from{0, 0, picture.width, picture.height};
+        SDL_RenderCopyEx(renderer_, picture.texture, &from, &c.to, 0.0, nullptr,
+                         c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return Read();
+    }
+
+    static constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
+    static constexpr Color kUnder{0.9f, 0.1f, 0.6f, 1.0f};
+
+    test::SurfaceRenderer surface_;
+    SDL_Renderer* renderer_;
+};
+
+// The software renderer's way: copies prepared, laid over the clear and split by opacity; and
+// the accelerated renderers', the renderer's own tinting of whole copies.
+TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
+    ASSERT_NE(renderer_, nullptr);
+    const bool software = GetParam();
+    for (const auto& [c, frames] : Runs()) {
+        SCOPED_TRACE(c.name + (frames == 1 ? ", first frame" : ""));
+        PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, software);
+        Picture picture = paint.Upload(MakePicture(c.fill), false);
+        ASSERT_NE(picture.texture, nullptr);
+        ASSERT_NE(picture.tiles, nullptr);
+        const std::vector<Uint32> painted = Painted(paint, picture, c, frames);
+        const std::vector<Uint32> plain = Plain(picture, c);
+        int differing = 0;
+        int firstAt = -1;
+        for (std::size_t i = 0; i < painted.size(); ++i) {
+            for (const int shift : {0, 8, 16}) {
+                const int a = static_cast<int>((painted[i] >> shift) & 0xFF);
+                const int b = static_cast<int>((plain[i] >> shift) & 0xFF);
+                if (std::abs(a - b) > kTolerance) {
+                    firstAt = firstAt < 0 ? static_cast<int>(i) : firstAt;
+                    ++differing;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at x " << firstAt % kWidth << ", y " << firstAt / kWidth;
+        paint.Release(picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PaintInPartsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PreparedCopies" : "RendererTints";
+                         });
+
+// The parts of a region cover each of its pixels that is not clear exactly once, and nothing
+// outside it or the picture; those marked opaque are opaque throughout.
+TEST(AlphaTilesTest, PartsCoverWhatIsNotClearOnceAndOpaqueFirst) {
+    SDL_Surface* surface = MakePicture(Fill::kMixed);
+    AlphaTiles tiles;
+    tiles.Analyse(*surface);
+    const auto alphaAt = [surface](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        return row[x] >> 24;
+    };
+    const std::vector<SDL_Rect> regions{{0, 0, kPictureWidth, kPictureHeight},
+                                        {13, 7, 61, 50},
+                                        {40, 20, 1, 1},
+                                        {-20, -5, 80, 200},
+                                        {90, 70, 40, 40},
+                                        {0, 0, 0, 0}};
+    std::vector<AlphaTiles::Span> spans;
+    for (const SDL_Rect& region : regions) {
+        for (const int way : {0, 1, 2, 3}) {
+            const bool splitOpaque = (way & 1) != 0;
+            const bool merged = (way & 2) != 0;
+            SCOPED_TRACE(std::to_string(region.x) + "," + std::to_string(region.y) + " " +
+                         std::to_string(region.w) + "x" + std::to_string(region.h) +
+                         (splitOpaque ? " split" : "") + (merged ? " merged" : ""));
+            if (merged) {
+                tiles.Spans(region, splitOpaque, spans);
+            } else {
+                tiles.RowSpans(region, splitOpaque, spans);
+            }
+            std::vector<int> covered(static_cast<std::size_t>(kPictureWidth * kPictureHeight), 0);
+            for (const AlphaTiles::Span& span : spans) {
+                EXPECT_TRUE(splitOpaque || !span.opaque);
+                for (int y = span.part.y; y < span.part.y + span.part.h; ++y) {
+                    for (int x = span.part.x; x < span.part.x + span.part.w; ++x) {
+                        ASSERT_TRUE(x >= std::max(region.x, 0) && y >= std::max(region.y, 0) &&
+                                    x < std::min(region.x + region.w, kPictureWidth) &&
+                                    y < std::min(region.y + region.h, kPictureHeight));
+                        ++covered[static_cast<std::size_t>(y * kPictureWidth + x)];
+                        EXPECT_TRUE(!span.opaque || alphaAt(x, y) == 255);
+                    }
+                }
+            }
+            SDL_Rect inside;
+            const SDL_Rect whole{0, 0, kPictureWidth, kPictureHeight};
+            if (SDL_IntersectRect(&region, &whole, &inside) == SDL_FALSE) {
+                EXPECT_TRUE(spans.empty());
+                continue;
+            }
+            int missed = 0;
+            int twice = 0;
+            for (int y = inside.y; y < inside.y + inside.h; ++y) {
+                for (int x = inside.x; x < inside.x + inside.w; ++x) {
+                    const int count = covered[static_cast<std::size_t>(y * kPictureWidth + x)];
+                    missed += alphaAt(x, y) != 0 && count == 0 ? 1 : 0;
+                    twice += count > 1 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(missed, 0);
+            EXPECT_EQ(twice, 0);
+        }
+    }
+    // The whole picture: its clear left band is left out, its plain middle merged into few
+    // parts rather than one a tile.
+    tiles.Spans({0, 0, kPictureWidth, kPictureHeight}, true, spans);
+    EXPECT_LT(spans.size(), 12u);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
