@@ -12,6 +12,7 @@
 #include "ads/ads.h"
 #include "content/game_setup.h"
 #include "frontend/choose_manager.h"
+#include "offscreen_host.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
@@ -388,18 +389,11 @@ struct WindowCase {
 
 class ChooseWindowTest : public ::testing::TestWithParam<WindowCase> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     ChooseWindowTest() : engine(QuietOptions()) {
-        platform::SdlHostOptions options;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host.emplace(engine, options);
+        host.emplace(engine,
+                     platform::test::OffscreenHostOptions(GetParam().width, GetParam().height));
         engine.device().SetLanguage(GetParam().language);
         RegisterGame(engine);
         Variables::CurrentCharacter = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "offscreen_host.h"
 #include "platform/core/desktop_input.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/services/interstitial_ad_service.h"
@@ -115,17 +116,9 @@ TEST_F(DesktopControlsTest, AScreenLeftBehindHearsNoMore) {
 
 class SdlControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
     SdlControlsTest() {
-        platform::SdlHostOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host.emplace(engine, options);
+        host.emplace(engine, platform::test::OffscreenHostOptions(320, 180));
         DesktopInput& input = engine.Module<DesktopInput>();
         input.onKeyDown().Connect([this](InputKey key) { keys.push_back(key); });
         input.onWheel().Connect([this](float notches) { wheel.push_back(notches); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/game_setup.h"
+#include "offscreen_host.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/button.h"
@@ -49,18 +50,10 @@ double Contrast(Uint32 a, Uint32 b) {
 
 class HudReadabilityTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     HudReadabilityTest() {
-        platform::SdlHostOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host.emplace(engine, options);
+        host.emplace(engine, platform::test::OffscreenHostOptions(kWidth, kHeight));
         engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
         engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
         RegisterGame(engine);

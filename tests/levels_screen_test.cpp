@@ -15,11 +15,12 @@
 #include "ads/ads.h"
 #include "content/game_setup.h"
 #include "frontend/levels_manager.h"
+#include "offscreen_host.h"
+#include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/services/analytics_service.h"
-#include "platform/core/app_settings.h"
 #include "platform/services/interstitial_ad_service.h"
 #include "platform/services/rewarded_video_service.h"
 #include "platform/services/settings_store.h"
@@ -412,19 +413,11 @@ TEST_F(LevelsScreenTest, AFinishedVideoCreditsTheOfferAndShowsTheNewTotal) {
 // offscreen at the narrowest and the shortest window the game supports.
 class LevelsWindowTest : public LevelsScreenTest {
 public:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     void OpenInWindow(int width, int height, const char* language) {
         host.reset();
-        platform::SdlHostOptions options;
-        options.width = width;
-        options.height = height;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host.emplace(engine, options);
+        host.emplace(engine, platform::test::OffscreenHostOptions(width, height));
         engine.device().SetLanguage(language);
         ClearProgress();
         Open(Uniform(3), 98765);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_host.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
@@ -68,18 +69,10 @@ using privacy_texts::AllLanguages;
 
 class PrivacyRenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     PrivacyRenderTest() {
-        SdlHostOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host_.emplace(engine_, options);
+        host_.emplace(engine_, platform::test::OffscreenHostOptions(kWidth, kHeight));
     }
 
     // The columns of `surface` with ink in them, left to right.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_host.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/canvas.h"
@@ -81,18 +82,10 @@ SDL_Event Window(SDL_WindowEventID id) {
 
 class SdlPointerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     SdlPointerTest() {
-        SdlHostOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host_.emplace(engine_, options);
+        host_.emplace(engine_, platform::test::OffscreenHostOptions(kWidth, kHeight));
         // A control over the whole window takes every press.
         Object& canvas = engine_.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "content/game_setup.h"
+#include "offscreen_host.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
@@ -74,18 +75,10 @@ struct Pixel {
 
 class SdlRenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     SdlRenderTest() : content_(MakeContent()), engine_(Options(content_)) {
-        SdlHostOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host_.emplace(engine_, options);
+        host_.emplace(engine_, platform::test::OffscreenHostOptions(kWidth, kHeight));
     }
     ~SdlRenderTest() override {
         host_.reset();
@@ -841,17 +834,11 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
 // Leaving out what cannot show changes no pixel: each screen of the game drawn as the host
 // draws it, then its recorded frame replayed whole, nothing left out.
 TEST(SdlCullingTest, FramesLookTheSameWithAndWithoutWhatIsLeftOut) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::test::UseOffscreenDrivers();
     constexpr int kGameWidth = 960;
     constexpr int kGameHeight = 540;
     Engine engine(::QuietOptions());
-    SdlHostOptions options;
-    options.width = kGameWidth;
-    options.height = kGameHeight;
-    options.softwareRenderer = true;
-    options.audio = false;
-    SdlHost host(engine, options);
+    SdlHost host(engine, platform::test::OffscreenHostOptions(kGameWidth, kGameHeight));
     engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
     engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
     RegisterGame(engine);

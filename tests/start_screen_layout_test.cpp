@@ -10,6 +10,7 @@
 
 #include "content/game_setup.h"
 #include "frontend/start_screen_manager.h"
+#include "offscreen_host.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
@@ -50,18 +51,11 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 class StartScreenLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
 
     StartScreenLayoutTest() {
-        platform::SdlHostOptions options;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        options.softwareRenderer = true;
-        options.audio = false;
-        host.emplace(engine, options);
+        host.emplace(engine,
+                     platform::test::OffscreenHostOptions(GetParam().width, GetParam().height));
         engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
         engine.device().SetLanguage(GetParam().language);
         RegisterGame(engine);
