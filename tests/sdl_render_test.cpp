@@ -289,6 +289,26 @@ TEST_F(SdlRenderTest, FullWindowBackdropReadsAsItsGrey) {
     EXPECT_FALSE(host_->art().Get("top_half.svg", 40, 40)->uniform);
 }
 
+// Each painted frame starts from its own clear: what the last one drew, moved or hidden since,
+// leaves nothing behind, whatever the field's colour.
+TEST_F(SdlRenderTest, EachFrameStartsFromItsClear) {
+    SpriteRenderer& backdrop = AddSprite("white.svg", {40.0f, 10.0f});
+    backdrop.SetColor(Color::Grey(0.3f));
+    SpriteRenderer& sprite = AddSprite("white.svg", {2.0f, 2.0f});
+    sprite.SetSortingOrder(1);
+    ExpectGrey(At(Frame(), kWidth / 2, kHeight / 2), 255);
+    Transform::Of(sprite.gameObject()).SetPosition({-4.0f, 0.0f});
+    ExpectGrey(At(Frame(), kWidth / 2, kHeight / 2), 77);  // moved off: the field again
+    sprite.gameObject().SetActive(false);
+    const auto pixels = Frame();
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {kWidth / 2, kHeight / 2}, {kWidth - 1, kHeight - 1}}) {
+        ExpectGrey(At(pixels, x, y), 77);
+    }
+    backdrop.SetColor(Color::Grey(0.6f));
+    ExpectGrey(At(Frame(), kWidth - 1, kHeight - 1), 153);
+}
+
 // A colour that changes every frame tints one copy again rather than making one a frame; many
 // copies at once give the oldest back once the budget is reached.
 TEST_F(SdlRenderTest, TintCacheRetintsInPlaceAndKeepsToItsBudget) {

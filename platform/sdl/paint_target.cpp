@@ -118,9 +118,32 @@ void PaintTarget::Flush() {
     clearPending_ = false;
     clearSteady_ = lastClear_ && SameColour(*lastClear_, clear_);
     lastClear_ = clear_;
+    if (tints_ && ClearWindowSurface()) {
+        return;
+    }
     // The renderer clears all of the target whatever the clip.
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+bool PaintTarget::ClearWindowSurface() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (window == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->w != width_ ||
+        surface->h != height_ || SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const Uint32 pixel = SDL_MapRGBA(surface->format, clear_.r, clear_.g, clear_.b, 255);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::fill_n(row, surface->w, pixel);
+    }
+    SDL_UnlockSurface(surface);
+    return true;
 }
 
 void PaintTarget::EndFrame() {

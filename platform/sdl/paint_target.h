@@ -74,6 +74,10 @@ private:
                    const SDL_Rect& to);
     // Issues the clear still held back.
     void Flush();
+    // Under the software renderer, clears the window's own pixels by ordinary stores, which keep
+    // them in the cache for the frame's drawing (the renderer's fill streams them out to
+    // memory). False when the renderer does not draw straight onto the window.
+    bool ClearWindowSurface();
     // `rect` cut to the output and the clip; false when nothing of it remains.
     bool Visible(const SDL_Rect& rect, SDL_Rect& visible) const;
     // Whether nothing but the clear has been drawn in `rect` this frame.
