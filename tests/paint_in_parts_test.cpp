@@ -132,7 +132,11 @@ std::vector<std::pair<Case, int>> Runs() {
     return runs;
 }
 
-class PaintInPartsTest : public ::testing::TestWithParam<bool> {
+// How the paint target draws: its software renderer's way through the renderer or straight onto
+// the pixels it draws onto, or an accelerated renderer's.
+enum class Path { kPreparedCopies, kOntoTheCanvas, kRendererTints };
+
+class PaintInPartsTest : public ::testing::TestWithParam<Path> {
 protected:
     PaintInPartsTest() : surface_(kWidth, kHeight), renderer_(surface_.renderer()) {}
 
@@ -186,14 +190,16 @@ protected:
     SDL_Renderer* renderer_;
 };
 
-// The software renderer's way: copies prepared, laid over the clear and split by opacity; and
-// the accelerated renderers', the renderer's own tinting of whole copies.
+// The software renderer's way: copies prepared, laid over the clear and split by opacity, drawn
+// by the renderer or onto its pixels; and the accelerated renderers', the renderer's own tinting
+// of whole copies.
 TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
     ASSERT_NE(renderer_, nullptr);
-    const bool software = GetParam();
+    const Path path = GetParam();
     for (const auto& [c, frames] : Runs()) {
         SCOPED_TRACE(c.name + (frames == 1 ? ", first frame" : ""));
-        PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, software);
+        PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, path != Path::kRendererTints,
+                          path == Path::kOntoTheCanvas ? surface_.target() : nullptr);
         Picture picture = paint.Upload(MakePicture(c.fill), false);
         ASSERT_NE(picture.texture, nullptr);
         ASSERT_NE(picture.tiles, nullptr);
@@ -216,9 +222,19 @@ TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, PaintInPartsTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "PreparedCopies" : "RendererTints";
+INSTANTIATE_TEST_SUITE_P(Renderers, PaintInPartsTest,
+                         ::testing::Values(Path::kPreparedCopies, Path::kOntoTheCanvas,
+                                           Path::kRendererTints),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                             switch (info.param) {
+                                 case Path::kPreparedCopies:
+                                     return "PreparedCopies";
+                                 case Path::kOntoTheCanvas:
+                                     return "OntoTheCanvas";
+                                 case Path::kRendererTints:
+                                     break;
+                             }
+                             return "RendererTints";
                          });
 
 // The parts of a region cover each of its pixels that is not clear exactly once, and nothing

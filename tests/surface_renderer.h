@@ -26,6 +26,8 @@ public:
     SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The pixels the renderer draws onto.
+    SDL_Surface* target() const { return target_; }
     // What has been drawn so far, ARGB8888 rows from the top.
     std::vector<Uint32> Read() const {
         SDL_RenderFlush(renderer_);

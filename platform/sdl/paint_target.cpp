@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sdl/paint.h"
+#include "platform/sdl/pixel_rows.h"
 
 namespace platform {
 
@@ -77,8 +78,9 @@ bool FindUniform(SDL_Surface* surface, SDL_Color& colour) {
 
 }  // namespace
 
-PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software)
-    : renderer_(renderer) {
+PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software,
+                         SDL_Surface* canvas)
+    : renderer_(renderer), ownCanvas_(canvas) {
     if (software) {
         tints_.emplace(renderer_, OpaqueFormat(windowFormat));
     }
@@ -105,6 +107,8 @@ void PaintTarget::BeginFrame(int width, int height, Color clear) {
                           kScreensOfCopies);
     }
     SetClip(nullptr);
+    canvas_ = FindCanvas();
+    queued_ = true;  // whatever came before this frame
     clear_ = Quantised(clear.WithAlpha(1.0f));
     clearPending_ = true;
     touchedCount_ = 0;
@@ -118,32 +122,54 @@ void PaintTarget::Flush() {
     clearPending_ = false;
     clearSteady_ = lastClear_ && SameColour(*lastClear_, clear_);
     lastClear_ = clear_;
-    if (tints_ && ClearWindowSurface()) {
+    if (canvas_ != nullptr) {
+        ClearCanvas();
         return;
     }
     // The renderer clears all of the target whatever the clip.
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderClear(renderer_);
+    queued_ = true;
 }
 
-bool PaintTarget::ClearWindowSurface() {
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (window == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) {
-        return false;
+SDL_Surface* PaintTarget::FindCanvas() const {
+    if (!tints_ || SDL_GetRenderTarget(renderer_) != nullptr) {
+        return nullptr;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->w != width_ ||
-        surface->h != height_ || SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(surface) != 0) {
-        return false;
+    SDL_Surface* surface = ownCanvas_;
+    if (surface == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     }
-    const Uint32 pixel = SDL_MapRGBA(surface->format, clear_.r, clear_.g, clear_.b, 255);
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        std::fill_n(row, surface->w, pixel);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) ||
+        surface->w != width_ || surface->h != height_) {
+        return nullptr;
     }
-    SDL_UnlockSurface(surface);
-    return true;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const SDL_Rect output{0, 0, width_, height_};
+    const bool unscaled = scaleX == 1.0f && scaleY == 1.0f && SDL_RectEquals(&viewport, &output);
+    return unscaled ? surface : nullptr;
+}
+
+void PaintTarget::SettleRenderer() {
+    if (queued_) {
+        SDL_RenderFlush(renderer_);
+        queued_ = false;
+    }
+}
+
+void PaintTarget::ClearCanvas() {
+    SettleRenderer();
+    const Uint32 pixel = SDL_MapRGBA(canvas_->format, clear_.r, clear_.g, clear_.b, 255);
+    for (int y = 0; y < canvas_->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * canvas_->pitch);
+        std::fill_n(row, canvas_->w, pixel);
+    }
 }
 
 void PaintTarget::EndFrame() {
@@ -208,6 +234,7 @@ void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
     SDL_SetRenderDrawBlendMode(renderer_,
                                colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(renderer_, &visible);
+    queued_ = true;
     Touch(visible);
 }
 
@@ -277,7 +304,7 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
         return false;
     }
     if (!InParts(tiles, source, to)) {
-        SDL_RenderCopy(renderer_, copy, &source, &to);
+        Lay(copy, Shown(source, to, visible), visible);
         return true;
     }
     // Laid over a clear colour that changed, copies would be prepared again every frame.
@@ -314,12 +341,16 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+        queued_ = true;
     } else if (tints_ && InParts(picture.tiles, from, to)) {
         // Accelerated renderers blend at no cost worth more calls.
         picture.tiles->Spans(Shown(from, to, visible), false, spans_);
         CopySpans(texture, nullptr, from, to);
+    } else if (from.w == to.w && from.h == to.h) {
+        Lay(texture, Shown(from, to, visible), visible);
     } else {
         SDL_RenderCopy(renderer_, texture, &from, &to);
+        queued_ = true;
     }
 }
 
@@ -338,9 +369,61 @@ SDL_Rect PaintTarget::Onto(const SDL_Rect& part, const SDL_Rect& from, const SDL
 void PaintTarget::CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
                             const SDL_Rect& to) {
     for (const AlphaTiles::Span& span : spans_) {
-        const SDL_Rect at = Onto(span.part, from, to);
-        SDL_RenderCopy(renderer_, span.opaque && laid != nullptr ? laid : texture, &span.part, &at);
+        Lay(span.opaque && laid != nullptr ? laid : texture, span.part, Onto(span.part, from, to));
     }
+}
+
+void PaintTarget::Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
+    if (!LayOnCanvas(texture, part, at)) {
+        SDL_RenderCopy(renderer_, texture, &part, &at);
+        queued_ = true;
+    }
+}
+
+bool PaintTarget::LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
+    if (canvas_ == nullptr || part.w != at.w || part.h != at.h) {
+        return false;
+    }
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_QueryTexture(texture, &format, nullptr, &width, &height);
+    // Opaque copies share the canvas's layout; anything else blends as an ARGB picture.
+    const bool copied = mode == SDL_BLENDMODE_NONE && format == canvas_->format->format;
+    const bool blended = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_Rect shown;
+    if ((r & g & b & a) != 255 || !(copied || blended) || !Visible(at, shown) ||
+        !SDL_RectEquals(&shown, &at) || !SDL_IntersectRect(&part, &whole, &shown) ||
+        !SDL_RectEquals(&shown, &part)) {
+        return false;
+    }
+    SettleRenderer();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const PixelRows from{static_cast<Uint8*>(pixels), pitch, part.w, part.h};
+    const PixelRows onto{static_cast<Uint8*>(canvas_->pixels), canvas_->pitch, canvas_->w,
+                         canvas_->h};
+    const SDL_Rect all{0, 0, part.w, part.h};
+    if (copied) {
+        CopyPixels(from, all, onto, {at.x, at.y});
+    } else {
+        BlendPixels(from, all, onto, {at.x, at.y});
+    }
+    // The software renderer's texture is its own rows: unlocking copies nothing back.
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect& from,
@@ -363,6 +446,7 @@ void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_RenderCopyExF(renderer_, texture, &source, &to, degrees, &pivot, flip);
+    queued_ = true;
     Touch(visible);
 }
 

@@ -5,7 +5,8 @@
 // prepared copies, laid over the cleared colour where nothing has been drawn yet. Large pictures
 // drawn at their own size by the software renderer are copied in parts: their clear tiles left
 // out, and their opaque ones and those over nothing drawn yet laid from a copy over the clear
-// without blending.
+// without blending. Under the software renderer, plain unscaled copies are drawn straight onto
+// the renderer's own pixels.
 
 #include <SDL.h>
 
@@ -23,7 +24,9 @@ namespace platform {
 class PaintTarget {
 public:
     // `windowFormat`: the pixel format of the window, which prepared opaque copies share.
-    PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software);
+    // `canvas`: the surface a software renderer draws onto when it is not a window's.
+    PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool software,
+                SDL_Surface* canvas = nullptr);
     ~PaintTarget();
     PaintTarget(const PaintTarget&) = delete;
     PaintTarget& operator=(const PaintTarget&) = delete;
@@ -72,12 +75,20 @@ private:
     // over the clear, without blending), the rest from `texture`.
     void CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_Rect& from,
                    const SDL_Rect& to);
+    // An unscaled copy of `part` of the texture onto `at` (output pixels, within what shows):
+    // onto the canvas when it can be, else by the renderer.
+    void Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
+    bool LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
     // Issues the clear still held back.
     void Flush();
-    // Under the software renderer, clears the window's own pixels by ordinary stores, which keep
-    // them in the cache for the frame's drawing (the renderer's fill streams them out to
-    // memory). False when the renderer does not draw straight onto the window.
-    bool ClearWindowSurface();
+    // The software renderer's own pixels, when this frame can be drawn straight onto them: no
+    // render target, no scaling, and 32-bit pixels the size of the output. nullptr otherwise.
+    SDL_Surface* FindCanvas() const;
+    // Clears the canvas by ordinary stores, which keep it in the cache for the frame's drawing
+    // (the renderer's fill streams it out to memory).
+    void ClearCanvas();
+    // Carries out the draws the renderer still holds, before the canvas is written.
+    void SettleRenderer();
     // `rect` cut to the output and the clip; false when nothing of it remains.
     bool Visible(const SDL_Rect& rect, SDL_Rect& visible) const;
     // Whether nothing but the clear has been drawn in `rect` this frame.
@@ -85,12 +96,15 @@ private:
     void Touch(const SDL_Rect& rect);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* ownCanvas_;
     std::optional<TintCache> tints_;
     SDL_Texture* white_ = nullptr;  // turned uniform pictures
     int width_ = 0;
     int height_ = 0;
     bool clipped_ = false;
     SDL_Rect clip_{};
+    SDL_Surface* canvas_ = nullptr;  // this frame's, from FindCanvas
+    bool queued_ = false;            // the renderer holds draws not yet carried out
     bool clearPending_ = false;
     SDL_Color clear_{0, 0, 0, 255};
     // The cleared colour stayed as it was last frame, so copies prepared over it still hold.

@@ -1,0 +1,98 @@
+#include "platform/sdl/pixel_rows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The renderer's blend of one pixel: each channel's share taken separately and rounded down,
+// the alpha byte as `over`'s own share plus what is left of `under`'s; clear pixels leave
+// `under` as it is and opaque ones replace it whole.
+Uint32 BlendPixel(Uint32 over, Uint32 under) {
+    const Uint32 alpha = over >> 24;
+    if (alpha == 0) {
+        return under;
+    }
+    if (alpha == 255) {
+        return over;
+    }
+    const Uint32 rest = 255 - alpha;
+    const auto channel = [over, under, rest](int shift, Uint32 share) {
+        return ((((over >> shift) & 0xFF) * share) >> 8) +
+               ((((under >> shift) & 0xFF) * rest) >> 8);
+    };
+    return (channel(24, 255) << 24) | (channel(16, alpha) << 16) | (channel(8, alpha) << 8) |
+           channel(0, alpha);
+}
+
+#if defined(__SSE2__)
+// Two pixels widened to 16 bits a channel, blended by the same arithmetic as BlendPixel.
+__m128i BlendWide(__m128i over, __m128i under) {
+    // Each pixel's alpha into all four of its channels (the highest 16 bits of each half).
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(over, 0xFF), 0xFF);
+    const __m128i alphaChannels = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i share = _mm_or_si128(alpha, alphaChannels);
+    const __m128i rest = _mm_xor_si128(alpha, _mm_set1_epi16(0xFF));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(over, share), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
+}
+
+// Four pixels; the whole clear and the whole opaque ones are the common case and cost least.
+void BlendFour(const Uint32* from, Uint32* to) {
+    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i alpha = _mm_srli_epi32(over, 24);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    const int clearMask = _mm_movemask_ps(_mm_castsi128_ps(clear));
+    if (clearMask == 0xF) {
+        return;
+    }
+    auto* target = reinterpret_cast<__m128i*>(to);
+    if (_mm_movemask_ps(_mm_castsi128_ps(opaque)) == 0xF) {
+        _mm_storeu_si128(target, over);
+        return;
+    }
+    const __m128i under = _mm_loadu_si128(target);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = BlendWide(_mm_unpacklo_epi8(over, zero), _mm_unpacklo_epi8(under, zero));
+    const __m128i high = BlendWide(_mm_unpackhi_epi8(over, zero), _mm_unpackhi_epi8(under, zero));
+    const __m128i blended = _mm_packus_epi16(low, high);
+    const __m128i kept = _mm_or_si128(clear, opaque);
+    const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, over), _mm_and_si128(clear, under));
+    _mm_storeu_si128(target, _mm_or_si128(_mm_andnot_si128(kept, blended), chosen));
+}
+#endif
+
+}  // namespace
+
+void BlendRow(const Uint32* from, Uint32* to, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4) {
+        BlendFour(from + x, to + x);
+    }
+#endif
+    for (; x < count; ++x) {
+        to[x] = BlendPixel(from[x], to[x]);
+    }
+}
+
+void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at) {
+    const auto bytes = static_cast<std::size_t>(part.w) * 4;
+    for (int y = 0; y < part.h; ++y) {
+        std::memcpy(to.Row(at.y + y) + at.x, from.Row(part.y + y) + part.x, bytes);
+    }
+}
+
+void BlendPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at) {
+    for (int y = 0; y < part.h; ++y) {
+        BlendRow(from.Row(part.y + y) + part.x, to.Row(at.y + y) + at.x, part.w);
+    }
+}
+
+}  // namespace platform

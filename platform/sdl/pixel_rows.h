@@ -1,0 +1,27 @@
+#pragma once
+// Unscaled copies between rows of 32-bit pixels in memory, for drawing straight onto the
+// software renderer's own pixels: opaque parts are copied, the rest blended with the renderer's
+// own arithmetic, four pixels at a time, so that either way draws the same picture.
+
+#include <SDL.h>
+
+namespace platform {
+
+// Rows of 32-bit pixels: `pixels` is the top-left one, `pitch` bytes from one row to the next.
+struct PixelRows {
+    Uint8* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+
+    Uint32* Row(int y) const { return reinterpret_cast<Uint32*>(pixels + y * pitch); }
+};
+
+// `part` of `from` onto `to`, its top-left at `at`; both must hold it whole.
+void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
+// The same, `from` (ARGB8888) blended over `to` as the renderer blends it.
+void BlendPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
+// One row of `count` ARGB8888 pixels blended over `to`.
+void BlendRow(const Uint32* from, Uint32* to, int count);
+
+}  // namespace platform
