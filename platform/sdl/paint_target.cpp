@@ -108,6 +108,9 @@ void PaintTarget::BeginFrame(int width, int height, Color clear) {
     }
     SetClip(nullptr);
     canvas_ = FindCanvas();
+    if (canvas_ == nullptr) {
+        clearTiles_.Forget();  // the renderer's own clear covers all of it
+    }
     queued_ = true;  // whatever came before this frame
     clear_ = Quantised(clear.WithAlpha(1.0f));
     clearPending_ = true;
@@ -123,7 +126,8 @@ void PaintTarget::Flush() {
     clearSteady_ = lastClear_ && SameColour(*lastClear_, clear_);
     lastClear_ = clear_;
     if (canvas_ != nullptr) {
-        ClearCanvas();
+        SettleRenderer();
+        clearTiles_.Begin(canvas_, SDL_MapRGBA(canvas_->format, clear_.r, clear_.g, clear_.b, 255));
         return;
     }
     // The renderer clears all of the target whatever the clip.
@@ -162,18 +166,17 @@ void PaintTarget::SettleRenderer() {
     }
 }
 
-void PaintTarget::ClearCanvas() {
-    SettleRenderer();
-    const Uint32 pixel = SDL_MapRGBA(canvas_->format, clear_.r, clear_.g, clear_.b, 255);
-    for (int y = 0; y < canvas_->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * canvas_->pitch);
-        std::fill_n(row, canvas_->w, pixel);
+void PaintTarget::PrepareCanvas(const SDL_Rect& rect, const SDL_Rect& covered) {
+    if (canvas_ != nullptr) {
+        clearTiles_.Prepare(rect, covered);
     }
 }
 
 void PaintTarget::EndFrame() {
     Flush();
+    if (canvas_ != nullptr) {
+        clearTiles_.Finish();
+    }
     if (tints_) {
         tints_->EndFrame();
     }
@@ -230,6 +233,7 @@ void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
         return;
     }
     Flush();
+    PrepareCanvas(visible, colour.a == 255 ? visible : SDL_Rect{});
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_SetRenderDrawBlendMode(renderer_,
                                colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -340,6 +344,7 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     SDL_SetTextureAlphaMod(texture, tint.a);
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
+        PrepareCanvas(visible);
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
         queued_ = true;
     } else if (tints_ && InParts(picture.tiles, from, to)) {
@@ -349,6 +354,7 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     } else if (from.w == to.w && from.h == to.h) {
         Lay(texture, Shown(from, to, visible), visible);
     } else {
+        PrepareCanvas(visible);
         SDL_RenderCopy(renderer_, texture, &from, &to);
         queued_ = true;
     }
@@ -374,6 +380,10 @@ void PaintTarget::CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_R
 }
 
 void PaintTarget::Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    // A copy without blending replaces all it covers: no clear is needed under it.
+    PrepareCanvas(at, mode == SDL_BLENDMODE_NONE ? at : SDL_Rect{});
     if (!LayOnCanvas(texture, part, at)) {
         SDL_RenderCopy(renderer_, texture, &part, &at);
         queued_ = true;
@@ -443,6 +453,7 @@ void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect
         return;
     }
     Flush();
+    PrepareCanvas(visible);
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_RenderCopyExF(renderer_, texture, &source, &to, degrees, &pivot, flip);

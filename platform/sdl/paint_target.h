@@ -16,6 +16,7 @@
 
 #include "platform/core/math.h"
 #include "platform/sdl/alpha_tiles.h"
+#include "platform/sdl/clear_tiles.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/tint_cache.h"
 
@@ -34,6 +35,8 @@ public:
     void BeginFrame(int width, int height, Color clear);
     // Draws the clear if nothing has yet; before presenting or reading the frame back.
     void EndFrame();
+    // Something other than this target has drawn on the renderer's pixels since its last frame.
+    void ForgetCanvas() { clearTiles_.Forget(); }
     // Later drawing is cut to `clip` (output pixels); nullptr for none.
     void SetClip(const SDL_Rect* clip);
 
@@ -84,9 +87,9 @@ private:
     // The software renderer's own pixels, when this frame can be drawn straight onto them: no
     // render target, no scaling, and 32-bit pixels the size of the output. nullptr otherwise.
     SDL_Surface* FindCanvas() const;
-    // Clears the canvas by ordinary stores, which keep it in the cache for the frame's drawing
-    // (the renderer's fill streams it out to memory).
-    void ClearCanvas();
+    // Before drawing over `rect` (output pixels), the clear written under it where it shows;
+    // `covered` is what the draw replaces whole.
+    void PrepareCanvas(const SDL_Rect& rect, const SDL_Rect& covered = SDL_Rect{});
     // Carries out the draws the renderer still holds, before the canvas is written.
     void SettleRenderer();
     // `rect` cut to the output and the clip; false when nothing of it remains.
@@ -104,7 +107,10 @@ private:
     bool clipped_ = false;
     SDL_Rect clip_{};
     SDL_Surface* canvas_ = nullptr;  // this frame's, from FindCanvas
-    bool queued_ = false;            // the renderer holds draws not yet carried out
+    // The canvas's clear, written by ordinary stores only where it shows: they keep the pixels
+    // in the cache for the frame's drawing, where the renderer's fill streams them out.
+    ClearTiles clearTiles_;
+    bool queued_ = false;  // the renderer holds draws not yet carried out
     bool clearPending_ = false;
     SDL_Color clear_{0, 0, 0, 255};
     // The cleared colour stayed as it was last frame, so copies prepared over it still hold.

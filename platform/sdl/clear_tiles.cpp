@@ -1,0 +1,97 @@
+#include "platform/sdl/clear_tiles.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void ClearTiles::Begin(SDL_Surface* canvas, Uint32 pixel) {
+    const bool same = known_ && canvas == canvas_ && canvas->w == width_ && canvas->h == height_ &&
+                      pixel == pixel_;
+    canvas_ = canvas;
+    width_ = canvas->w;
+    height_ = canvas->h;
+    pixel_ = pixel;
+    known_ = true;
+    if (!same) {
+        columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+        rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+        tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_),
+                      State::kWaiting);
+        return;
+    }
+    // What was drawn last frame is cleared again; the clear left untouched still holds.
+    for (State& tile : tiles_) {
+        tile = tile == State::kClear ? State::kClear : State::kWaiting;
+    }
+}
+
+SDL_Rect ClearTiles::TileRect(int column, int row) const {
+    const int x = column * kTileWidth;
+    const int y = row * kTileHeight;
+    return {x, y, std::min(kTileWidth, width_ - x), std::min(kTileHeight, height_ - y)};
+}
+
+void ClearTiles::Prepare(const SDL_Rect& rect, const SDL_Rect& covered) {
+    const SDL_Rect output{0, 0, width_, height_};
+    SDL_Rect area;
+    if (canvas_ == nullptr || SDL_IntersectRect(&rect, &output, &area) == SDL_FALSE) {
+        return;
+    }
+    const int firstColumn = area.x / kTileWidth;
+    const int lastColumn = (area.x + area.w - 1) / kTileWidth;
+    const int firstRow = area.y / kTileHeight;
+    const int lastRow = (area.y + area.h - 1) / kTileHeight;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        int run = -1;  // the first tile of the run of tiles to clear
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            State& tile = At(column, row);
+            const SDL_Rect bounds = TileRect(column, row);
+            SDL_Rect inside;
+            const bool replaced = SDL_IntersectRect(&bounds, &covered, &inside) == SDL_TRUE &&
+                                  SDL_RectEquals(&inside, &bounds) == SDL_TRUE;
+            const bool clear = tile == State::kWaiting && !replaced;
+            if (clear && run < 0) {
+                run = column;
+            } else if (!clear && run >= 0) {
+                Fill(row, run, column - 1);
+                run = -1;
+            }
+            tile = State::kDrawn;
+        }
+        if (run >= 0) {
+            Fill(row, run, lastColumn);
+        }
+    }
+}
+
+void ClearTiles::Finish() {
+    if (canvas_ == nullptr) {
+        return;
+    }
+    for (int row = 0; row < rows_; ++row) {
+        int run = -1;
+        for (int column = 0; column <= columns_; ++column) {
+            const bool waiting = column < columns_ && At(column, row) == State::kWaiting;
+            if (waiting) {
+                At(column, row) = State::kClear;
+                run = run < 0 ? column : run;
+            } else if (run >= 0) {
+                Fill(row, run, column - 1);
+                run = -1;
+            }
+        }
+    }
+}
+
+void ClearTiles::Fill(int row, int first, int last) {
+    const SDL_Rect from = TileRect(first, row);
+    const SDL_Rect to = TileRect(last, row);
+    const int width = to.x + to.w - from.x;
+    for (int y = from.y; y < from.y + from.h; ++y) {
+        auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * canvas_->pitch);
+        std::fill_n(pixels + from.x, width, pixel_);
+    }
+}
+
+}  // namespace platform
