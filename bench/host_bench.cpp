@@ -1,8 +1,8 @@
 // The SDL host on the play screen ("Game") at 1920×1080, software renderer, offscreen, with the
 // built-in player at the scrollbar: its frame once the countdown is over against an empty
-// clear-and-present and a plain-SDL replay of the same frame (rawReplay), both measured between
-// its frames, the runtime's own frame work, and the heap
-// allocations (every malloc, from any library) per frame.
+// clear-and-present and a plain-SDL replay of the same frame (rawReplay), both measured in rounds
+// between its frames, the runtime's own frame work, and the heap allocations (every malloc, from
+// any library) per frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/headless/headless_host.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/sdl/sdl_host.h"
 #include "play/auto_player.h"
 #include "play/game_controller.h"
@@ -33,6 +34,10 @@ using namespace platform;
 constexpr double kFrame = 1.0 / 60.0;
 // Measured frames per run: 25 seconds of play, most of a level.
 constexpr int kMeasuredFrames = 1500;
+// Game frames between two rounds of floor frames. A game frame follows the game's own last frame
+// on the same pixels, as when it is played, and not another program's full-screen drawing;
+// half a second apart, both still see the same machine load.
+constexpr int kFramesPerRound = 30;
 
 double Milliseconds(std::chrono::steady_clock::duration elapsed) {
     return std::chrono::duration<double, std::milli>(elapsed).count();
@@ -156,7 +161,7 @@ double FloorFrameMilliseconds(SDL_Renderer* renderer) {
 }
 
 // The whole frame of level `range(0)` in play: events, the engine's frame, drawing and
-// presenting, with a floor frame after each so that both see the same machine load.
+// presenting, with as many floor frames after each round of them and a replay of the last.
 void BM_HostGameFrame(benchmark::State& state) {
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
@@ -165,6 +170,7 @@ void BM_HostGameFrame(benchmark::State& state) {
     FrameRecord frames;
     FrameRecord floor;
     FrameRecord raw;
+    int played = 0;
     for (auto _ : state) {
         level.ReachPlay();
         level.Act();
@@ -173,9 +179,14 @@ void BM_HostGameFrame(benchmark::State& state) {
         host.StepFrame(kFrame);
         const double spent = Milliseconds(std::chrono::steady_clock::now() - start);
         frames.Add(spent, bench::AllocationCount() - before);
-        floor.Add(FloorFrameMilliseconds(host.renderer()), 0);
-        raw.Add(RawReplayMilliseconds(host), 0);
         state.SetIterationTime(spent / 1000.0);
+        if (++played % kFramesPerRound == 0) {
+            for (int i = 0; i < kFramesPerRound; ++i) {
+                floor.Add(FloorFrameMilliseconds(host.renderer()), 0);
+            }
+            raw.Add(RawReplayMilliseconds(host), 0);
+            host.paint().ForgetCanvas();
+        }
     }
     frames.Report(state);
     state.counters["floorMs"] = floor.median();
