@@ -405,13 +405,17 @@ void SdlHost::HandleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
             SetPaused(false);
             break;
+        // A new window surface may sit where the last one was, at the same size, holding none of
+        // its pixels.
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateOutputSize();
+            paint_->ForgetCanvas();
             break;
         // The window system may have lost what was on screen.
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
             shownValid_ = false;
+            paint_->ForgetCanvas();
             break;
         default:
             break;
