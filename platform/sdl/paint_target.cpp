@@ -390,30 +390,43 @@ void PaintTarget::Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect
     }
 }
 
-bool PaintTarget::LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
-    if (canvas_ == nullptr || part.w != at.w || part.h != at.h) {
-        return false;
+PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, const SDL_Rect& part,
+                                                const SDL_Rect& at) const {
+    SDL_Rect shown;
+    if (canvas_ == nullptr || part.w != at.w || part.h != at.h || !Visible(at, shown) ||
+        !SDL_RectEquals(&shown, &at)) {
+        return CanvasWay::kNone;
     }
     Uint8 r = 0;
     Uint8 g = 0;
     Uint8 b = 0;
     Uint8 a = 0;
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
     Uint32 format = 0;
     int width = 0;
     int height = 0;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &mode);
     SDL_QueryTexture(texture, &format, nullptr, &width, &height);
-    // Opaque copies share the canvas's layout; anything else blends as an ARGB picture.
-    const bool copied = mode == SDL_BLENDMODE_NONE && format == canvas_->format->format;
-    const bool blended = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
     const SDL_Rect whole{0, 0, width, height};
-    SDL_Rect shown;
-    if ((r & g & b & a) != 255 || !(copied || blended) || !Visible(at, shown) ||
-        !SDL_RectEquals(&shown, &at) || !SDL_IntersectRect(&part, &whole, &shown) ||
+    if ((r & g & b & a) != 255 || SDL_IntersectRect(&part, &whole, &shown) == SDL_FALSE ||
         !SDL_RectEquals(&shown, &part)) {
+        return CanvasWay::kNone;
+    }
+    // Opaque copies share the canvas's layout; anything else blends as an ARGB picture.
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode == SDL_BLENDMODE_NONE && format == canvas_->format->format) {
+        return CanvasWay::kCopied;
+    }
+    if (mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888) {
+        return CanvasWay::kBlended;
+    }
+    return CanvasWay::kNone;
+}
+
+bool PaintTarget::LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
+    const CanvasWay way = WayOnCanvas(texture, part, at);
+    if (way == CanvasWay::kNone) {
         return false;
     }
     SettleRenderer();
@@ -426,7 +439,7 @@ bool PaintTarget::LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const 
     const PixelRows onto{static_cast<Uint8*>(canvas_->pixels), canvas_->pitch, canvas_->w,
                          canvas_->h};
     const SDL_Rect all{0, 0, part.w, part.h};
-    if (copied) {
+    if (way == CanvasWay::kCopied) {
         CopyPixels(from, all, onto, {at.x, at.y});
     } else {
         BlendPixels(from, all, onto, {at.x, at.y});

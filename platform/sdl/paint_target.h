@@ -82,6 +82,10 @@ private:
     // onto the canvas when it can be, else by the renderer.
     void Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
     bool LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
+    // Whether such a copy can go straight onto the canvas, and how: only untinted, and only
+    // whole parts of the texture onto what shows.
+    enum class CanvasWay { kNone, kCopied, kBlended };
+    CanvasWay WayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) const;
     // Issues the clear still held back.
     void Flush();
     // The software renderer's own pixels, when this frame can be drawn straight onto them: no
