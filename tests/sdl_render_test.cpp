@@ -41,6 +41,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
+#include "play/auto_player.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
@@ -890,6 +891,53 @@ TEST(SdlCullingTest, FramesLookTheSameWithAndWithoutWhatIsLeftOut) {
         }
         EXPECT_EQ(differing, 0);
     }
+}
+
+// Frame after frame of a level the built-in player plays, the canvas kept from the frame before,
+// its clear left where it still lies, draws just what the same frame draws cleared whole.
+TEST(SdlCanvasTest, AKeptCanvasDrawsWhatAWholeClearDraws) {
+    platform::test::UseOffscreenDrivers();
+    constexpr int kGameWidth = 960;
+    constexpr int kGameHeight = 540;
+    Engine engine(::QuietOptions());
+    SdlHost host(engine, platform::test::OffscreenHostOptions(kGameWidth, kGameHeight));
+    engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
+    engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
+    RegisterGame(engine);
+    const auto read = [&] {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(kGameWidth * kGameHeight));
+        SDL_RenderReadPixels(host.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             kGameWidth * 4);
+        return pixels;
+    };
+    Variables::CurrentLevel = 3;
+    ASSERT_TRUE(engine.LoadScreen("Game"));
+    AutoPlayer player(engine, AutoPlayer::Settings::From(engine.appSettings()));
+    int compared = 0;
+    for (int frame = 0; frame < 900; ++frame) {  // the countdown, then a dozen seconds of play
+        player.Step(1.0f / 60.0f);
+        host.StepFrame(1.0 / 60.0);
+        if (frame % 5 != 0) {
+            continue;
+        }
+        const std::vector<Uint32> kept = read();
+        host.paint().ForgetCanvas();
+        host.shownFrame().Replay(host.paint(), Color::Black());
+        const std::vector<Uint32> whole = read();
+        int differing = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            for (const int shift : {0, 8, 16}) {
+                const int a = static_cast<int>((kept[i] >> shift) & 0xFF);
+                const int b = static_cast<int>((whole[i] >> shift) & 0xFF);
+                // After a change of the field's grey the frame blends copies that the replay,
+                // over a clear it has seen, lays over it: they round up to three steps apart.
+                differing += std::abs(a - b) > 3 ? 1 : 0;
+            }
+        }
+        ASSERT_EQ(differing, 0) << "frame " << frame;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 180);
 }
 
 }  // namespace
