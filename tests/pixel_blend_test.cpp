@@ -17,7 +17,7 @@ constexpr int kWidth = 256;  // one column for each opacity
 constexpr int kHeight = 6;
 
 PixelRows RowsOf(SDL_Surface* surface) {
-    return {static_cast<Uint8*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    return {static_cast<Uint8*>(surface->pixels), surface->pitch};
 }
 
 // Every opacity across, a different colour down each row; the last row's colours are extremes.

@@ -31,6 +31,22 @@ SDL_Rect ClearTiles::TileRect(int column, int row) const {
     return {x, y, std::min(kTileWidth, width_ - x), std::min(kTileHeight, height_ - y)};
 }
 
+template <typename Clears>
+void ClearTiles::FillRuns(int row, int first, int last, Clears clears) {
+    int run = -1;  // the first tile of the run being gathered
+    for (int column = first; column <= last; ++column) {
+        if (clears(column)) {
+            run = run < 0 ? column : run;
+        } else if (run >= 0) {
+            Fill(row, run, column - 1);
+            run = -1;
+        }
+    }
+    if (run >= 0) {
+        Fill(row, run, last);
+    }
+}
+
 void ClearTiles::Prepare(const SDL_Rect& rect, const SDL_Rect& covered) {
     const SDL_Rect output{0, 0, width_, height_};
     SDL_Rect area;
@@ -42,25 +58,16 @@ void ClearTiles::Prepare(const SDL_Rect& rect, const SDL_Rect& covered) {
     const int firstRow = area.y / kTileHeight;
     const int lastRow = (area.y + area.h - 1) / kTileHeight;
     for (int row = firstRow; row <= lastRow; ++row) {
-        int run = -1;  // the first tile of the run of tiles to clear
-        for (int column = firstColumn; column <= lastColumn; ++column) {
+        FillRuns(row, firstColumn, lastColumn, [this, row, &covered](int column) {
             State& tile = At(column, row);
             const SDL_Rect bounds = TileRect(column, row);
             SDL_Rect inside;
             const bool replaced = SDL_IntersectRect(&bounds, &covered, &inside) == SDL_TRUE &&
                                   SDL_RectEquals(&inside, &bounds) == SDL_TRUE;
             const bool clear = tile == State::kWaiting && !replaced;
-            if (clear && run < 0) {
-                run = column;
-            } else if (!clear && run >= 0) {
-                Fill(row, run, column - 1);
-                run = -1;
-            }
             tile = State::kDrawn;
-        }
-        if (run >= 0) {
-            Fill(row, run, lastColumn);
-        }
+            return clear;
+        });
     }
 }
 
@@ -69,17 +76,12 @@ void ClearTiles::Finish() {
         return;
     }
     for (int row = 0; row < rows_; ++row) {
-        int run = -1;
-        for (int column = 0; column <= columns_; ++column) {
-            const bool waiting = column < columns_ && At(column, row) == State::kWaiting;
-            if (waiting) {
-                At(column, row) = State::kClear;
-                run = run < 0 ? column : run;
-            } else if (run >= 0) {
-                Fill(row, run, column - 1);
-                run = -1;
-            }
-        }
+        FillRuns(row, 0, columns_ - 1, [this, row](int column) {
+            State& tile = At(column, row);
+            const bool waiting = tile == State::kWaiting;
+            tile = waiting ? State::kClear : tile;
+            return waiting;
+        });
     }
 }
 

@@ -41,6 +41,10 @@ private:
     SDL_Rect TileRect(int column, int row) const;
     // The clear written over tiles `first` to `last` (inclusive) of one row of tiles.
     void Fill(int row, int first, int last);
+    // Over tiles `first` to `last` of a row, the clear written in one go along each run of tiles
+    // for which `clears(column)` says so.
+    template <typename Clears>
+    void FillRuns(int row, int first, int last, Clears clears);
 
     SDL_Surface* canvas_ = nullptr;
     int width_ = 0;

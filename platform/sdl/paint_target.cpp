@@ -172,6 +172,11 @@ void PaintTarget::PrepareCanvas(const SDL_Rect& rect, const SDL_Rect& covered) {
     }
 }
 
+void PaintTarget::BeforeRendererDraws(const SDL_Rect& rect, const SDL_Rect& covered) {
+    PrepareCanvas(rect, covered);
+    queued_ = true;
+}
+
 void PaintTarget::EndFrame() {
     Flush();
     if (canvas_ != nullptr) {
@@ -233,12 +238,11 @@ void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
         return;
     }
     Flush();
-    PrepareCanvas(visible, colour.a == 255 ? visible : SDL_Rect{});
+    BeforeRendererDraws(visible, colour.a == 255 ? visible : SDL_Rect{});
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_SetRenderDrawBlendMode(renderer_,
                                colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(renderer_, &visible);
-    queued_ = true;
     Touch(visible);
 }
 
@@ -344,9 +348,8 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     SDL_SetTextureAlphaMod(texture, tint.a);
     // The plain copy is far cheaper in the software renderer.
     if (flipX) {
-        PrepareCanvas(visible);
+        BeforeRendererDraws(visible);
         SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
-        queued_ = true;
     } else if (tints_ && InParts(picture.tiles, from, to)) {
         // Accelerated renderers blend at no cost worth more calls.
         picture.tiles->Spans(Shown(from, to, visible), false, spans_);
@@ -354,9 +357,8 @@ void PaintTarget::DrawDirect(const Picture& picture, SDL_Color tint, const SDL_R
     } else if (from.w == to.w && from.h == to.h) {
         Lay(texture, Shown(from, to, visible), visible);
     } else {
-        PrepareCanvas(visible);
+        BeforeRendererDraws(visible);
         SDL_RenderCopy(renderer_, texture, &from, &to);
-        queued_ = true;
     }
 }
 
@@ -380,18 +382,19 @@ void PaintTarget::CopySpans(SDL_Texture* texture, SDL_Texture* laid, const SDL_R
 }
 
 void PaintTarget::Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     SDL_GetTextureBlendMode(texture, &mode);
     // A copy without blending replaces all it covers: no clear is needed under it.
-    PrepareCanvas(at, mode == SDL_BLENDMODE_NONE ? at : SDL_Rect{});
-    if (!LayOnCanvas(texture, part, at)) {
+    const SDL_Rect covered = mode == SDL_BLENDMODE_NONE ? at : SDL_Rect{};
+    const CanvasWay way = WayOnCanvas(texture, mode, part, at);
+    if (way == CanvasWay::kNone || !LayOnCanvas(texture, way, part, at, covered)) {
+        BeforeRendererDraws(at, covered);
         SDL_RenderCopy(renderer_, texture, &part, &at);
-        queued_ = true;
     }
 }
 
-PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, const SDL_Rect& part,
-                                                const SDL_Rect& at) const {
+PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, SDL_BlendMode mode,
+                                                const SDL_Rect& part, const SDL_Rect& at) const {
     SDL_Rect shown;
     if (canvas_ == nullptr || part.w != at.w || part.h != at.h || !Visible(at, shown) ||
         !SDL_RectEquals(&shown, &at)) {
@@ -413,8 +416,6 @@ PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, const SDL_
         return CanvasWay::kNone;
     }
     // Opaque copies share the canvas's layout; anything else blends as an ARGB picture.
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    SDL_GetTextureBlendMode(texture, &mode);
     if (mode == SDL_BLENDMODE_NONE && format == canvas_->format->format) {
         return CanvasWay::kCopied;
     }
@@ -424,20 +425,17 @@ PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, const SDL_
     return CanvasWay::kNone;
 }
 
-bool PaintTarget::LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) {
-    const CanvasWay way = WayOnCanvas(texture, part, at);
-    if (way == CanvasWay::kNone) {
-        return false;
-    }
+bool PaintTarget::LayOnCanvas(SDL_Texture* texture, CanvasWay way, const SDL_Rect& part,
+                              const SDL_Rect& at, const SDL_Rect& covered) {
     SettleRenderer();
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) {
         return false;
     }
-    const PixelRows from{static_cast<Uint8*>(pixels), pitch, part.w, part.h};
-    const PixelRows onto{static_cast<Uint8*>(canvas_->pixels), canvas_->pitch, canvas_->w,
-                         canvas_->h};
+    PrepareCanvas(at, covered);
+    const PixelRows from{static_cast<Uint8*>(pixels), pitch};
+    const PixelRows onto{static_cast<Uint8*>(canvas_->pixels), canvas_->pitch};
     const SDL_Rect all{0, 0, part.w, part.h};
     if (way == CanvasWay::kCopied) {
         CopyPixels(from, all, onto, {at.x, at.y});
@@ -466,11 +464,10 @@ void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect
         return;
     }
     Flush();
-    PrepareCanvas(visible);
+    BeforeRendererDraws(visible);
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_RenderCopyExF(renderer_, texture, &source, &to, degrees, &pivot, flip);
-    queued_ = true;
     Touch(visible);
 }
 

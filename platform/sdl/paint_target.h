@@ -81,11 +81,15 @@ private:
     // An unscaled copy of `part` of the texture onto `at` (output pixels, within what shows):
     // onto the canvas when it can be, else by the renderer.
     void Lay(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
-    bool LayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at);
     // Whether such a copy can go straight onto the canvas, and how: only untinted, and only
     // whole parts of the texture onto what shows.
     enum class CanvasWay { kNone, kCopied, kBlended };
-    CanvasWay WayOnCanvas(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& at) const;
+    CanvasWay WayOnCanvas(SDL_Texture* texture, SDL_BlendMode mode, const SDL_Rect& part,
+                          const SDL_Rect& at) const;
+    // The copy laid onto the canvas, the clear prepared under it; false when the texture's
+    // pixels cannot be reached, and nothing is drawn.
+    bool LayOnCanvas(SDL_Texture* texture, CanvasWay way, const SDL_Rect& part, const SDL_Rect& at,
+                     const SDL_Rect& covered);
     // Issues the clear still held back.
     void Flush();
     // The software renderer's own pixels, when this frame can be drawn straight onto them: no
@@ -94,6 +98,9 @@ private:
     // Before drawing over `rect` (output pixels), the clear written under it where it shows;
     // `covered` is what the draw replaces whole.
     void PrepareCanvas(const SDL_Rect& rect, const SDL_Rect& covered = SDL_Rect{});
+    // The renderer is about to draw over `rect`: the clear prepared under it first (`covered`
+    // as for PrepareCanvas), and the draw counted as held in its queue.
+    void BeforeRendererDraws(const SDL_Rect& rect, const SDL_Rect& covered = SDL_Rect{});
     // Carries out the draws the renderer still holds, before the canvas is written.
     void SettleRenderer();
     // `rect` cut to the output and the clip; false when nothing of it remains.

@@ -11,8 +11,6 @@ namespace platform {
 struct PixelRows {
     Uint8* pixels = nullptr;
     int pitch = 0;
-    int width = 0;
-    int height = 0;
 
     Uint32* Row(int y) const { return reinterpret_cast<Uint32*>(pixels + y * pitch); }
 };
