@@ -11,6 +11,7 @@
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/text_rasterizer.h"
+#include "tests/channel_difference.h"
 #include "tests/surface_renderer.h"
 
 namespace {
@@ -114,15 +115,7 @@ TEST_F(OutlinedTextTest, OnePictureLooksAsItsCopiesLaidInTurn) {
                  kAt.y + static_cast<int>(outlined.offset.y)},
                 outlined.picture.width, outlined.picture.height);
             const std::vector<Uint32> once = Read();
-            int worst = 0;
-            for (std::size_t i = 0; i < once.size(); ++i) {
-                for (const int shift : {0, 8, 16}) {
-                    const int a = static_cast<int>((once[i] >> shift) & 0xFF);
-                    const int b = static_cast<int>((inTurn[i] >> shift) & 0xFF);
-                    worst = std::max(worst, std::abs(a - b));
-                }
-            }
-            EXPECT_LE(worst, kTolerance);
+            EXPECT_LE(test::CompareChannels(once, inTurn, kTolerance).largest, kTolerance);
         }
         paint_.Release(outlined.picture);
     }

@@ -15,6 +15,7 @@
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "tests/channel_difference.h"
 #include "tests/surface_renderer.h"
 
 namespace {
@@ -205,19 +206,9 @@ TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
         ASSERT_NE(picture.tiles, nullptr);
         const std::vector<Uint32> painted = Painted(paint, picture, c, frames);
         const std::vector<Uint32> plain = Plain(picture, c);
-        int differing = 0;
-        int firstAt = -1;
-        for (std::size_t i = 0; i < painted.size(); ++i) {
-            for (const int shift : {0, 8, 16}) {
-                const int a = static_cast<int>((painted[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((plain[i] >> shift) & 0xFF);
-                if (std::abs(a - b) > kTolerance) {
-                    firstAt = firstAt < 0 ? static_cast<int>(i) : firstAt;
-                    ++differing;
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << "first at x " << firstAt % kWidth << ", y " << firstAt / kWidth;
+        const test::ChannelDifference apart = test::CompareChannels(painted, plain, kTolerance);
+        EXPECT_EQ(apart.beyond, 0)
+            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
         paint.Release(picture);
     }
 }

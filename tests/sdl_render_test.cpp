@@ -44,6 +44,7 @@
 #include "play/auto_player.h"
 #include "state/save_key.h"
 #include "state/variables.h"
+#include "tests/channel_difference.h"
 #include "tests/test_engine.h"
 
 namespace {
@@ -852,89 +853,75 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
 }
 
-// Leaving out what cannot show changes no pixel: each screen of the game drawn as the host
-// draws it, then its recorded frame replayed whole, nothing left out.
-TEST(SdlCullingTest, FramesLookTheSameWithAndWithoutWhatIsLeftOut) {
-    platform::test::UseOffscreenDrivers();
-    constexpr int kGameWidth = 960;
-    constexpr int kGameHeight = 540;
-    Engine engine(::QuietOptions());
-    SdlHost host(engine, platform::test::OffscreenHostOptions(kGameWidth, kGameHeight));
-    engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
-    engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
-    RegisterGame(engine);
-    const auto read = [&] {
+// The game's own screens through the SDL host, offscreen with the software renderer, past the
+// first level's lesson and with no cross-promotion service to reach.
+class GameScreens : public ::testing::Test {
+protected:
+    static constexpr int kGameWidth = 960;
+    static constexpr int kGameHeight = 540;
+
+    GameScreens() : engine_(::QuietOptions()), host_(engine_, Options()) {
+        engine_.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
+        engine_.settings().SetInt(SaveKey::TutorialIsDone(), 1);
+        RegisterGame(engine_);
+        Variables::CurrentLevel = 3;
+    }
+
+    std::vector<Uint32> Read() {
         std::vector<Uint32> pixels(static_cast<std::size_t>(kGameWidth * kGameHeight));
-        SDL_RenderReadPixels(host.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+        SDL_RenderReadPixels(host_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                              kGameWidth * 4);
         return pixels;
-    };
-    Variables::CurrentLevel = 3;
+    }
+
+    Engine engine_;
+    SdlHost host_;
+
+private:
+    static SdlHostOptions Options() {
+        platform::test::UseOffscreenDrivers();  // before the host starts SDL
+        return platform::test::OffscreenHostOptions(kGameWidth, kGameHeight);
+    }
+};
+
+using SdlCullingTest = GameScreens;
+using SdlCanvasTest = GameScreens;
+
+// Leaving out what cannot show changes no pixel: each screen of the game drawn as the host
+// draws it, then its recorded frame replayed whole, nothing left out.
+TEST_F(SdlCullingTest, FramesLookTheSameWithAndWithoutWhatIsLeftOut) {
     for (const char* screen : {"StartScreen", "Levels", "Choose", "Game"}) {
         SCOPED_TRACE(screen);
-        ASSERT_TRUE(engine.LoadScreen(screen));
+        ASSERT_TRUE(engine_.LoadScreen(screen));
         for (int frame = 0; frame < 300; ++frame) {  // past the play screen's countdown
-            host.StepFrame(1.0 / 60.0);
+            host_.StepFrame(1.0 / 60.0);
         }
-        host.Draw();
-        const std::vector<Uint32> culled = read();
-        host.shownFrame().ReplayAll(host.paint(), Color::Black());
-        const std::vector<Uint32> whole = read();
-        int differing = 0;
-        for (std::size_t i = 0; i < culled.size(); ++i) {
-            for (const int shift : {0, 8, 16}) {
-                const int a = static_cast<int>((culled[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((whole[i] >> shift) & 0xFF);
-                // Copies laid over the clear round a step apart from blended ones.
-                differing += std::abs(a - b) > 2 ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        host_.Draw();
+        const std::vector<Uint32> culled = Read();
+        host_.shownFrame().ReplayAll(host_.paint(), Color::Black());
+        // Copies laid over the clear round a step apart from blended ones.
+        EXPECT_EQ(platform::test::CompareChannels(culled, Read(), 2).beyond, 0);
     }
 }
 
 // Frame after frame of a level the built-in player plays, the canvas kept from the frame before,
 // its clear left where it still lies, draws just what the same frame draws cleared whole.
-TEST(SdlCanvasTest, AKeptCanvasDrawsWhatAWholeClearDraws) {
-    platform::test::UseOffscreenDrivers();
-    constexpr int kGameWidth = 960;
-    constexpr int kGameHeight = 540;
-    Engine engine(::QuietOptions());
-    SdlHost host(engine, platform::test::OffscreenHostOptions(kGameWidth, kGameHeight));
-    engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
-    engine.settings().SetInt(SaveKey::TutorialIsDone(), 1);
-    RegisterGame(engine);
-    const auto read = [&] {
-        std::vector<Uint32> pixels(static_cast<std::size_t>(kGameWidth * kGameHeight));
-        SDL_RenderReadPixels(host.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             kGameWidth * 4);
-        return pixels;
-    };
-    Variables::CurrentLevel = 3;
-    ASSERT_TRUE(engine.LoadScreen("Game"));
-    AutoPlayer player(engine, AutoPlayer::Settings::From(engine.appSettings()));
+TEST_F(SdlCanvasTest, AKeptCanvasDrawsWhatAWholeClearDraws) {
+    ASSERT_TRUE(engine_.LoadScreen("Game"));
+    AutoPlayer player(engine_, AutoPlayer::Settings::From(engine_.appSettings()));
     int compared = 0;
     for (int frame = 0; frame < 900; ++frame) {  // the countdown, then a dozen seconds of play
         player.Step(1.0f / 60.0f);
-        host.StepFrame(1.0 / 60.0);
+        host_.StepFrame(1.0 / 60.0);
         if (frame % 5 != 0) {
             continue;
         }
-        const std::vector<Uint32> kept = read();
-        host.paint().ForgetCanvas();
-        host.shownFrame().Replay(host.paint(), Color::Black());
-        const std::vector<Uint32> whole = read();
-        int differing = 0;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            for (const int shift : {0, 8, 16}) {
-                const int a = static_cast<int>((kept[i] >> shift) & 0xFF);
-                const int b = static_cast<int>((whole[i] >> shift) & 0xFF);
-                // After a change of the field's grey the frame blends copies that the replay,
-                // over a clear it has seen, lays over it: they round up to three steps apart.
-                differing += std::abs(a - b) > 3 ? 1 : 0;
-            }
-        }
-        ASSERT_EQ(differing, 0) << "frame " << frame;
+        const std::vector<Uint32> kept = Read();
+        host_.paint().ForgetCanvas();
+        host_.shownFrame().Replay(host_.paint(), Color::Black());
+        // After a change of the field's grey the frame blends copies that the replay, over a
+        // clear it has seen, lays over it: they round up to three steps apart.
+        ASSERT_EQ(platform::test::CompareChannels(kept, Read(), 3).beyond, 0) << "frame " << frame;
         ++compared;
     }
     EXPECT_EQ(compared, 180);
