@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/clear_tiles.h"
+#include "platform/sdl/pixel_rows.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ protected:
               SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)) {}
     ~ClearTilesTest() override { SDL_FreeSurface(canvas_); }
 
-    Uint32& At(int x, int y) const {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
-                                         y * canvas_->pitch)[x];
-    }
+    Uint32& At(int x, int y) const { return RowsOf(*canvas_).Row(y)[x]; }
     // A draw: the clear prepared under `rect`, then the rect inked.
     void Draw(const SDL_Rect& rect, const SDL_Rect& covered = SDL_Rect{}) {
         tiles_.Prepare(rect, covered);

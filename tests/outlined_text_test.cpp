@@ -10,6 +10,7 @@
 
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/text_rasterizer.h"
 #include "tests/channel_difference.h"
 #include "tests/surface_renderer.h"
@@ -31,8 +32,7 @@ SDL_Surface* MakeGlyphs() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kGlyphWidth, kGlyphHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < kGlyphHeight; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        Uint32* row = RowsOf(*surface).Row(y);
         for (int x = 0; x < kGlyphWidth; ++x) {
             const float bar = 1.0f - std::abs(static_cast<float>(y) - 8.0f) / 3.0f;
             const float upright = 1.0f - std::abs(static_cast<float>(x) - 10.0f) / 2.5f;

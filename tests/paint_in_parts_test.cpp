@@ -15,6 +15,7 @@
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/pixel_rows.h"
 #include "tests/channel_difference.h"
 #include "tests/surface_renderer.h"
 
@@ -37,8 +38,7 @@ SDL_Surface* MakePicture(Fill fill) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < kPictureHeight; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        Uint32* row = RowsOf(*surface).Row(y);
         for (int x = 0; x < kPictureWidth; ++x) {
             Uint32 alpha = 255;
             if (fill == Fill::kClear || (fill == Fill::kMixed && (x < 37 || y < 10))) {

@@ -16,15 +16,11 @@ using namespace platform;
 constexpr int kWidth = 256;  // one column for each opacity
 constexpr int kHeight = 6;
 
-PixelRows RowsOf(SDL_Surface* surface) {
-    return {static_cast<Uint8*>(surface->pixels), surface->pitch};
-}
-
 // Every opacity across, a different colour down each row; the last row's colours are extremes.
 SDL_Surface* MakeOver() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    const PixelRows rows = RowsOf(surface);
+    const PixelRows rows = RowsOf(*surface);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const auto a = static_cast<Uint32>(x);
@@ -38,7 +34,7 @@ SDL_Surface* MakeOver() {
 
 SDL_Surface* MakeUnder(Uint32 format) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
-    const PixelRows rows = RowsOf(surface);
+    const PixelRows rows = RowsOf(*surface);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             rows.Row(y)[x] = static_cast<Uint32>(x * 13 + y * 71) * 0x01070503u;
@@ -71,13 +67,13 @@ TEST(PixelBlendTest, BlendsAsTheRenderersBlit) {
         SDL_Rect from = c.part;
         SDL_Rect to = c.part;
         ASSERT_EQ(SDL_BlitSurface(over, &from, byRenderer, &to), 0) << SDL_GetError();
-        BlendPixels(RowsOf(over), c.part, RowsOf(byRows), {c.part.x, c.part.y});
+        BlendPixels(RowsOf(*over), c.part, RowsOf(*byRows), {c.part.x, c.part.y});
         int differing = 0;
         std::string first;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const Uint32 want = RowsOf(byRenderer).Row(y)[x];
-                const Uint32 got = RowsOf(byRows).Row(y)[x];
+                const Uint32 want = RowsOf(*byRenderer).Row(y)[x];
+                const Uint32 got = RowsOf(*byRows).Row(y)[x];
                 if (want != got && ++differing == 1) {
                     first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
                             std::to_string(got) + " for " + std::to_string(want);

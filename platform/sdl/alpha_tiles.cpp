@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace platform {
 
 void AlphaTiles::Begin(int width, int height) {
@@ -15,9 +17,7 @@ void AlphaTiles::Begin(int width, int height) {
 void AlphaTiles::Analyse(const SDL_Surface& surface) {
     Begin(surface.w, surface.h);
     for (int y = 0; y < height_; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        const Uint32* row = RowsOf(surface).Row(y);
         for (int x = 0; x < width_; ++x) {
             Note(x, y, row[x] >> 24);
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace platform {
 
 void ClearTiles::Begin(SDL_Surface* canvas, Uint32 pixel) {
@@ -90,9 +92,7 @@ void ClearTiles::Fill(int row, int first, int last) {
     const SDL_Rect to = TileRect(last, row);
     const int width = to.x + to.w - from.x;
     for (int y = from.y; y < from.y + from.h; ++y) {
-        auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * canvas_->pitch);
-        std::fill_n(pixels + from.x, width, pixel_);
+        std::fill_n(RowsOf(*canvas_).Row(y) + from.x, width, pixel_);
     }
 }
 

@@ -62,12 +62,11 @@ bool FindUniform(SDL_Surface* surface, SDL_Color& colour) {
     if (SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const auto* row0 = static_cast<const Uint32*>(surface->pixels);
-    const Uint32 first = surface->w > 0 && surface->h > 0 ? row0[0] : 0;
+    const PixelRows rows = RowsOf(*surface);
+    const Uint32 first = surface->w > 0 && surface->h > 0 ? rows.Row(0)[0] : 0;
     bool uniform = (first >> 24) == 0xFF;
     for (int y = 0; uniform && y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const Uint32* row = rows.Row(y);
         uniform = std::all_of(row, row + surface->w, [first](Uint32 p) { return p == first; });
     }
     SDL_UnlockSurface(surface);
@@ -435,7 +434,7 @@ bool PaintTarget::LayOnCanvas(SDL_Texture* texture, CanvasWay way, const SDL_Rec
     }
     PrepareCanvas(at, covered);
     const PixelRows from{static_cast<Uint8*>(pixels), pitch};
-    const PixelRows onto{static_cast<Uint8*>(canvas_->pixels), canvas_->pitch};
+    const PixelRows onto = RowsOf(*canvas_);
     const SDL_Rect all{0, 0, part.w, part.h};
     if (way == CanvasWay::kCopied) {
         CopyPixels(from, all, onto, {at.x, at.y});

@@ -1,9 +1,11 @@
 #pragma once
-// Unscaled copies between rows of 32-bit pixels in memory, for drawing straight onto the
-// software renderer's own pixels: opaque parts are copied, the rest blended with the renderer's
+// Rows of 32-bit pixels in memory, and unscaled copies between them for drawing straight onto
+// the software renderer's own pixels: opaque parts are copied, the rest blended with the renderer's
 // own arithmetic, four pixels at a time, so that either way draws the same picture.
 
 #include <SDL.h>
+
+#include <cstddef>
 
 namespace platform {
 
@@ -12,8 +14,15 @@ struct PixelRows {
     Uint8* pixels = nullptr;
     int pitch = 0;
 
-    Uint32* Row(int y) const { return reinterpret_cast<Uint32*>(pixels + y * pitch); }
+    Uint32* Row(int y) const {
+        return reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+    }
 };
+
+// The rows of a 32-bit surface's pixels.
+inline PixelRows RowsOf(const SDL_Surface& surface) {
+    return {static_cast<Uint8*>(surface.pixels), surface.pitch};
+}
 
 // `part` of `from` onto `to`, its top-left at `at`; both must hold it whole.
 void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/pixel_rows.h"
 
 namespace platform {
 
@@ -133,9 +134,7 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
         const float b = colour.b / 255.0f;
         const float a = colour.a / 255.0f;
         for (int y = 0; y < from.h; ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * from.pitch);
+            const Uint32* row = RowsOf(from).Row(y);
             float* to = &laid[(static_cast<std::size_t>(y + at.y) * width + at.x) * 4];
             for (int x = 0; x < from.w; ++x, to += 4) {
                 const Uint32 p = row[x];
@@ -164,8 +163,7 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
         return static_cast<Uint32>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        Uint32* row = RowsOf(*surface).Row(y);
         const float* p = &laid[static_cast<std::size_t>(y) * width * 4];
         for (int x = 0; x < width; ++x, p += 4) {
             const float a = p[3];

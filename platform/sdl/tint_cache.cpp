@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/sdl/pixel_rows.h"
+
 namespace platform {
 
 namespace {
@@ -188,10 +190,11 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     const auto alpha = Ramp(request.tint.a);
     const SDL_Color under = request.background;
     const int last = request.width - 1;
+    const PixelRows fromRows = RowsOf(*source);
+    const PixelRows toRows{static_cast<Uint8*>(target), pitch};
     for (int y = 0; y < request.height; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(source->pixels) + y * source->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + y * pitch);
+        const Uint32* from = fromRows.Row(y);
+        Uint32* to = toRows.Row(y);
         for (int x = 0; x < request.width; ++x) {
             const Uint32 p = from[request.flipX ? last - x : x];
             const unsigned a = alpha[p >> 24];
