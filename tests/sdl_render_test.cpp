@@ -384,6 +384,49 @@ TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// A picture drawn at a new size every frame (a label that grows as it fades) is left to the
+// renderer to scale once its size has changed twice in a row; held at one size, it is prepared
+// again. Drawn at two sizes in one frame, each keeps its copy.
+TEST_F(SdlRenderTest, TintCacheLeavesAGrowingPictureToTheRenderer) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.tint = {255, 255, 255, 128};
+    const auto copyAt = [&](int side) {
+        request.width = side;
+        request.height = side;
+        return cache.Get(*picture, request);
+    };
+    EXPECT_NE(copyAt(80), nullptr);
+    cache.EndFrame();
+    EXPECT_NE(copyAt(84), nullptr);  // one new size: drawn at it from now on, maybe
+    cache.EndFrame();
+    for (int side = 88; side < 120; side += 4) {
+        EXPECT_EQ(copyAt(side), nullptr) << side;
+        cache.EndFrame();
+    }
+    EXPECT_EQ(copyAt(120), nullptr);
+    cache.EndFrame();
+    EXPECT_EQ(cache.preparations(), 2);
+    SDL_Texture* still = copyAt(120);  // the size of the frame before
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(copyAt(120), still);
+    EXPECT_EQ(cache.preparations(), 3);
+
+    cache.EndFrame();
+    SDL_Texture* small = copyAt(70);
+    SDL_Texture* large = copyAt(90);
+    cache.EndFrame();
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(copyAt(70), small);
+        EXPECT_EQ(copyAt(90), large);
+        cache.EndFrame();
+    }
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);

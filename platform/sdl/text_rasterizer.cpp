@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
@@ -24,6 +26,103 @@ SDL_Surface* BlankSurface(int width, int height) {
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     }
     return surface;
+}
+
+// The glyphs' channels as fractions of 255, read once for all the copies laid from them: each
+// pixel's colour with a fourth lane of 1 (so the opacity is laid as the colours are), its opacity
+// apart, and where each row's visible pixels begin and end.
+class GlyphLevels {
+public:
+    explicit GlyphLevels(const SDL_Surface& glyphs)
+        : width_(glyphs.w),
+          height_(glyphs.h),
+          colours_(static_cast<std::size_t>(glyphs.w) * static_cast<std::size_t>(glyphs.h) * 4),
+          opacities_(static_cast<std::size_t>(glyphs.w) * static_cast<std::size_t>(glyphs.h)),
+          spans_(static_cast<std::size_t>(glyphs.h), {0, 0}) {
+        for (int y = 0; y < height_; ++y) {
+            const Uint32* row = RowsOf(glyphs).Row(y);
+            float* colour = &colours_[Index(0, y) * 4];
+            float* opacity = &opacities_[Index(0, y)];
+            int first = width_;
+            int end = 0;
+            for (int x = 0; x < width_; ++x, colour += 4) {
+                const Uint32 p = row[x];
+                colour[0] = static_cast<float>((p >> 16) & 0xFF) / 255.0f;
+                colour[1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f;
+                colour[2] = static_cast<float>(p & 0xFF) / 255.0f;
+                colour[3] = 1.0f;
+                opacity[x] = static_cast<float>(p >> 24) / 255.0f;
+                if ((p >> 24) != 0) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            }
+            spans_[static_cast<std::size_t>(y)] = {first, end};
+        }
+    }
+    int height() const { return height_; }
+    const float* Colours(int x, int y) const { return &colours_[Index(x, y) * 4]; }
+    const float* Opacities(int x, int y) const { return &opacities_[Index(x, y)]; }
+    // The columns [first, end) of row `y` that are not clear.
+    std::pair<int, int> Span(int y) const { return spans_[static_cast<std::size_t>(y)]; }
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    int width_;
+    int height_;
+    std::vector<float> colours_;
+    std::vector<float> opacities_;
+    std::vector<std::pair<int, int>> spans_;
+};
+
+// One copy of the glyphs: its colour and where its corner lands.
+struct Layer {
+    SDL_Color colour;
+    SDL_Point at;
+};
+
+// Lays row `y` of `layer` over the premultiplied row `laid` (four floats a pixel). A clear
+// pixel keeps what is under it exactly, so every pixel of the span goes the same way.
+void LayRow(const GlyphLevels& glyphs, const Layer& layer, int y, std::vector<float>& laid) {
+    const int glyphRow = y - layer.at.y;
+    if (glyphRow < 0 || glyphRow >= glyphs.height() || layer.colour.a == 0) {
+        return;
+    }
+    const float tint[4] = {layer.colour.r / 255.0f, layer.colour.g / 255.0f,
+                           layer.colour.b / 255.0f, 1.0f};
+    const float a = layer.colour.a / 255.0f;
+    const auto [first, end] = glyphs.Span(glyphRow);
+    const float* colour = glyphs.Colours(first, glyphRow);
+    const float* opacity = glyphs.Opacities(first, glyphRow);
+    float* to = &laid[static_cast<std::size_t>(layer.at.x + first) * 4];
+    for (int x = first; x < end; ++x, colour += 4, to += 4) {
+        const float alpha = opacity[x - first] * a;
+        const float keep = 1.0f - alpha;
+        for (int lane = 0; lane < 4; ++lane) {
+            to[lane] = colour[lane] * tint[lane] * alpha + to[lane] * keep;
+        }
+    }
+}
+
+// 0 to 1 as 0 to 255, rounded half away from zero (as lround, which a call would cost here).
+Uint32 Channel(float value) {
+    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    return static_cast<Uint32>(static_cast<double>(scaled) + 0.5);
+}
+
+// The premultiplied row as ARGB pixels.
+void StoreRow(const std::vector<float>& laid, Uint32* row, int width) {
+    const float* p = laid.data();
+    for (int x = 0; x < width; ++x, p += 4) {
+        const float a = p[3];
+        const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
+        row[x] = (Channel(a) << 24) | (Channel(p[0] * unmultiply) << 16) |
+                 (Channel(p[1] * unmultiply) << 8) | Channel(p[2] * unmultiply);
+    }
 }
 
 }  // namespace
@@ -124,53 +223,29 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     const SDL_Surface& from = *glyphs.surface;
     const int width = from.w + 2 * pad;
     const int height = from.h + 2 * pad;
-    // Laid one over another with premultiplied opacity, so that the picture blended over any
-    // ground gives what laying each in turn there would.
-    std::vector<float> laid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
-                            0.0f);
-    const auto lay = [&](SDL_Color colour, SDL_Point at) {
-        const float r = colour.r / 255.0f;
-        const float g = colour.g / 255.0f;
-        const float b = colour.b / 255.0f;
-        const float a = colour.a / 255.0f;
-        for (int y = 0; y < from.h; ++y) {
-            const Uint32* row = RowsOf(from).Row(y);
-            float* to = &laid[(static_cast<std::size_t>(y + at.y) * width + at.x) * 4];
-            for (int x = 0; x < from.w; ++x, to += 4) {
-                const Uint32 p = row[x];
-                const float alpha = static_cast<float>(p >> 24) / 255.0f * a;
-                if (alpha <= 0.0f) {
-                    continue;
-                }
-                const float keep = 1.0f - alpha;
-                to[0] = static_cast<float>((p >> 16) & 0xFF) / 255.0f * r * alpha + to[0] * keep;
-                to[1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f * g * alpha + to[1] * keep;
-                to[2] = static_cast<float>(p & 0xFF) / 255.0f * b * alpha + to[2] * keep;
-                to[3] = alpha + to[3] * keep;
-            }
-        }
-    };
-    for (const SDL_Point& offset : outline.offsets) {
-        lay(outline.ring, {pad + offset.x, pad + offset.y});
-    }
-    lay(outline.text, {pad, pad});
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return {};
     }
-    const auto channel = [](float value) {
-        return static_cast<Uint32>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-    };
+    const GlyphLevels levels(from);
+    // Each copy in turn: the rings at their offsets, then the glyphs in the middle.
+    std::vector<Layer> layers;
+    layers.reserve(outline.offsets.size() + 1);
+    for (const SDL_Point& offset : outline.offsets) {
+        layers.push_back({outline.ring, {pad + offset.x, pad + offset.y}});
+    }
+    layers.push_back({outline.text, {pad, pad}});
+    // Laid one over another with premultiplied opacity, so that the picture blended over any
+    // ground gives what laying each in turn there would. Row by row, so the row being laid
+    // stays in the cache through all the copies.
+    std::vector<float> laid(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
-        Uint32* row = RowsOf(*surface).Row(y);
-        const float* p = &laid[static_cast<std::size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x, p += 4) {
-            const float a = p[3];
-            const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
-            row[x] = (channel(a) << 24) | (channel(p[0] * unmultiply) << 16) |
-                     (channel(p[1] * unmultiply) << 8) | channel(p[2] * unmultiply);
+        std::fill(laid.begin(), laid.end(), 0.0f);
+        for (const Layer& layer : layers) {
+            LayRow(levels, layer, y, laid);
         }
+        StoreRow(laid, RowsOf(*surface).Row(y), width);
     }
     Result result;
     result.picture = paint.Upload(surface, false);

@@ -94,6 +94,9 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &it->second.tiles;
         return it->second.texture;
     }
+    if (Resizing(key)) {
+        return nullptr;
+    }
     // A colour that changes every frame re-tints one texture in place rather than making one a
     // frame; the node is moved to its new key without allocating.
     if (auto stale = StaleSibling(key); stale != entries_.end()) {
@@ -124,6 +127,17 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
     Evict();
     tiles = &entry.tiles;
     return entry.texture;
+}
+
+bool TintCache::Resizing(const Key& key) {
+    Missed& missed = missed_[key.source];
+    const bool changed =
+        missed.frame == frame_ - 1 && (missed.width != key.width || missed.height != key.height);
+    // One new size is a picture drawn at another size from now on; a second in a row, one that
+    // keeps changing.
+    const bool resizing = changed && missed.changed;
+    missed = {key.width, key.height, frame_, changed};
+    return resizing;
 }
 
 TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
@@ -222,6 +236,7 @@ void TintCache::Free(const Entry& entry) {
 }
 
 void TintCache::Forget(const SDL_Texture* source) {
+    missed_.erase(source);
     std::erase_if(entries_, [this, source](const auto& entry) {
         if (entry.first.source != source) {
             return false;
