@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/core/decoded_picture.h"
@@ -41,10 +43,32 @@ SDL_Surface* Trimmed(SDL_Surface* surface, int width, int height) {
     return trimmed;
 }
 
+// The surface in the layout pictures are uploaded in (as Upload would convert it), so that what
+// the disk keeps is what is drawn. Takes the surface.
+SDL_Surface* AsArgb(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// The whole file into `bytes`; false when it cannot be read.
+bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 }  // namespace
 
-ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads)
-    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads) {}
+ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
+                   std::filesystem::path diskDir)
+    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
 
 ArtCache::~ArtCache() {
     for (auto& [key, entry] : pictures_) {
@@ -106,24 +130,36 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     return &it->second.picture;
 }
 
-SDL_Surface* ArtCache::RasteriseFile(const std::filesystem::path& file, int width, int height,
-                                     std::string& problem) {
-    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-    if (stream == nullptr) {
+SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int height,
+                                     std::string& problem) const {
+    const std::filesystem::path file = artDir_ / art;
+    std::string source;
+    if (!ReadWhole(file, source)) {
         problem = "Missing art: " + file.string();
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
-    SDL_RWclose(stream);
+    if (SDL_Surface* kept = disk_.Load(source, width, height)) {
+        return kept;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream != nullptr) {
+        SDL_RWclose(stream);
+    }
     if (surface == nullptr) {
         problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    surface = AsArgb(Trimmed(surface, width, height));
+    if (surface != nullptr) {
+        disk_.Store(source, width, height, *surface);
     }
     return surface;
 }
 
 SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
     std::string problem;
-    SDL_Surface* surface = RasteriseFile(artDir_ / art, width, height, problem);
+    SDL_Surface* surface = RasteriseFile(art, width, height, problem);
     if (surface == nullptr) {
         Log::Write(problem);
     }
@@ -168,7 +204,7 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
         return false;
     }
     // A plain rectangle (the backdrop) becomes a fill.
-    picture = paint_.Upload(sized ? Trimmed(surface, width, height) : surface, true);
+    picture = paint_.Upload(surface, true);
     return picture.uniform || picture.texture != nullptr;
 }
 
@@ -195,9 +231,8 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
-            surfaces[i] =
-                RasteriseFile(artDir_ / files[i]->art, std::min(files[i]->width, kMaxPixels),
-                              std::min(files[i]->height, kMaxPixels), problems[i]);
+            surfaces[i] = RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                                        std::min(files[i]->height, kMaxPixels), problems[i]);
         }
     };
     std::vector<std::thread> helpers;
@@ -232,11 +267,7 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Wanted& want = *files[i];
         const Picture picture =
-            surfaces[i] != nullptr
-                ? paint_.Upload(Trimmed(surfaces[i], std::min(want.width, kMaxPixels),
-                                        std::min(want.height, kMaxPixels)),
-                                true)
-                : Picture{};
+            surfaces[i] != nullptr ? paint_.Upload(surfaces[i], true) : Picture{};
         if (!picture.uniform && picture.texture == nullptr) {
             if (!problems[i].empty()) {
                 Log::Write(problems[i]);

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of the SVG art and of the picture store's downloads, kept by size bucket: SVG art is
-// rasterised at the size it is drawn; downloads, decoded by the store as they arrived, are
-// uploaded once at their own size and scaled as drawn.
+// rasterised at the size it is drawn (or read from the art kept on disk by an earlier run);
+// downloads, decoded by the store as they arrived, are uploaded once at their own size and
+// scaled as drawn.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/art_disk_cache.h"
 #include "platform/sdl/picture.h"
 
 namespace platform {
@@ -21,7 +23,9 @@ class PictureStore;
 
 class ArtCache {
 public:
-    ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads);
+    // `diskDir`: where rasterised art is kept between runs; empty for nowhere.
+    ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
+             std::filesystem::path diskDir = {});
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
@@ -78,10 +82,10 @@ private:
     SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
-    // The SVG file at the size, or nullptr with what went wrong in `problem`; safe on any
-    // thread.
-    static SDL_Surface* RasteriseFile(const std::filesystem::path& file, int width, int height,
-                                      std::string& problem);
+    // The SVG file at the size, from the disk cache when it holds it, else rasterised (and then
+    // stored there); nullptr with what went wrong in `problem`. Safe on any thread.
+    SDL_Surface* RasteriseFile(const std::string& art, int width, int height,
+                               std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
     // Warm-up: the files, rasterised side by side; a surface (or nullptr and a problem) each.
@@ -91,6 +95,7 @@ private:
     PaintTarget& paint_;
     std::filesystem::path artDir_;
     const PictureStore& downloads_;
+    ArtDiskCache disk_;
     std::map<Key, Entry, KeyLess> pictures_;
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;

@@ -176,7 +176,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     pictureDecoder_ = std::make_unique<SdlPictureDecoder>();
     engine_.pictures().SetDecoder(pictureDecoder_.get());
     art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
-                                      engine_.pictures());
+                                      engine_.pictures(), options.artCacheDir);
     worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {

@@ -12,6 +12,7 @@
 #include "platform/automation/frame_driver.h"
 #include "platform/core/signal.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/art_disk_cache.h"
 #include "platform/sdl/draw_list.h"
 
 struct SDL_Renderer;
@@ -39,6 +40,8 @@ struct SdlHostOptions {
     bool softwareRenderer = false;
     bool vsync = true;
     bool audio = true;
+    // Where rasterised art is kept between runs; empty for nowhere.
+    std::filesystem::path artCacheDir = ArtDiskCache::DefaultDir();
 };
 
 class SdlHost final : public FrameDriver {
