@@ -223,16 +223,18 @@ void ArtCache::KeepOne(const Wanted& wanted) {
 }
 
 void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
-                            std::vector<SDL_Surface*>& surfaces,
+                            std::vector<PaintTarget::Pixels>& prepared,
                             std::vector<std::string>& problems) const {
-    surfaces.assign(files.size(), nullptr);
+    prepared.assign(files.size(), {});
     problems.assign(files.size(), {});
     const std::size_t threads =
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
-            surfaces[i] = RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                                        std::min(files[i]->height, kMaxPixels), problems[i]);
+            prepared[i] = PaintTarget::PreparePixels(
+                RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                              std::min(files[i]->height, kMaxPixels), problems[i]),
+                true);
         }
     };
     std::vector<std::thread> helpers;
@@ -261,13 +263,12 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
             files.push_back(&want);
         }
     }
-    std::vector<SDL_Surface*> surfaces;
+    std::vector<PaintTarget::Pixels> prepared;
     std::vector<std::string> problems;
-    RasteriseAll(files, surfaces, problems);
+    RasteriseAll(files, prepared, problems);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Wanted& want = *files[i];
-        const Picture picture =
-            surfaces[i] != nullptr ? paint_.Upload(surfaces[i], true) : Picture{};
+        const Picture picture = paint_.Upload(prepared[i]);
         if (!picture.uniform && picture.texture == nullptr) {
             if (!problems[i].empty()) {
                 Log::Write(problems[i]);

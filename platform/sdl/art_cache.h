@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/sdl/art_disk_cache.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 
 namespace platform {
 
-class PaintTarget;
 class PictureStore;
 
 class ArtCache {
@@ -88,8 +88,10 @@ private:
                                std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
-    // Warm-up: the files, rasterised side by side; a surface (or nullptr and a problem) each.
-    void RasteriseAll(const std::vector<const Wanted*>& files, std::vector<SDL_Surface*>& surfaces,
+    // Warm-up: the files, rasterised (or read from disk) and prepared for upload side by side;
+    // pixels (or none and a problem) each.
+    void RasteriseAll(const std::vector<const Wanted*>& files,
+                      std::vector<PaintTarget::Pixels>& prepared,
                       std::vector<std::string>& problems) const;
 
     PaintTarget& paint_;
