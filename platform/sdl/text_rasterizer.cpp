@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <utility>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/sdl/font_text_metrics.h"
@@ -28,56 +30,62 @@ SDL_Surface* BlankSurface(int width, int height) {
     return surface;
 }
 
-// The glyphs' channels as fractions of 255, read once for all the copies laid from them: each
-// pixel's colour with a fourth lane of 1 (so the opacity is laid as the colours are), its opacity
-// apart, and where each row's visible pixels begin and end.
-class GlyphLevels {
+// Each byte's value as a fraction of 255, as the glyphs' channels are laid.
+const std::array<float, 256>& Levels() {
+    static const std::array<float, 256> levels = [] {
+        std::array<float, 256> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<float>(i) / 255.0f;
+        }
+        return values;
+    }();
+    return levels;
+}
+
+// The glyphs with each row's runs of pixels that are not clear: most of a line of text is the
+// gaps between and around its letters, which every copy laid from it would pass over.
+class GlyphRuns {
 public:
-    explicit GlyphLevels(const SDL_Surface& glyphs)
-        : width_(glyphs.w),
-          height_(glyphs.h),
-          colours_(static_cast<std::size_t>(glyphs.w) * static_cast<std::size_t>(glyphs.h) * 4),
-          opacities_(static_cast<std::size_t>(glyphs.w) * static_cast<std::size_t>(glyphs.h)),
-          spans_(static_cast<std::size_t>(glyphs.h), {0, 0}) {
-        for (int y = 0; y < height_; ++y) {
+    struct Run {
+        int first = 0;
+        int end = 0;
+    };
+
+    explicit GlyphRuns(const SDL_Surface& glyphs)
+        : glyphs_(glyphs), rowRuns_(static_cast<std::size_t>(glyphs.h) + 1, 0) {
+        for (int y = 0; y < glyphs.h; ++y) {
             const Uint32* row = RowsOf(glyphs).Row(y);
-            float* colour = &colours_[Index(0, y) * 4];
-            float* opacity = &opacities_[Index(0, y)];
-            int first = width_;
-            int end = 0;
-            for (int x = 0; x < width_; ++x, colour += 4) {
-                const Uint32 p = row[x];
-                colour[0] = static_cast<float>((p >> 16) & 0xFF) / 255.0f;
-                colour[1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f;
-                colour[2] = static_cast<float>(p & 0xFF) / 255.0f;
-                colour[3] = 1.0f;
-                opacity[x] = static_cast<float>(p >> 24) / 255.0f;
-                if ((p >> 24) != 0) {
-                    first = std::min(first, x);
-                    end = x + 1;
+            for (int x = 0; x < glyphs.w; ++x) {
+                if ((row[x] >> 24) == 0) {
+                    continue;
+                }
+                const bool extends =
+                    runs_.size() > rowRuns_[static_cast<std::size_t>(y)] && runs_.back().end == x;
+                if (extends) {
+                    runs_.back().end = x + 1;
+                } else {
+                    runs_.push_back({x, x + 1});
                 }
             }
-            spans_[static_cast<std::size_t>(y)] = {first, end};
+            rowRuns_[static_cast<std::size_t>(y) + 1] = runs_.size();
         }
     }
-    int height() const { return height_; }
-    const float* Colours(int x, int y) const { return &colours_[Index(x, y) * 4]; }
-    const float* Opacities(int x, int y) const { return &opacities_[Index(x, y)]; }
-    // The columns [first, end) of row `y` that are not clear.
-    std::pair<int, int> Span(int y) const { return spans_[static_cast<std::size_t>(y)]; }
-
-private:
-    std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(x);
+    int height() const { return glyphs_.h; }
+    const Uint32* Row(int y) const { return RowsOf(glyphs_).Row(y); }
+    // The runs of row `y`, left to right.
+    std::span<const Run> Runs(int y) const {
+        const std::size_t first = rowRuns_[static_cast<std::size_t>(y)];
+        return {runs_.data() + first, rowRuns_[static_cast<std::size_t>(y) + 1] - first};
     }
 
-    int width_;
-    int height_;
-    std::vector<float> colours_;
-    std::vector<float> opacities_;
-    std::vector<std::pair<int, int>> spans_;
+private:
+    const SDL_Surface& glyphs_;
+    std::vector<Run> runs_;
+    std::vector<std::size_t> rowRuns_;  // where each row's runs begin in runs_, and the end
 };
+
+// Four floats worked on at once: a pixel's three colours and its opacity.
+using Lanes = float __attribute__((vector_size(16)));
 
 // One copy of the glyphs: its colour and where its corner lands.
 struct Layer {
@@ -85,25 +93,30 @@ struct Layer {
     SDL_Point at;
 };
 
-// Lays row `y` of `layer` over the premultiplied row `laid` (four floats a pixel). A clear
-// pixel keeps what is under it exactly, so every pixel of the span goes the same way.
-void LayRow(const GlyphLevels& glyphs, const Layer& layer, int y, std::vector<float>& laid) {
+// Lays row `y` of `layer` over the premultiplied row `laid` (four floats a pixel); clear pixels,
+// which would keep what is under them exactly, are left out.
+void LayRow(const GlyphRuns& glyphs, const Layer& layer, int y, std::vector<float>& laid) {
     const int glyphRow = y - layer.at.y;
     if (glyphRow < 0 || glyphRow >= glyphs.height() || layer.colour.a == 0) {
         return;
     }
-    const float tint[4] = {layer.colour.r / 255.0f, layer.colour.g / 255.0f,
-                           layer.colour.b / 255.0f, 1.0f};
+    const std::array<float, 256>& level = Levels();
+    const Lanes tint{layer.colour.r / 255.0f, layer.colour.g / 255.0f, layer.colour.b / 255.0f,
+                     1.0f};
     const float a = layer.colour.a / 255.0f;
-    const auto [first, end] = glyphs.Span(glyphRow);
-    const float* colour = glyphs.Colours(first, glyphRow);
-    const float* opacity = glyphs.Opacities(first, glyphRow);
-    float* to = &laid[static_cast<std::size_t>(layer.at.x + first) * 4];
-    for (int x = first; x < end; ++x, colour += 4, to += 4) {
-        const float alpha = opacity[x - first] * a;
-        const float keep = 1.0f - alpha;
-        for (int lane = 0; lane < 4; ++lane) {
-            to[lane] = colour[lane] * tint[lane] * alpha + to[lane] * keep;
+    const Uint32* row = glyphs.Row(glyphRow);
+    for (const GlyphRuns::Run& run : glyphs.Runs(glyphRow)) {
+        float* to = &laid[static_cast<std::size_t>(layer.at.x + run.first) * 4];
+        for (int x = run.first; x < run.end; ++x, to += 4) {
+            const Uint32 p = row[x];
+            const float alpha = level[p >> 24] * a;
+            const Lanes colour{level[(p >> 16) & 0xFF], level[(p >> 8) & 0xFF], level[p & 0xFF],
+                               1.0f};
+            Lanes under;
+            std::memcpy(&under, to, sizeof under);
+            // The fourth lane is 1 · 1 · alpha: the opacity laid as the colours are.
+            const Lanes over = colour * tint * alpha + under * (1.0f - alpha);
+            std::memcpy(to, &over, sizeof over);
         }
     }
 }
@@ -228,7 +241,7 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     if (surface == nullptr) {
         return {};
     }
-    const GlyphLevels levels(from);
+    const GlyphRuns runs(from);
     // Each copy in turn: the rings at their offsets, then the glyphs in the middle.
     std::vector<Layer> layers;
     layers.reserve(outline.offsets.size() + 1);
@@ -243,7 +256,7 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     for (int y = 0; y < height; ++y) {
         std::fill(laid.begin(), laid.end(), 0.0f);
         for (const Layer& layer : layers) {
-            LayRow(levels, layer, y, laid);
+            LayRow(runs, layer, y, laid);
         }
         StoreRow(laid, RowsOf(*surface).Row(y), width);
     }
