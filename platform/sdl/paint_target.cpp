@@ -237,6 +237,16 @@ void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
         return;
     }
     Flush();
+    // A see-through fill (a window's dimming of the screen) blends on the canvas at once, by the
+    // renderer's own arithmetic but several times faster than its blended fill.
+    if (colour.a < 255 && canvas_ != nullptr) {
+        SettleRenderer();
+        PrepareCanvas(visible);
+        if (BlendFill(RowsOf(*canvas_), canvas_->format->format, visible, colour)) {
+            Touch(visible);
+            return;
+        }
+    }
     BeforeRendererDraws(visible, colour.a == 255 ? visible : SDL_Rect{});
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_SetRenderDrawBlendMode(renderer_,

@@ -68,7 +68,40 @@ void BlendFour(const Uint32* from, Uint32* to) {
 }
 #endif
 
+// The renderer's product of two channel values, rounded down.
+unsigned FillShare(unsigned a, unsigned b) {
+    return a * b / 255;
+}
+
 }  // namespace
+
+bool BlendFill(const PixelRows& to, Uint32 format, const SDL_Rect& rect, SDL_Color colour) {
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) {
+        return false;
+    }
+    // The colour's share is taken once; what is left of each pixel's channel comes from a table.
+    const unsigned a = colour.a;
+    const unsigned rest = 255 - a;
+    const Uint32 added = (withAlpha ? a << 24 : 0u) | (FillShare(colour.r, a) << 16) |
+                         (FillShare(colour.g, a) << 8) | FillShare(colour.b, a);
+    Uint32 kept[256];
+    for (unsigned value = 0; value < 256; ++value) {
+        kept[value] = FillShare(rest, value);
+    }
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        Uint32* row = to.Row(y) + rect.x;
+        for (int x = 0; x < rect.w; ++x) {
+            const Uint32 p = row[x];
+            // An RGB888 pixel is written without its top byte.
+            const Uint32 alpha = withAlpha ? kept[p >> 24] << 24 : 0u;
+            row[x] = (alpha | (kept[(p >> 16) & 0xFF] << 16) | (kept[(p >> 8) & 0xFF] << 8) |
+                      kept[p & 0xFF]) +
+                     added;
+        }
+    }
+    return true;
+}
 
 void BlendRow(const Uint32* from, Uint32* to, int count) {
     int x = 0;
