@@ -857,8 +857,9 @@ TEST_F(SdlRenderTest, FrameCapFollowsTheSettingElseTheDisplay) {
     }
 }
 
-// A screen's pictures are rasterised while it loads, the hidden windows' too, and kept while it
-// lasts: a window shown late draws from the cache at the size it was warmed at.
+// A screen's pictures are rasterised while it loads, the hidden windows' on a thread while it
+// plays, and kept while it lasts: a window shown late draws from the cache at the size it was
+// warmed at, and one shown before its thread is done draws all the same.
 TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     engine_.screens().Register("Warm", 0, [](Engine& engine) {
         Object& canvasObject = engine.CreateObject("Canvas");
@@ -874,6 +875,8 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Warm"));
     host_->StepFrame(1.0 / 60.0);
     ArtCache& art = host_->art();
+    art.FinishLater();
+    EXPECT_FALSE(art.makingLater());
     EXPECT_EQ(art.keptCount(), 2u);
     EXPECT_EQ(art.size(), 2u);
     for (int frame = 0; frame < 700; ++frame) {
@@ -894,6 +897,16 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
+
+    // Shown at once, before the thread may be done: drawn the same, made once.
+    ASSERT_TRUE(engine_.LoadScreen("Warm"));
+    for (const char* name : {"WinWindow", "Field"}) {
+        engine_.FindIncludingInactive(name)->SetActive(true);
+    }
+    EXPECT_EQ(Frame(), shown);
+    art.FinishLater();
+    EXPECT_EQ(Frame(), shown);
+    EXPECT_EQ(art.keptCount(), 2u);
 }
 
 // The game's own screens through the SDL host, offscreen with the software renderer, past the

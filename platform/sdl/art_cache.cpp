@@ -71,6 +71,7 @@ ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const Pictu
     : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
 
 ArtCache::~ArtCache() {
+    FinishLater();
     for (auto& [key, entry] : pictures_) {
         paint_.Release(entry.picture);
     }
@@ -247,7 +248,7 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     }
 }
 
-void ArtCache::Keep(const std::vector<Wanted>& wanted) {
+std::vector<const ArtCache::Wanted*> ArtCache::Unmade(const std::vector<Wanted>& wanted) {
     // SVG files not yet cached are rasterised side by side; the rest go through Get.
     std::vector<const Wanted*> files;
     std::set<Key> queued;
@@ -263,11 +264,22 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
             files.push_back(&want);
         }
     }
-    std::vector<PaintTarget::Pixels> prepared;
-    std::vector<std::string> problems;
-    RasteriseAll(files, prepared, problems);
+    return files;
+}
+
+void ArtCache::TakeMade(const std::vector<const Wanted*>& files,
+                        std::vector<PaintTarget::Pixels>& prepared,
+                        const std::vector<std::string>& problems) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Wanted& want = *files[i];
+        Key key{want.art, Bucket(want.width), Bucket(want.height)};
+        if (pictures_.contains(key) || missing_.contains(want.art)) {
+            PaintTarget::Discard(prepared[i]);
+            if (pictures_.contains(key)) {
+                kept_.insert(std::move(key));
+            }
+            continue;
+        }
         const Picture picture = paint_.Upload(prepared[i]);
         if (!picture.uniform && picture.texture == nullptr) {
             if (!problems[i].empty()) {
@@ -276,13 +288,50 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
             missing_.insert(want.art);
             continue;
         }
-        Key key{want.art, Bucket(want.width), Bucket(want.height)};
         kept_.insert(key);
         pictures_.emplace(std::move(key), Entry{picture, frame_});
     }
 }
 
+void ArtCache::Keep(const std::vector<Wanted>& wanted) {
+    const std::vector<const Wanted*> files = Unmade(wanted);
+    std::vector<PaintTarget::Pixels> prepared;
+    std::vector<std::string> problems;
+    RasteriseAll(files, prepared, problems);
+    TakeMade(files, prepared, problems);
+}
+
+void ArtCache::KeepLater(std::vector<Wanted> wanted) {
+    FinishLater();
+    auto later = std::make_unique<Later>();
+    later->wanted = std::move(wanted);
+    later->files = Unmade(later->wanted);
+    if (later->files.empty()) {
+        return;
+    }
+    later_ = std::move(later);
+    later_->worker = std::thread([this, job = later_.get()] {
+        RasteriseAll(job->files, job->prepared, job->problems);
+        job->done = true;
+    });
+}
+
+void ArtCache::TakeLater(bool wait) {
+    if (later_ == nullptr || (!wait && !later_->done)) {
+        return;
+    }
+    later_->worker.join();
+    TakeMade(later_->files, later_->prepared, later_->problems);
+    later_.reset();
+}
+
+void ArtCache::ForgetKept() {
+    FinishLater();
+    kept_.clear();
+}
+
 void ArtCache::EndFrame(int maxIdleFrames) {
+    TakeLater(false);
     ++frame_;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsed > maxIdleFrames && !kept_.contains(it->first)) {

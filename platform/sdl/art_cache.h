@@ -4,12 +4,15 @@
 // downloads, decoded by the store as they arrived, are uploaded once at their own size and
 // scaled as drawn.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -44,7 +47,15 @@ public:
         int height = 0;
     };
     void Keep(const std::vector<Wanted>& wanted);
-    void ForgetKept() { kept_.clear(); }
+    // The same for pictures not shown yet (a screen's inactive windows): rasterised on a thread
+    // of their own while frames go on, and taken in by the first EndFrame after they are ready.
+    // One that is drawn first is made then, as Get makes any; the thread's copy goes unused.
+    void KeepLater(std::vector<Wanted> wanted);
+    // Whether pictures asked for by KeepLater are still being made.
+    bool makingLater() const { return later_ != nullptr; }
+    // Waits for what KeepLater is making and takes it in.
+    void FinishLater() { TakeLater(true); }
+    void ForgetKept();
     std::size_t keptCount() const { return kept_.size(); }
 
     // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.
@@ -88,6 +99,16 @@ private:
                                std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
+    // Warm-up: keeps the pictures of `wanted` already made, and gives the SVG files still to be
+    // made, one a bucket.
+    std::vector<const Wanted*> Unmade(const std::vector<Wanted>& wanted);
+    // Warm-up: uploads and keeps what RasteriseAll made of `files` (a picture made meanwhile is
+    // kept as it is).
+    void TakeMade(const std::vector<const Wanted*>& files,
+                  std::vector<PaintTarget::Pixels>& prepared,
+                  const std::vector<std::string>& problems);
+    // Takes in what KeepLater made once it is ready, or, with `wait`, once it is.
+    void TakeLater(bool wait);
     // Warm-up: the files, rasterised (or read from disk) and prepared for upload side by side;
     // pixels (or none and a problem) each.
     void RasteriseAll(const std::vector<const Wanted*>& files,
@@ -102,6 +123,16 @@ private:
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
+    // What KeepLater is making: the pictures asked for, and what its thread made of them.
+    struct Later {
+        std::vector<Wanted> wanted;
+        std::vector<const Wanted*> files;
+        std::vector<PaintTarget::Pixels> prepared;
+        std::vector<std::string> problems;
+        std::atomic<bool> done{false};
+        std::thread worker;
+    };
+    std::unique_ptr<Later> later_;
 };
 
 }  // namespace platform

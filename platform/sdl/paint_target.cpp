@@ -510,6 +510,14 @@ PaintTarget::Pixels PaintTarget::PreparePixels(SDL_Surface* surface, bool findUn
     return pixels;
 }
 
+void PaintTarget::Discard(Pixels& pixels) {
+    if (pixels.surface != nullptr) {
+        SDL_FreeSurface(pixels.surface);
+    }
+    delete pixels.tiles;
+    pixels = Pixels{};
+}
+
 Picture PaintTarget::Upload(Pixels pixels) {
     Picture picture;
     picture.width = pixels.width;

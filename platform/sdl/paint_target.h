@@ -63,6 +63,8 @@ public:
     static Pixels PreparePixels(SDL_Surface* surface, bool findUniform);
     // A picture of the prepared pixels, which it takes; no texture (and not uniform) on failure.
     Picture Upload(Pixels pixels);
+    // Frees prepared pixels that will not be uploaded.
+    static void Discard(Pixels& pixels);
     // A picture of the surface, which it takes; no texture (and not uniform) on failure.
     Picture Upload(SDL_Surface* surface, bool findUniform) {
         return Upload(PreparePixels(surface, findUniform));

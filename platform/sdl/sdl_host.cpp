@@ -538,10 +538,13 @@ void SdlHost::WarmScreen() {
     UpdateOutputSize();
     art_->ForgetKept();
     warm_.clear();
+    warmLater_.clear();
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
+    // What the screen's first frame shows is made now; its windows, shown later, while it plays.
     art_->Keep(warm_);
+    art_->KeepLater(warmLater_);
 #if defined(__GLIBC__)
     // The last screen's pictures are gone: their pages go back to the system, not into a heap
     // kept for reuse.
@@ -553,16 +556,17 @@ void SdlHost::WarmObject(const Object& object) {
     if (object.isDestroyed()) {
         return;
     }
+    std::vector<ArtCache::Wanted>& wanted = object.activeInHierarchy() ? warm_ : warmLater_;
     for (const auto& component : object.components()) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
             sprite != nullptr && !sprite->sprite().empty()) {
             const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
-            warm_.push_back({sprite->sprite().art, size.x, size.y});
+            wanted.push_back({sprite->sprite().art, size.x, size.y});
         } else if (const auto* image = dynamic_cast<const Image*>(component.get());
                    image != nullptr && !image->sprite().empty()) {
             if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
                 const SDL_Point size = CanvasPainter::ArtPixels(*canvas, *image);
-                warm_.push_back({image->sprite().art, size.x, size.y});
+                wanted.push_back({image->sprite().art, size.x, size.y});
             }
         }
     }

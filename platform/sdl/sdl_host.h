@@ -111,7 +111,8 @@ private:
     // The engine's frame and the drawing; timed into frameTimes_.
     bool RunFrame(double realDeltaSeconds, bool paintAlways);
     // Rasterises every picture the screen's sprites and images show, the inactive ones too (the
-    // windows a screen opens later), and keeps them while the screen lasts.
+    // windows a screen opens later, on a thread while the screen plays), and keeps them while
+    // the screen lasts.
     void WarmScreen();
     void WarmObject(const Object& object);
     // Records the frame into recorded_; true when it differs from the one on screen.
@@ -164,8 +165,9 @@ private:
     // False until a frame is painted, and again when the window's pixels may have been lost.
     bool shownValid_ = false;
     FrameTimes frameTimes_;
-    ConnectionId screenLoaded_ = 0;  // the warm-up's listener
-    std::vector<ArtCache::Wanted> warm_;
+    ConnectionId screenLoaded_ = 0;            // the warm-up's listener
+    std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
+    std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
 };
 
 }  // namespace platform
