@@ -209,21 +209,29 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     for (int y = 0; y < request.height; ++y) {
         const Uint32* from = fromRows.Row(y);
         Uint32* to = toRows.Row(y);
-        for (int x = 0; x < request.width; ++x) {
-            const Uint32 p = from[request.flipX ? last - x : x];
-            const unsigned a = alpha[p >> 24];
-            const unsigned r = red[(p >> 16) & 0xFF];
-            const unsigned g = green[(p >> 8) & 0xFF];
-            const unsigned b = blue[p & 0xFF];
-            entry.tiles.Note(x, y, a);
-            if (!request.over) {
-                to[x] = (a << 24) | (r << 16) | (g << 8) | b;
-                continue;
+        // A tile's width of pixels at a time, their opacities counted into it once.
+        for (int first = 0; first < request.width; first += AlphaTiles::kSize) {
+            const int end = std::min(first + AlphaTiles::kSize, request.width);
+            unsigned any = 0;
+            unsigned all = 255;
+            for (int x = first; x < end; ++x) {
+                const Uint32 p = from[request.flipX ? last - x : x];
+                const unsigned a = alpha[p >> 24];
+                const unsigned r = red[(p >> 16) & 0xFF];
+                const unsigned g = green[(p >> 8) & 0xFF];
+                const unsigned b = blue[p & 0xFF];
+                any |= a;
+                all &= a;
+                if (!request.over) {
+                    to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                const unsigned rest = 255 - a;
+                to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
+                        (((g * a + under.g * rest + 127) / 255) << 8) |
+                        ((b * a + under.b * rest + 127) / 255);
             }
-            const unsigned rest = 255 - a;
-            to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
-                    (((g * a + under.g * rest + 127) / 255) << 8) |
-                    ((b * a + under.b * rest + 127) / 255);
+            entry.tiles.NoteRun(first, y, any, all);
         }
     }
     SDL_UnlockTexture(entry.texture);
