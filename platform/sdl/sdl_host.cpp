@@ -192,10 +192,14 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     // Right after a screen's builder: the load's own frame, not the first showing of a picture.
     screenLoaded_ =
         engine_.screens().AddLoadedListener([this](const std::string&) { WarmScreen(); });
+    // A window made while a screen plays (a rating prompt) is shown at once: its pictures are
+    // made side by side rather than one after another as the frame first draws them.
+    instantiated_ = engine_.instantiated().Connect([this](Object& copy) { WarmCopy(copy); });
 }
 
 SdlHost::~SdlHost() {
     engine_.screens().RemoveLoadedListener(screenLoaded_);
+    engine_.instantiated().Disconnect(instantiated_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
         audio_.reset();
@@ -550,6 +554,14 @@ void SdlHost::WarmScreen() {
     // kept for reuse.
     malloc_trim(0);
 #endif
+}
+
+void SdlHost::WarmCopy(const Object& copy) {
+    warm_.clear();
+    warmLater_.clear();
+    WarmObject(copy);
+    warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
+    art_->Keep(warm_);
 }
 
 void SdlHost::WarmObject(const Object& object) {

@@ -114,6 +114,8 @@ private:
     // windows a screen opens later, on a thread while the screen plays), and keeps them while
     // the screen lasts.
     void WarmScreen();
+    // The same for a template copy made while the screen plays, all of it now.
+    void WarmCopy(const Object& copy);
     void WarmObject(const Object& object);
     // Records the frame into recorded_; true when it differs from the one on screen.
     bool Record();
@@ -166,6 +168,7 @@ private:
     bool shownValid_ = false;
     FrameTimes frameTimes_;
     ConnectionId screenLoaded_ = 0;            // the warm-up's listener
+    ConnectionId instantiated_ = 0;            // the template copies' warm-up
     std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
     std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
 };
