@@ -6,15 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
-#include "frontend/localizator.h"
+#include "common/anal_helper.h"
+#include "common/localizator.h"
+#include "common/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/preferences.h"
 #include "platform/core/random.h"
 #include "platform/core/reference_check.h"
 #include "platform/ui/label.h"
-#include "play/sound_manager.h"
+#include "state/rune_wallet.h"
 #include "state/variables.h"
 
 namespace {
@@ -103,10 +104,7 @@ void RuneOfferScreen::OnClick_NoShowADS() {
 }
 
 void RuneOfferScreen::CreditOfferedRunes() {
-    platform::Preferences& settings = engine().settings();
-    const int total = settings.GetInt(Variables::RuneCount_SaveKey, 0) + soulCount;
-    settings.SetInt(Variables::RuneCount_SaveKey, total);
-    ShowRuneTotal(total);
+    ShowRuneTotal(RuneWallet::Credit(engine().settings(), soulCount));
     AnalHelper::SendAdsEvent(AnalHelper::AdsType::REWARDED_UNITY, "RUNES", false);
     // The step text stays as it was; only the offer goes back to its base.
     ADS_AddSoulStep = 0;

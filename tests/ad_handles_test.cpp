@@ -11,11 +11,11 @@
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_icon.h"
 #include "ads/pomvex_ads_scheduler_icon.h"
-#include "content/templates/pomvex_templates.h"
-#include "content/templates/rate_template.h"
 #include "platform/core/app_settings.h"
 #include "platform/services/banner_ad_service.h"
 #include "platform/ui/canvas.h"
+#include "scenes/pomvex_templates.h"
+#include "scenes/rate_template.h"
 #include "tests/test_engine.h"
 
 namespace {
@@ -63,15 +63,6 @@ protected:
     Listener& AddListener(const std::string& name) {
         return engine.CreateObject(name).AddComponent<Listener>(name, &seen);
     }
-    std::vector<std::string> MissingLines() {
-        std::vector<std::string> missing;
-        for (const std::string& line : engine.log().lines()) {
-            if (line.ends_with(" missing")) {
-                missing.push_back(line);
-            }
-        }
-        return missing;
-    }
 
     platform::Engine engine{QuietOptions()};
     std::vector<std::string> seen;
@@ -88,7 +79,7 @@ TEST_F(AdHandlesTest, EveryAdAndRateTemplateSetsItsReferences) {
         ASSERT_NE(loaded, nullptr) << path;
         engine.Instantiate(*loaded);
         engine.Frame(0.1);
-        EXPECT_THAT(MissingLines(), IsEmpty()) << path;
+        EXPECT_THAT(MissingLines(engine), IsEmpty()) << path;
     }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "content/game_setup.h"
+#include "common/sound_manager.h"
 #include "frontend/levels_manager.h"
 #include "offscreen_host.h"
 #include "platform/core/app_settings.h"
@@ -30,7 +30,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/audio_source.h"
 #include "platform/world/particle_effect.h"
-#include "play/sound_manager.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
@@ -230,9 +230,7 @@ TEST_F(LevelsScreenTest, TheMapShowsTheRuneTotalAndRunsTheGameClock) {
 
 TEST_F(LevelsScreenTest, TheScreenIsWiredCompletely) {
     Open();
-    for (const std::string& line : engine.log().lines()) {
-        EXPECT_FALSE(line.ends_with(" missing")) << line;
-    }
+    EXPECT_EQ(MissingLines(engine), std::vector<std::string>{});
     EXPECT_EQ(manager->_LevelStars.size(), static_cast<std::size_t>(Variables::LevelsMax));
 }
 

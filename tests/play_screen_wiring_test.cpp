@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
-#include "content/screens/game_screen.h"
+#include "common/sound_manager.h"
 #include "enemies/enemy_ctrl.h"
 #include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "play/character_ctrl.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
+#include "scenes/game_screen.h"
+#include "scenes/game_setup.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
 
@@ -22,16 +22,6 @@ namespace {
 
 using platform::Engine;
 using platform::Object;
-
-std::vector<std::string> MissingLines(Engine& engine) {
-    std::vector<std::string> missing;
-    for (const std::string& line : engine.log().lines()) {
-        if (line.ends_with(" missing")) {
-            missing.push_back(line);
-        }
-    }
-    return missing;
-}
 
 // The first component of type T under the screen's roots, made or not yet live.
 template <class T>
