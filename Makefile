@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web
+.PHONY: play test test-sanitize bench bench-all gallery deps format package test-package fuzz trials web web-deps test-web
 
 deps:
 	@tools/install_deps.sh
@@ -23,7 +23,13 @@ test-sanitize: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# Every speed figure beside its floor, measured in turns (tools/bench_floors.sh); `make
+# bench-all` runs the whole benchmark binary.
 bench: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide greyhide_empty_loop greyhide_bench
+	tools/bench_floors.sh build/release
+
+bench-all: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide_bench
 	./build/release/bench/greyhide_bench
 
