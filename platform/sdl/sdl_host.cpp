@@ -195,6 +195,11 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     // A window made while a screen plays (a rating prompt) is shown at once: its pictures are
     // made side by side rather than one after another as the frame first draws them.
     instantiated_ = engine_.instantiated().Connect([this](Object& copy) { WarmCopy(copy); });
+    // A screen loaded before the window opened (the first one) is warmed now, its pictures made
+    // side by side rather than one after another by its first frame.
+    if (!engine_.roots().empty()) {
+        WarmScreen();
+    }
 }
 
 SdlHost::~SdlHost() {
