@@ -897,6 +897,7 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
+    EXPECT_EQ(art.size(), 1u) << "and the last one's pictures are freed at once";
 
     // Shown at once, before the thread may be done: drawn the same, made once.
     ASSERT_TRUE(engine_.LoadScreen("Warm"));

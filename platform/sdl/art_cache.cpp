@@ -330,6 +330,17 @@ void ArtCache::ForgetKept() {
     kept_.clear();
 }
 
+void ArtCache::ReleaseUnkept() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (kept_.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        paint_.Release(it->second.picture);
+        it = pictures_.erase(it);
+    }
+}
+
 void ArtCache::EndFrame(int maxIdleFrames) {
     TakeLater(false);
     ++frame_;

@@ -56,6 +56,9 @@ public:
     // Waits for what KeepLater is making and takes it in.
     void FinishLater() { TakeLater(true); }
     void ForgetKept();
+    // Frees at once every picture not kept (a screen left behind), rather than after it has gone
+    // undrawn for a while: a screen change then holds one screen's pictures, not two or three.
+    void ReleaseUnkept();
     std::size_t keptCount() const { return kept_.size(); }
 
     // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.

@@ -554,6 +554,7 @@ void SdlHost::WarmScreen() {
     // What the screen's first frame shows is made now; its windows, shown later, while it plays.
     art_->Keep(warm_);
     art_->KeepLater(warmLater_);
+    art_->ReleaseUnkept();
 #if defined(__GLIBC__)
     // The last screen's pictures are gone: their pages go back to the system, not into a heap
     // kept for reuse.
