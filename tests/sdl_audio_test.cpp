@@ -66,7 +66,8 @@ TEST(ClipSynthesizerTest, LengthFollowsTheNotesOrTheGivenLength) {
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->size(), static_cast<std::size_t>(1.1 * kRate));
     EXPECT_GT(Peak(*clip, 0, kRate / 2), 0.1f);
-    EXPECT_LT(Peak(*clip, kRate / 2 + kRate / 10 + 10, kRate * 3 / 4), 1e-6f);  // the rest
+    // The rest: silent but for the high-pass's tail, 80 dB down.
+    EXPECT_LT(Peak(*clip, kRate / 2 + kRate / 10 + 10, kRate * 3 / 4), 1e-4f);
 
     json fixed = notes;
     fixed["length"] = 8;

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/charconv_compat.h"
+#include "platform/sdl/biquad_filter.h"
+#include "platform/sdl/wave_tables.h"
 
 namespace platform {
 
@@ -18,6 +20,14 @@ using nlohmann::json;
 
 // Five minutes: far past any loop, short of a runaway description.
 constexpr double kMaxSeconds = 300.0;
+// Raised whenever the same description would render differently.
+constexpr std::string_view kRenderVersion = "band-limited 1\n";
+// Under the lowest bass note: takes out what is left of DC and sub-sonic rumble.
+constexpr double kHighPassHertz = 25.0;
+// Where noise is rolled off unless a voice says otherwise: above it, it only hisses.
+constexpr double kNoiseCutoffHertz = 7000.0;
+// The last moments of a one-shot clip, brought to silence so it never ends on a step.
+constexpr double kEndFadeSeconds = 0.004;
 
 enum class Wave { Square, Triangle, Sine, Noise };
 
@@ -58,6 +68,7 @@ struct Voice {
     Wave wave = Wave::Square;
     double duty = 0.5;
     double volume = 0.5;
+    double cutoff = kNoiseCutoffHertz;  // noise only
     Envelope envelope;
     std::vector<Note> notes;
 };
@@ -84,12 +95,13 @@ private:
     double value_ = 0.0;
 };
 
-double Oscillate(Wave wave, double phase, double duty) {
+// Band-limited and DC-free: the square and triangle come from tables of their harmonics.
+double Oscillate(WaveTables& tables, Wave wave, double phase, double duty, double frequency) {
     switch (wave) {
         case Wave::Square:
-            return phase < duty ? 1.0 : -1.0;
+            return tables.Sample(WaveTables::Shape::Pulse, duty, frequency, phase);
         case Wave::Triangle:
-            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+            return tables.Sample(WaveTables::Shape::Triangle, duty, frequency, phase);
         case Wave::Sine:
             return std::sin(2.0 * std::numbers::pi * phase);
         case Wave::Noise:
@@ -169,6 +181,8 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
     voice.wave = *wave;
     voice.duty = std::clamp(in.value("duty", 0.5), 0.05, 0.95);
     voice.volume = std::clamp(in.value("volume", 0.5), 0.0, 1.0);
+    voice.cutoff = std::clamp(in.value("cutoff", kNoiseCutoffHertz), 100.0,
+                              0.45 * ClipSynthesizer::kSampleRate);
     if (const auto it = in.find("envelope"); it != in.end()) {
         voice.envelope.attack = std::max(0.0, it->value("attack", voice.envelope.attack));
         voice.envelope.decay = std::max(0.0, it->value("decay", voice.envelope.decay));
@@ -180,13 +194,14 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
 
 // Adds one note into `out` from `start`; samples past the end wrap round when looping and
 // are dropped otherwise.
-void RenderNote(const Voice& voice, const Note& note, std::size_t start, double gate, bool loop,
-                std::vector<float>& out) {
+void RenderNote(WaveTables& tables, const Voice& voice, const Note& note, std::size_t start,
+                double gate, bool loop, std::vector<float>& out) {
     const double rate = ClipSynthesizer::kSampleRate;
     // A note never rings longer than the clip: past that a looping one would only wrap onto itself.
     const auto count = static_cast<std::size_t>(
         std::min((gate + voice.envelope.release) * rate, static_cast<double>(out.size())));
     Noise noise;
+    BiquadFilter noiseFilter(BiquadFilter::Kind::LowPass, voice.cutoff, rate);
     double phase = 0.0;
     // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
     const double glideSamples = gate * rate;
@@ -197,8 +212,9 @@ void RenderNote(const Voice& voice, const Note& note, std::size_t start, double 
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double step = frequency / rate;
-        const double sample =
-            voice.wave == Wave::Noise ? noise.Next(step) : Oscillate(voice.wave, phase, voice.duty);
+        const double sample = voice.wave == Wave::Noise
+                                  ? noiseFilter.Next(noise.Next(step))
+                                  : Oscillate(tables, voice.wave, phase, voice.duty, frequency);
         phase += step;
         phase -= std::floor(phase);
         frequency = static_cast<double>(i + 1) < glideSamples ? frequency * glide : note.to;
@@ -210,6 +226,26 @@ void RenderNote(const Voice& voice, const Note& note, std::size_t start, double 
             at %= out.size();
         }
         out[at] += static_cast<float>(sample * voice.envelope.Level(t, gate) * voice.volume);
+    }
+}
+
+// The gentle high-pass every clip gets. A loop is filtered as if it had already played once,
+// so its end runs into its start without a seam.
+void HighPass(std::vector<float>& samples, bool loop) {
+    BiquadFilter filter(BiquadFilter::Kind::HighPass, kHighPassHertz, ClipSynthesizer::kSampleRate);
+    if (loop) {
+        for (const float sample : samples) {
+            filter.Next(sample);
+        }
+    }
+    filter.Run(samples);
+    if (!loop) {
+        const auto fade =
+            std::min(samples.size(),
+                     static_cast<std::size_t>(kEndFadeSeconds * ClipSynthesizer::kSampleRate));
+        for (std::size_t i = 0; i < fade; ++i) {
+            samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        }
     }
 }
 
@@ -277,18 +313,20 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
             error = "the sound is shorter than one sample";
             return std::nullopt;
         }
+        WaveTables tables(kSampleRate);
         for (const Voice& voice : voices) {
             double beat = 0.0;
             for (const Note& note : voice.notes) {
                 // Compared before the conversion: a note far past the clip has no sample index.
                 const double start = beat * beatSeconds * kSampleRate;
                 if (note.from > 0.0 && start < static_cast<double>(out.size())) {
-                    RenderNote(voice, note, static_cast<std::size_t>(start),
+                    RenderNote(tables, voice, note, static_cast<std::size_t>(start),
                                note.beats * beatSeconds, loop, out);
                 }
                 beat += note.beats;
             }
         }
+        HighPass(out, loop);
         const auto volume =
             static_cast<float>(std::clamp(description.value("volume", 1.0), 0.0, 1.0));
         for (float& sample : out) {
@@ -380,10 +418,13 @@ std::optional<std::vector<float>> ClipSynthesizer::FromWav(const std::vector<std
 }
 
 std::string ClipSynthesizer::PackagedName(std::string_view description) {
-    // FNV-1a: stable across builds and machines, which std::hash is not.
+    // FNV-1a: stable across builds and machines, which std::hash is not. The synthesiser's
+    // own version goes in first, so a change in how clips are made renames every file too.
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : description) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (const std::string_view text : {kRenderVersion, description}) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
     }
     char name[24];
     std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(hash));
