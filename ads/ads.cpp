@@ -4,13 +4,13 @@
 #include <cctype>
 #include <string_view>
 
-#include "ads/anal_helper.h"
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_icon.h"
 #include "ads/screen_ad_callbacks.h"
 #include "ads/toast_message_script.h"
-#include "frontend/load_scene_asinc.h"
-#include "frontend/localizator.h"
+#include "common/anal_helper.h"
+#include "common/load_scene_asinc.h"
+#include "common/localizator.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "ads/anal_helper.h"
-#include "ads/firebase_send_analytics.h"
+#include "common/anal_helper.h"
+#include "common/firebase_send_analytics.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
+#include "common/sound_manager.h"
 #include "enemies/enemy_ctrl.h"
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reference_check.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scrollbar.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
 #include "play/sprite_tiling_helper.h"
 #include "state/save_key.h"
 #include "state/variables.h"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
+#include "common/anal_helper.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/reference_check.h"

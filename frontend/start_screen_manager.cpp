@@ -1,7 +1,7 @@
 #include "frontend/start_screen_manager.h"
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
+#include "common/anal_helper.h"
 #include "platform/core/engine.h"
 #include "platform/core/reference_check.h"
 #include "platform/services/interstitial_ad_service.h"

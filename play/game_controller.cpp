@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
+#include "common/anal_helper.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
+#include "common/sound_manager.h"
 #include "frontend/rate.h"
 #include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
@@ -25,7 +26,6 @@
 #include "platform/world/animator.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
-#include "play/sound_manager.h"
 #include "play/sprite_tiling_helper.h"
 #include "state/save_key.h"
 #include "state/variables.h"

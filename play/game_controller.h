@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/screen_ad_callbacks.h"
-#include "enemies/enemy_type.h"
+#include "common/enemy_type.h"
 #include "platform/core/component.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/object_ref.h"
