@@ -242,6 +242,7 @@ protected:
         std::ofstream(content_ / "audio" / "broken.json") << "{not json";
         engine_.emplace(Options());
         backend_.emplace(engine_->assets());
+        backend_->Open();
         engine_->audio().SetBackend(&*backend_);
         source_ = &engine_->CreateObject("Player").AddComponent<platform::AudioSource>();
     }
@@ -309,6 +310,7 @@ TEST_F(SdlAudioBackendTest, RenderedClipsAreLoadedInsteadOfSynthesised) {
         engine_->audio().SetBackend(nullptr);
         backend_.reset();
         backend_.emplace(engine_->assets(), c.dir);
+        backend_->Open();
         Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
         ASSERT_NE(chunk, nullptr);
         EXPECT_EQ(backend_->synthesised(), c.synthesised);

@@ -20,7 +20,8 @@ inline std::vector<double> SpectrumDb(const std::vector<float>& samples, std::si
     std::vector<std::complex<double>> bins(size);
     double windowSum = 0.0;
     for (std::size_t i = 0; i < size; ++i) {
-        const double x = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(size);
+        const double x =
+            2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(size);
         const double w =
             0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         windowSum += w;
