@@ -208,7 +208,8 @@ TEST(ClipSynthesizerTest, PackagedNamesFollowTheDescriptionsText) {
     EXPECT_TRUE(a.ends_with(".wav"));
 }
 
-// Every sound the game ships: it renders, stays in range, and the music loops last 8-16 s.
+// Every sound the game ships: it renders, stays in range, the themes last long enough for a
+// level not to hear them come round again and again, and the effects are short.
 TEST(ClipSynthesizerTest, ShippedSoundsRender) {
     const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
     for (const char* name :
@@ -223,10 +224,10 @@ TEST(ClipSynthesizerTest, ShippedSoundsRender) {
         EXPECT_GT(Peak(*clip, 0, clip->size()), 0.05f);
         const double seconds = static_cast<double>(clip->size()) / kRate;
         if (description.value("loop", false)) {
-            EXPECT_GE(seconds, 8.0);
-            EXPECT_LE(seconds, 16.0);
+            EXPECT_GE(seconds, std::string(name) == "main_music" ? 48.0 : 32.0);
+            EXPECT_LE(seconds, 120.0);
         } else {
-            EXPECT_LE(seconds, 4.0);
+            EXPECT_LE(seconds, 5.0);
         }
     }
 }

@@ -23,7 +23,7 @@
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/services/standard_services.h"
 #include "platform/world/audio_source.h"
-#include "tests/sound_measure.h"
+#include "tools/sound_measure.h"
 
 namespace {
 

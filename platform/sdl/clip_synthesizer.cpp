@@ -21,11 +21,13 @@ using nlohmann::json;
 // Five minutes: far past any loop, short of a runaway description.
 constexpr double kMaxSeconds = 300.0;
 // Raised whenever the same description would render differently.
-constexpr std::string_view kRenderVersion = "band-limited 1\n";
+constexpr std::string_view kRenderVersion = "band-limited 4\n";
 // Under the lowest bass note: takes out what is left of DC and sub-sonic rumble.
 constexpr double kHighPassHertz = 25.0;
 // Where noise is rolled off unless a voice says otherwise: above it, it only hisses.
 constexpr double kNoiseCutoffHertz = 7000.0;
+// How long a voice's note takes to give way to its next one.
+constexpr double kHandOffSeconds = 0.003;
 // The last moments of a one-shot clip, brought to silence so it never ends on a step.
 constexpr double kEndFadeSeconds = 0.004;
 
@@ -69,6 +71,9 @@ struct Voice {
     double duty = 0.5;
     double volume = 0.5;
     double cutoff = kNoiseCutoffHertz;  // noise only
+    // Where in its cycle each note starts: voices apart, so the edges of voices an octave
+    // apart do not meet and stack their peaks.
+    double startPhase = 0.0;
     Envelope envelope;
     std::vector<Note> notes;
 };
@@ -193,16 +198,19 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
 }
 
 // Adds one note into `out` from `start`; samples past the end wrap round when looping and
-// are dropped otherwise.
+// are dropped otherwise. A voice plays one note at a time, like a chip's channel: the note
+// hands over to the voice's next one `until` seconds in, fading out over kHandOffSeconds
+// instead of ringing on under it.
 void RenderNote(WaveTables& tables, const Voice& voice, const Note& note, std::size_t start,
-                double gate, bool loop, std::vector<float>& out) {
+                double gate, double until, bool loop, std::vector<float>& out) {
     const double rate = ClipSynthesizer::kSampleRate;
     // A note never rings longer than the clip: past that a looping one would only wrap onto itself.
     const auto count = static_cast<std::size_t>(
-        std::min((gate + voice.envelope.release) * rate, static_cast<double>(out.size())));
+        std::min(std::min(gate + voice.envelope.release, until + kHandOffSeconds) * rate,
+                 static_cast<double>(out.size())));
     Noise noise;
     BiquadFilter noiseFilter(BiquadFilter::Kind::LowPass, voice.cutoff, rate);
-    double phase = 0.0;
+    double phase = voice.startPhase;
     // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
     const double glideSamples = gate * rate;
     const double glide = note.to == note.from || glideSamples <= 1.0
@@ -225,7 +233,10 @@ void RenderNote(WaveTables& tables, const Voice& voice, const Note& note, std::s
             }
             at %= out.size();
         }
-        out[at] += static_cast<float>(sample * voice.envelope.Level(t, gate) * voice.volume);
+        const double handOff =
+            std::clamp((until + kHandOffSeconds - t) / kHandOffSeconds, 0.0, 1.0);
+        out[at] +=
+            static_cast<float>(sample * voice.envelope.Level(t, gate) * handOff * voice.volume);
     }
 }
 
@@ -295,6 +306,7 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
             if (!ParseVoice(in, voice, error)) {
                 return std::nullopt;
             }
+            voice.startPhase = std::fmod(0.381966 * static_cast<double>(voices.size() - 1), 1.0);
             double beats = 0.0;
             for (const Note& note : voice.notes) {
                 beats += note.beats;
@@ -314,16 +326,28 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
             return std::nullopt;
         }
         WaveTables tables(kSampleRate);
+        const double clipSeconds = static_cast<double>(out.size()) / kSampleRate;
         for (const Voice& voice : voices) {
+            // Where each sounding note starts, in seconds, and so where the one before it ends.
+            std::vector<std::pair<double, const Note*>> sounding;
             double beat = 0.0;
             for (const Note& note : voice.notes) {
-                // Compared before the conversion: a note far past the clip has no sample index.
-                const double start = beat * beatSeconds * kSampleRate;
-                if (note.from > 0.0 && start < static_cast<double>(out.size())) {
-                    RenderNote(tables, voice, note, static_cast<std::size_t>(start),
-                               note.beats * beatSeconds, loop, out);
+                if (note.from > 0.0) {
+                    sounding.emplace_back(beat * beatSeconds, &note);
                 }
                 beat += note.beats;
+            }
+            for (std::size_t i = 0; i < sounding.size(); ++i) {
+                const auto [at, note] = sounding[i];
+                // Compared before the conversion: a note far past the clip has no sample index.
+                if (at >= clipSeconds) {
+                    break;
+                }
+                const double next = i + 1 < sounding.size() ? sounding[i + 1].first
+                                    : loop                  ? sounding.front().first + clipSeconds
+                                                            : kMaxSeconds * 2.0;
+                RenderNote(tables, voice, *note, static_cast<std::size_t>(at * kSampleRate),
+                           note->beats * beatSeconds, next - at, loop, out);
             }
         }
         HighPass(out, loop);

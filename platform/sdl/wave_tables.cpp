@@ -80,6 +80,12 @@ std::vector<float> WaveTables::Build(Shape shape, double duty, int partials) {
         if (cosine == 0.0 && sinus == 0.0) {
             continue;
         }
+        // Lanczos' sigma factor tapers the top partials: the edges ring 1 % past full scale
+        // instead of 9 %, which is headroom the mix keeps.
+        const double x = kPi * k / (partials + 1);
+        const double sigma = std::sin(x) / x;
+        cosine *= sigma;
+        sinus *= sigma;
         for (int n = 0; n < kTableSize; ++n) {
             const long long step = static_cast<long long>(k) * n;
             sum[static_cast<std::size_t>(n)] +=

@@ -86,15 +86,11 @@ inline double LargestStep(const std::vector<float>& samples, std::size_t from, s
 // A meter fed a mono signal on both channels of a stereo stream, as the game plays it.
 class StereoMeter {
 public:
-    explicit StereoMeter(int rate, unsigned long windowMs = 0)
+    explicit StereoMeter(int rate)
         : rate_(static_cast<std::size_t>(rate)),
           state_(ebur128_init(2, static_cast<unsigned long>(rate),
                               EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK |
-                                  EBUR128_MODE_SAMPLE_PEAK)) {
-        if (windowMs > 0) {
-            ebur128_set_max_window(state_, windowMs);
-        }
-    }
+                                  EBUR128_MODE_SAMPLE_PEAK)) {}
     ~StereoMeter() { ebur128_destroy(&state_); }
     StereoMeter(const StereoMeter&) = delete;
     StereoMeter& operator=(const StereoMeter&) = delete;
@@ -118,7 +114,7 @@ public:
     }
     double Integrated() const { return Read(ebur128_loudness_global); }
     double ShortTermMax() const { return shortTermMax_; }
-    // Loudness over the last `ms` milliseconds (no longer than the window given at start).
+    // Loudness over the last `ms` milliseconds, up to the short-term 3 s.
     double Window(unsigned long ms) const {
         double value = -HUGE_VAL;
         ebur128_loudness_window(state_, ms, &value);
