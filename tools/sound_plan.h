@@ -39,7 +39,7 @@ inline const std::map<std::string, float>& PlayerVolumes() {
 
 // The play mix's target: the theme alone a little under it, so the effects bring the whole
 // level to it. Effects sound this many LU above the theme over their own length.
-constexpr double kThemeLoudness = -19.0;
+constexpr double kThemeLoudness = -18.7;
 constexpr double kEffectLift = 4.0;
 // No clip is made louder than peaks at this, so none is clipped and the mix keeps headroom.
 constexpr double kFitPeak = 0.9;
