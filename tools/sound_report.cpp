@@ -34,7 +34,7 @@ struct Row {
     std::string name;
     std::string file;
     double integrated;  // of the clip as it is stored
-    double ownLength;  // at the volume the game plays it, over its own length
+    double ownLength;   // at the volume the game plays it, over its own length
     double shortTermMax;
     double truePeak;
     double samplePeak;
