@@ -324,7 +324,7 @@ void ADS::CallBackSkipped() const {
         return;
     }
     if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-        controller->ADSCallBack_Skipped();
+        controller->OnVideoSkipped();
     }
 }
 
@@ -332,11 +332,11 @@ void ADS::CallBackFailed() const {
     const std::string& screen = engine().screens().currentName();
     if (screen == kGameScreen) {
         if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-            controller->ADSCallBack_False();
+            controller->OnVideoFailed();
         }
     } else if (screen == kChooseScreen) {
         if (auto* controller = engine().FindObjectOfType<RewardedVideoCallbacks>()) {
-            controller->ADS_CallBack_False();
+            controller->OnVideoFailed();
         }
     }
 }
@@ -345,14 +345,14 @@ void ADS::CallBackFinished() const {
     const std::string& screen = engine().screens().currentName();
     if (screen == kGameScreen) {
         if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-            controller->ADSCallBack();
+            controller->OnVideoFinished();
         }
         return;
     }
     for (const std::string_view menu : kMenuScreens) {
         if (screen == menu) {
             if (auto* controller = engine().FindObjectOfType<RewardedVideoCallbacks>()) {
-                controller->ADS_CallBack();
+                controller->OnVideoFinished();
             }
             return;
         }
