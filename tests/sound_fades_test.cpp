@@ -91,7 +91,9 @@ TEST_F(SoundFadesTest, ChangesGlideWithoutAStep) {
     struct Case {
         const char* what;
         std::function<void(platform::AudioSource&, platform::SdlAudioBackend&)> change;
-        bool destroys = false;
+        // What becomes of the source after the change: destroyed by it, destroyed before the
+        // device closes (a screen left), or still playing when the device closes (a quit).
+        enum class Source { Destroyed, Released, Playing } source = Source::Released;
         // How many times the tone's steady step the change may show: a replay sounds the tone
         // twice over while the old start fades under the new (a cut would show ~30 times).
         double allowance = 1.1;
@@ -103,19 +105,21 @@ TEST_F(SoundFadesTest, ChangesGlideWithoutAStep) {
              s.SetClip("low");
              s.Play();
          }},
-        {"replay", [](platform::AudioSource& s, platform::SdlAudioBackend&) { s.Play(); }, false,
-         2.0},
+        {"replay", [](platform::AudioSource& s, platform::SdlAudioBackend&) { s.Play(); },
+         Case::Source::Released, 2.0},
         {"source muted",
          [](platform::AudioSource& s, platform::SdlAudioBackend&) { s.SetMute(true); }},
         {"volume to 0",
          [](platform::AudioSource& s, platform::SdlAudioBackend&) { s.SetVolume(0.0f); }},
         {"master volume to 0",
          [](platform::AudioSource&, platform::SdlAudioBackend& b) { b.SetMasterVolume(0.0f); }},
+        {"nothing: the game quits mid-note",
+         [](platform::AudioSource&, platform::SdlAudioBackend&) {}},
         {"source destroyed (the screen left)",
          [this](platform::AudioSource& s, platform::SdlAudioBackend&) {
              engine_->DestroyImmediate(s.gameObject());
          },
-         true},
+         Case::Source::Destroyed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,10 +135,13 @@ TEST_F(SoundFadesTest, ChangesGlideWithoutAStep) {
         Wait(250);
         c.change(source, *backend_);
         Wait(250);
-        if (!c.destroys) {
+        if (c.source == Case::Source::Released) {
             engine_->DestroyImmediate(source.gameObject());
         }
         const std::vector<float> recorded = Recording();
+        if (c.source == Case::Source::Playing) {
+            engine_->DestroyImmediate(source.gameObject());
+        }
         // The tone's steady part: from its attack to the change, a fifth of a second in.
         const auto onset = static_cast<std::size_t>(
             std::find_if(recorded.begin(), recorded.end(), [](float s) { return s != 0.0f; }) -

@@ -115,6 +115,11 @@ SdlAudioBackend::~SdlAudioBackend() {
         worker_.join();
     }
     if (open_) {
+        // Quitting mid-note is no cut either: the whole mix fades before the device closes.
+        if (Mix_Playing(-1) > 0) {
+            master_.GlideTo(0.0f);
+            SDL_Delay(kHaltAfterMs);
+        }
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
     }
