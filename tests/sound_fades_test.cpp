@@ -76,6 +76,8 @@ protected:
             std::memcpy(&value, bytes.data() + 4 * i, sizeof value);
             left[i] = static_cast<float>(value) / 32768.0f;
         }
+        // What the device plays once closed: a mix cut as it closes shows as a step here.
+        left.push_back(0.0f);
         return left;
     }
 
