@@ -19,7 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/clip_synthesizer.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/services/standard_services.h"
 #include "platform/world/audio_source.h"
@@ -154,6 +158,42 @@ TEST_F(SoundFadesTest, ChangesGlideWithoutAStep) {
         EXPECT_LE(sound_measure::LargestStep(recorded, onset, recorded.size()),
                   steady * c.allowance);
     }
+}
+
+// The device gets the theme at the loudness the offline mix and the report measure: nothing
+// on the way (channel volume, master volume, conversion) adds or takes away level.
+TEST_F(SoundFadesTest, TheDevicePlaysAThemeAtItsMeasuredLoudness) {
+    fs::copy_file(platform::Assets::DefaultContentDir() / "audio" / "main_music.json",
+                  content_ / "audio" / "main_music.json");
+    backend_.reset();
+    backend_.emplace(engine_->assets());  // one that knows the theme
+    ASSERT_TRUE(backend_->Open());
+    engine_->audio().SetBackend(&*backend_);
+    auto& source = engine_->CreateObject("Music").AddComponent<platform::AudioSource>();
+    source.SetClip("main_music");
+    source.SetLoop(true);
+    source.Play();
+    Wait(3500);
+    const std::vector<float> recorded = Recording();
+    engine_->DestroyImmediate(source.gameObject());
+    const auto onset = static_cast<std::size_t>(
+        std::find_if(recorded.begin(), recorded.end(), [](float s) { return s != 0.0f; }) -
+        recorded.begin());
+    constexpr std::size_t kFrames = 3 * 44100;
+    ASSERT_LE(onset + kFrames, recorded.size());
+    const std::vector<float> played(
+        recorded.begin() + static_cast<std::ptrdiff_t>(onset),
+        recorded.begin() + static_cast<std::ptrdiff_t>(onset + kFrames));
+    std::ifstream file(content_ / "audio" / "main_music.json");
+    std::string error;
+    const auto clip = platform::ClipSynthesizer::Render(nlohmann::json::parse(file), error);
+    ASSERT_TRUE(clip) << error;
+    const std::vector<float> offline(clip->begin(), clip->begin() + kFrames);
+    sound_measure::StereoMeter device(44100);
+    sound_measure::StereoMeter expected(44100);
+    device.Add(played);
+    expected.Add(offline);
+    EXPECT_NEAR(device.Integrated(), expected.Integrated(), 0.1);
 }
 
 }  // namespace
