@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -101,8 +102,9 @@ SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path pac
     try {
         worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, names);
     } catch (const std::system_error&) {
-        // A build without threads (the browser's): the clips are made here, once, at start.
-        PrepareAll(std::move(names));
+        // A build without threads (the browser's): the clips are made once the device opens,
+        // after the first frame rather than before it.
+        unprepared_ = std::move(names);
     }
 }
 
@@ -152,6 +154,7 @@ bool SdlAudioBackend::Open() {
         waiting_.clear();
         return false;
     }
+    PrepareAll(std::exchange(unprepared_, {}));
     Mix_SetPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
     std::vector<AudioSource*> waiting;
     waiting.swap(waiting_);

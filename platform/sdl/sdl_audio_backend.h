@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL_mixer. Every clip of the audio folder is made ready on a worker thread from
-// the start, from the file the build rendered it to or, where there is none, synthesised from
-// its description; a clip asked for before it is ready is waited for. Other pitches are
+// the start (without threads, when the device opens), from the file the build rendered it to
+// or, where there is none, synthesised from its description; a clip asked for before it is
+// ready is waited for. Other pitches are
 // resampled when first asked for. Every change of level is a short ramp, never a step: a
 // source that stops or starts another clip fades out on a mixer channel of its own while the
 // new one starts on the next, and volume, mute and the master volume glide to their values.
@@ -123,6 +124,8 @@ private:
     int synthesised_ = 0;
     bool closing_ = false;
     std::thread worker_;
+    // Without threads: the clips to make when the device opens.
+    std::vector<std::string> unprepared_;
     std::unordered_map<const AudioSource*, Voice> voices_;
     // Sources asked to play before the device opened, started when it does.
     std::vector<AudioSource*> waiting_;
