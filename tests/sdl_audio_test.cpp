@@ -212,8 +212,8 @@ TEST(ClipSynthesizerTest, PackagedNamesFollowTheDescriptionsText) {
 // level not to hear them come round again and again, and the effects are short.
 TEST(ClipSynthesizerTest, ShippedSoundsRender) {
     const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
-    for (const char* name :
-         {"click", "grab_rune", "lose_star", "win", "lose", "main_music", "boss_music"}) {
+    for (const char* name : {"click", "grab_rune", "lose_star", "win", "lose", "main_music",
+                             "boss_music", "menu_music"}) {
         SCOPED_TRACE(name);
         std::ifstream file(dir / (std::string(name) + ".json"));
         ASSERT_TRUE(file) << "missing";

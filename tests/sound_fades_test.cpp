@@ -196,4 +196,30 @@ TEST_F(SoundFadesTest, TheDevicePlaysAThemeAtItsMeasuredLoudness) {
     EXPECT_NEAR(device.Integrated(), expected.Integrated(), 0.1);
 }
 
+// The first screen loads before the window (and its sound) exists, and the device opens after
+// the first frame: a theme started before either plays from the moment the device opens.
+TEST_F(SoundFadesTest, AClipStartedBeforeTheSoundIsReadyPlaysWhenItIs) {
+    for (const bool beforeBackend : {true, false}) {
+        SCOPED_TRACE(beforeBackend ? "before the backend is set" : "before the device opens");
+        if (!backend_) {
+            backend_.emplace(engine_->assets());
+        }
+        if (!beforeBackend) {
+            engine_->audio().SetBackend(&*backend_);
+        }
+        auto& source = engine_->CreateObject("Music").AddComponent<platform::AudioSource>();
+        source.SetClip("tone");
+        source.SetLoop(true);
+        source.Play();
+        EXPECT_TRUE(source.isPlaying());
+        engine_->audio().SetBackend(&*backend_);
+        ASSERT_TRUE(backend_->Open());
+        EXPECT_TRUE(source.isPlaying());
+        Wait(200);
+        const std::vector<float> recorded = Recording();
+        engine_->DestroyImmediate(source.gameObject());
+        EXPECT_GT(sound_measure::SamplePeak(recorded), 0.4);
+    }
+}
+
 }  // namespace

@@ -92,8 +92,8 @@ struct ShippedClip {
 std::vector<ShippedClip> ShippedClips() {
     std::vector<ShippedClip> clips;
     const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
-    for (const char* name :
-         {"click", "grab_rune", "lose_star", "win", "lose", "main_music", "boss_music"}) {
+    for (const char* name : {"click", "grab_rune", "lose_star", "win", "lose", "main_music",
+                             "boss_music", "menu_music"}) {
         std::ifstream file(dir / (std::string(name) + ".json"));
         ShippedClip clip{name, json::parse(file), {}};
         clip.samples = RenderOrFail(clip.description);
@@ -142,7 +142,7 @@ protected:
 std::map<std::string, sound_plan::Clip>* SoundMixTest::clips_ = nullptr;
 
 const char* const kEffects[] = {"click", "grab_rune", "lose_star", "win", "lose"};
-const char* const kThemes[] = {"main_music", "boss_music"};
+const char* const kThemes[] = {"main_music", "boss_music", "menu_music"};
 
 // A minute of play, theme and effects, integrates to -18 LUFS within 1 LU, and peaks under
 // -1 dBFS.
@@ -154,6 +154,18 @@ TEST_F(SoundMixTest, APlayedLevelSitsAtTheLoudnessTarget) {
         meter.Add(mix);
         EXPECT_NEAR(meter.Integrated(), -18.0, 1.0);
         EXPECT_LE(meter.TruePeakDb(), -1.0);
+    }
+}
+
+// The menus' theme, which plays alone, sits within 1 LU of the play mix, so moving between the
+// menus and a level keeps one loudness.
+TEST_F(SoundMixTest, TheMenuThemeMatchesThePlayMix) {
+    const double menu = sound_plan::ThemeLoudness(Clip("menu_music").samples);
+    for (const bool boss : {false, true}) {
+        SCOPED_TRACE(boss ? "boss level" : "level");
+        sound_measure::StereoMeter meter(kRate);
+        meter.Add(sound_plan::RenderLevel(*clips_, boss, 60.0));
+        EXPECT_NEAR(menu, meter.Integrated(), 1.0);
     }
 }
 

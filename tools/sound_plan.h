@@ -19,6 +19,15 @@
 
 namespace sound_plan {
 
+// The play mix's target: the theme alone a little under it, so the effects bring the whole
+// level to it. Effects sound this many LU above the theme over their own length.
+constexpr double kThemeLoudness = -18.7;
+constexpr double kEffectLift = 4.0;
+// The menus' theme plays alone: at the target itself, within 1 LU of the play mix either way.
+constexpr double kMenuLoudness = -18.0;
+// No clip is made louder than peaks at this, so none is clipped and the mix keeps headroom.
+constexpr double kFitPeak = 0.9;
+
 struct Clip {
     std::string name;
     nlohmann::json description;
@@ -26,23 +35,24 @@ struct Clip {
     // The effects player's volume for it, as the sound manager's table sets it; 1 for music.
     float volume = 1.0f;
     bool music = false;
+
+    // The loudness its gain is fitted to: as played and over its own length for an effect.
+    double Target() const {
+        if (name == "menu_music") {
+            return kMenuLoudness;
+        }
+        return music ? kThemeLoudness : kThemeLoudness + kEffectLift;
+    }
 };
 
-// The effects at the volumes the sound manager plays them, and the two themes.
+// The effects at the volumes the sound manager plays them, and the three themes.
 inline const std::map<std::string, float>& PlayerVolumes() {
     static const std::map<std::string, float> volumes{
         {"click", 1.0f}, {"grab_rune", 0.3f},  {"lose_star", 1.0f},  {"win", 0.3f},
-        {"lose", 0.3f},  {"main_music", 1.0f}, {"boss_music", 1.0f},
+        {"lose", 0.3f},  {"main_music", 1.0f}, {"boss_music", 1.0f}, {"menu_music", 1.0f},
     };
     return volumes;
 }
-
-// The play mix's target: the theme alone a little under it, so the effects bring the whole
-// level to it. Effects sound this many LU above the theme over their own length.
-constexpr double kThemeLoudness = -18.7;
-constexpr double kEffectLift = 4.0;
-// No clip is made louder than peaks at this, so none is clipped and the mix keeps headroom.
-constexpr double kFitPeak = 0.9;
 
 // A theme's integrated loudness over one pass of its loop.
 inline double ThemeLoudness(const std::vector<float>& samples) {

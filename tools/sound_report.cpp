@@ -146,8 +146,7 @@ int Report(const fs::path& audio, const fs::path& out, const std::vector<fs::pat
 
 // The gain that brings `clip` to its target, held so that it never peaks above kFitPeak.
 double FitGain(const sound_plan::Clip& clip) {
-    const double target = clip.music ? sound_plan::kThemeLoudness
-                                     : sound_plan::kThemeLoudness + sound_plan::kEffectLift;
+    const double target = clip.Target();
     const double measured = clip.music ? sound_plan::ThemeLoudness(clip.samples)
                                        : sound_plan::ClipLoudness(clip.samples, clip.volume);
     const double gain = std::pow(10.0, (target - measured) / 20.0);
