@@ -81,8 +81,14 @@ void WriteTables(const fs::path& out, const std::vector<Row>& rows) {
             "<style>body{font-family:sans-serif}td,th{padding:2px 8px;text-align:right}"
             "td:first-child{text-align:left}img{max-width:100%}</style>\n"
             "<h1>Greyhide sounds</h1>\n<p>Loudness by libebur128 (BS.1770), each clip on both "
-            "channels as the game plays it. &ldquo;As played&rdquo;: at the volume the sound "
-            "manager gives it, over its own length.</p>\n<table><tr><th>sound<th>integrated "
+            "channels as the game plays it. &ldquo;Integrated&rdquo;: the clip as stored. "
+            "&ldquo;As played&rdquo;: at the volume the sound manager gives it, over its own "
+            "length. The two level files are rendered offline by the backend's rules: the main "
+            "theme from the start (the boss theme from 20 s on the boss level), a rune every "
+            "5 s from 4 s, a star lost every 13 s from 9 s, and at 55 s the win (boss level: "
+            "lose) jingle as the theme fades out. recorded_play_screen is the game itself on "
+            "the play screen with nobody at the controls, through SDL's disk audio "
+            "driver.</p>\n<table><tr><th>sound<th>integrated "
             "LUFS<th>as played LUFS<th>short-term max LUFS<th>true peak dBTP<th>sample peak "
             "dBFS<th>DC<th>seconds\n";
     for (const Row& r : rows) {
