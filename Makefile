@@ -23,11 +23,11 @@ test-sanitize: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# The sound report in build/sounds-report/: every clip as a WAV, a minute of a level and of a
-# boss level, a minute of the play screen recorded as the game plays it, their spectrograms
-# and a table of loudness, true peak, DC and length (index.html).
+# The sound report in build/sounds-report/: every clip as a WAV, a minute of level 0 and of the
+# boss level as the built-in player plays them, a minute of the play screen recorded as the game
+# plays it, their spectrograms and a table of loudness, true peak, DC and length (index.html).
 sounds: deps build/debug/build.ninja
-	cmake --build --preset debug --target greyhide greyhide_sound_report
+	cmake --build --preset debug --target greyhide greyhide_sound_report greyhide_sound_levels
 	tools/sound_report.sh build/debug build/sounds-report
 
 bench: deps build/release/build.ninja

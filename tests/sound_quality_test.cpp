@@ -2,6 +2,8 @@
 // target with headroom, read with a BS.1770 meter.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/sdl/clip_synthesizer.h"
+#include "tools/game_sound.h"
 #include "tools/offline_mix.h"
 #include "tools/sound_measure.h"
 #include "tools/sound_plan.h"
@@ -155,6 +158,28 @@ TEST_F(SoundMixTest, APlayedLevelSitsAtTheLoudnessTarget) {
         EXPECT_NEAR(meter.Integrated(), -18.0, 1.0);
         EXPECT_LE(meter.TruePeakDb(), -1.0);
     }
+}
+
+// The game itself, as the built-in player plays level 0 and the boss level 3 (and the level
+// after each): its first minute integrates to -18 LUFS within 1 LU and keeps 1 dB of true-peak
+// headroom, and the boss level brings the boss theme.
+TEST_F(SoundMixTest, TheGamesOwnLevelsSitAtTheLoudnessTarget) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("greyhide_game_sound_" + std::to_string(::getpid()));
+    for (const int first : {0, 3}) {
+        SCOPED_TRACE("level " + std::to_string(first));
+        std::filesystem::remove_all(data);
+        const auto events = game_sound::PlayLevels(*clips_, first, first + 1, data);
+        sound_measure::StereoMeter meter(kRate);
+        meter.Add(game_sound::Render(*clips_, events, 60.0));
+        EXPECT_NEAR(meter.Integrated(), -18.0, 1.0);
+        EXPECT_LE(meter.TruePeakDb(), -1.0);
+        const bool boss = std::any_of(events.begin(), events.end(), [](const auto& event) {
+            return event.start && event.clip == "boss_music";
+        });
+        EXPECT_EQ(boss, first == 3);
+    }
+    std::filesystem::remove_all(data);
 }
 
 // The menus' theme, which plays alone, sits within 1 LU of the play mix, so moving between the

@@ -3,9 +3,9 @@
 //       sets each description's "volume" from its measured loudness: each theme at the play
 //       mix's target, each effect, at the volume the game plays it, a few LU above.
 //   greyhide_sound_report report AUDIO_DIR OUT_DIR [RECORDING.wav...]
-//       every clip as a WAV, 60 s of a level and of a boss level with their effects, and a
-//       table of loudness, peaks, DC and length for those and any recordings given
-//       (mono 16-bit 44.1 kHz), as OUT_DIR/loudness.tsv and OUT_DIR/index.html.
+//       every clip as a WAV, and a table of loudness, peaks, DC and length for those and the
+//       recordings given (mono 16-bit 44.1 kHz; greyhide_sound_levels makes the levels'), as
+//       OUT_DIR/loudness.tsv and OUT_DIR/index.html.
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 using platform::ClipSynthesizer;
 
 constexpr int kRate = ClipSynthesizer::kSampleRate;
-constexpr double kLevelSeconds = 60.0;
 
 struct Row {
     std::string name;
@@ -83,12 +82,11 @@ void WriteTables(const fs::path& out, const std::vector<Row>& rows) {
             "<h1>Greyhide sounds</h1>\n<p>Loudness by libebur128 (BS.1770), each clip on both "
             "channels as the game plays it. &ldquo;Integrated&rdquo;: the clip as stored. "
             "&ldquo;As played&rdquo;: at the volume the sound manager gives it, over its own "
-            "length. The two level files are rendered offline by the backend's rules: the main "
-            "theme from the start (the boss theme from 20 s on the boss level), a rune every "
-            "5 s from 4 s, a star lost every 13 s from 9 s, and at 55 s the win (boss level: "
-            "lose) jingle as the theme fades out. recorded_play_screen is the game itself on "
-            "the play screen with nobody at the controls, through SDL's disk audio "
-            "driver.</p>\n<table><tr><th>sound<th>integrated "
+            "length. level0 and boss_level: the first minute of levels 0 and 1, and of levels 3 "
+            "(its boss brings the boss theme) and 4, as the built-in player plays them, every "
+            "start and stop the game made rendered by the SDL backend's rules. "
+            "recorded_play_screen: the game itself on the play screen with nobody at the "
+            "controls, through SDL's disk audio driver.</p>\n<table><tr><th>sound<th>integrated "
             "LUFS<th>as played LUFS<th>short-term max LUFS<th>true peak dBTP<th>sample peak "
             "dBFS<th>DC<th>seconds\n";
     for (const Row& r : rows) {
@@ -130,12 +128,6 @@ int Report(const fs::path& audio, const fs::path& out, const std::vector<fs::pat
         const std::string file = "clips/" + name + ".wav";
         WriteWav(out / file, clip.samples);
         rows.push_back(Measure(name, file, clip.samples, clip.volume));
-    }
-    for (const bool boss : {false, true}) {
-        const std::string name = boss ? "boss_level" : "level";
-        const std::vector<float> mix = sound_plan::RenderLevel(clips, boss, kLevelSeconds);
-        WriteWav(out / (name + ".wav"), mix);
-        rows.push_back(Measure(name + " (60 s, with effects)", name + ".wav", mix, 1.0f));
     }
     for (const fs::path& recording : recordings) {
         const std::string file = recording.filename().string();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The sound report (make sounds): every clip as a WAV, a minute of a level and of a boss level
-# with their effects rendered offline by the backend's rules, a minute of the play screen as
-# the game itself plays it through SDL's disk audio driver (nobody at the controls), a
-# spectrogram of each, and their loudness, true peak, DC and length in one table.
+# The sound report (make sounds): every clip as a WAV, the first minute of level 0 and of the
+# boss level 3 as the built-in player plays them (the game's own starts and stops, rendered by
+# the backend's rules), a minute of the play screen as the game itself plays it through SDL's
+# disk audio driver (nobody at the controls), a spectrogram of each, and their loudness, true
+# peak, DC and length in one table.
 #   tools/sound_report.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1
@@ -23,8 +24,10 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/play.raw"
 sox -t raw -r 44100 -e signed -b 16 -c 2 "$tmp/play.raw" -c 1 "$out/recorded_play_screen.wav" \
     remix 1
 
-"$build/greyhide_sound_report" report "$root/content/audio" "$out" \
-    "$out/recorded_play_screen.wav" >"$out/table.txt"
+"$build/greyhide_sound_levels" "$out" >"$out/levels.txt"
+cat "$out/levels.txt"
+"$build/greyhide_sound_report" report "$root/content/audio" "$out" "$out/level0.wav" \
+    "$out/boss_level.wav" "$out/recorded_play_screen.wav" >"$out/table.txt"
 
 find "$out" -name '*.wav' -print0 | while IFS= read -r -d '' wav; do
     sox "$wav" -n spectrogram -x 1200 -y 400 -z 100 -t "$(basename "$wav")" -o "${wav%.wav}.png"
