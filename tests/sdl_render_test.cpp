@@ -897,7 +897,8 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
-    EXPECT_EQ(art.size(), 1u) << "and the last one's pictures are freed at once";
+    EXPECT_EQ(art.size(), 1u) << "the last one's pictures go with the next frames, long before "
+                                 "they would have gone undrawn";
 
     // Shown at once, before the thread may be done: drawn the same, made once.
     ASSERT_TRUE(engine_.LoadScreen("Warm"));

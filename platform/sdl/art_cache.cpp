@@ -330,28 +330,25 @@ void ArtCache::ForgetKept() {
     kept_.clear();
 }
 
-void ArtCache::ReleaseUnkept() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (kept_.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        paint_.Release(it->second.picture);
-        it = pictures_.erase(it);
-    }
-}
-
 void ArtCache::EndFrame(int maxIdleFrames) {
     TakeLater(false);
     ++frame_;
+    // A few a frame, so that freeing them makes no frame of its own longer.
+    constexpr int kReleasedPerFrame = 4;
+    int released = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames && !kept_.contains(it->first)) {
+        const bool idle = frame_ - it->second.lastUsed > maxIdleFrames;
+        const bool leftBehind =
+            releasingUnkept_ && released < kReleasedPerFrame && frame_ - it->second.lastUsed > 1;
+        if ((idle || leftBehind) && !kept_.contains(it->first)) {
+            released += leftBehind && !idle ? 1 : 0;
             paint_.Release(it->second.picture);
             it = pictures_.erase(it);
         } else {
             ++it;
         }
     }
+    releasingUnkept_ = releasingUnkept_ && released == kReleasedPerFrame;
 }
 
 }  // namespace platform

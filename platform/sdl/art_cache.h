@@ -56,9 +56,10 @@ public:
     // Waits for what KeepLater is making and takes it in.
     void FinishLater() { TakeLater(true); }
     void ForgetKept();
-    // Frees at once every picture not kept (a screen left behind), rather than after it has gone
-    // undrawn for a while: a screen change then holds one screen's pictures, not two or three.
-    void ReleaseUnkept();
+    // Frees every picture not kept and not drawn lately (a screen left behind) over the next
+    // frames, a few at each EndFrame, rather than after it has gone undrawn for ten seconds: a
+    // screen change then holds one screen's pictures, not two or three.
+    void ReleaseUnkept() { releasingUnkept_ = true; }
     std::size_t keptCount() const { return kept_.size(); }
 
     // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.
@@ -126,6 +127,7 @@ private:
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
+    bool releasingUnkept_ = false;
     // What KeepLater is making: the pictures asked for, and what its thread made of them.
     struct Later {
         std::vector<Wanted> wanted;
