@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/decoded_picture.h"
@@ -309,11 +310,18 @@ void ArtCache::KeepLater(std::vector<Wanted> wanted) {
     if (later->files.empty()) {
         return;
     }
+    try {
+        later->worker = std::thread([this, job = later.get()] {
+            RasteriseAll(job->files, job->prepared, job->problems);
+            job->done = true;
+        });
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's): they are made now, as the shown ones are.
+        RasteriseAll(later->files, later->prepared, later->problems);
+        TakeMade(later->files, later->prepared, later->problems);
+        return;
+    }
     later_ = std::move(later);
-    later_->worker = std::thread([this, job = later_.get()] {
-        RasteriseAll(job->files, job->prepared, job->problems);
-        job->done = true;
-    });
 }
 
 void ArtCache::TakeLater(bool wait) {
