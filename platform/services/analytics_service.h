@@ -19,6 +19,8 @@ public:
 
 private:
     void Append(std::string_view name, double realTime);
+    // Appends the whole line to the file; false when it could not.
+    bool AppendLine(const std::string& line) const;
 
     std::filesystem::path file_;
     std::vector<Event> events_;

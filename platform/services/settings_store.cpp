@@ -14,6 +14,7 @@
 
 #include "platform/core/data_storage.h"
 #include "platform/core/log.h"
+#include "platform/core/private_files.h"
 #include "platform/core/utf8.h"
 
 namespace platform {
@@ -234,6 +235,8 @@ void SettingsStore::Attach(const fs::path& file) {
 void SettingsStore::Load(Locking locking) {
     values_.clear();
     unreadable_.clear();
+    // SQLite makes the file and its journals with the umask's mode; these are the player's alone.
+    PrivateFiles::Restrict(file_);
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
