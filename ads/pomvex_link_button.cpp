@@ -35,14 +35,18 @@ platform::Routine PomvexLinkButton::GetData() {
     while (PomvexLinkButtonHelper::dataWWW.empty()) {
         co_await platform::WaitForFrame();
     }
-    if (platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW)) {
-        SetData();
+    // Read once: a refused answer is logged once.
+    if (const std::optional<platform::JsonReader> answer =
+            platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW)) {
+        Fill(answer);
     }
 }
 
 void PomvexLinkButton::SetData() {
-    const std::optional<platform::JsonReader> answer =
-        platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW);
+    Fill(platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW));
+}
+
+void PomvexLinkButton::Fill(const std::optional<platform::JsonReader>& answer) {
     const auto field = [&answer](std::string_view name) {
         return answer ? answer->ReadString(name) : std::nullopt;
     };
