@@ -593,7 +593,13 @@ TEST_F(PomvexLinkButtonTest, APictureThatDoesNotDecodeWholeKeepsTheAuthoredOne) 
     const Case cases[] = {
         {"/fault/bomb/images/b.png",
          "WWW Error: the picture is 40000x40000 pixels, over the limit"},
-        {"/fault/fakepng/images/b.png", "WWW Error: the PNG picture has no header"}};
+        {"/fault/fakepng/images/b.png", "WWW Error: the PNG picture has no header"},
+        // Vector bombs, refused on their text before any rasterising.
+        {"/fault/svg-circles/images/b.png", "WWW Error: the SVG picture is 3480"},
+        {"/fault/svg-deep/images/b.png", "WWW Error: the SVG picture nests deeper"},
+        {"/fault/svg-huge/images/b.png", "WWW Error: the picture is 100000x100000 pixels"},
+        {"/fault/svg-filters/images/b.png", "WWW Error: the SVG picture declares 2000x2000"},
+        {"/fault/svg-path/images/b.png", "WWW Error: the SVG picture's "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         link->AD->SetActive(false);

@@ -12,7 +12,7 @@ seconds=${2:-8}
 shift $(($# > 2 ? 2 : $#))
 modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(normal nested nested-object wide svg-circles svg-deep svg-huge
-    svg-filters)
+    svg-filters svg-path svg-heavy)
 tmp=$(mktemp -d)
 server_pid=
 cleanup() {

@@ -23,9 +23,12 @@ every later request without a prefix):
     nested-object       the answers nest 600,000 objects: {"a":{"a":...}}
     wide                the answers are one array of 1.9 M numbers
     svg-circles         the picture is a 3.48 MB SVG of 120,000 circles declaring 100x100
-    svg-deep            the picture is an SVG of 100,000 nested groups
+    svg-deep            the picture is an SVG of 50,000 nested groups
     svg-huge            the picture is a small SVG declaring 100000x100000
     svg-filters         the picture is an SVG of 2,000 blurred shapes declaring 2000x2000
+    svg-heavy           the picture is an SVG just within the game's budget: 150 shapes each
+                        covering all of its 1024x1024
+    svg-path            the picture is one SVG path of 50,000 segments across 1024x1024
 
 Other paths: /images/NAME.png (a small PNG), /redirect?to=ADDRESS (302 to ADDRESS),
 /loop/N (redirects to /loop/N+1 forever). The server binds 127.0.0.1 only and stops on
@@ -64,6 +67,8 @@ MODES = (
     "svg-deep",
     "svg-huge",
     "svg-filters",
+    "svg-path",
+    "svg-heavy",
 )
 NESTED_DEPTH = 1_900_000
 TRICKLE_SECONDS = 0.1  # between two bytes of a trickled answer
@@ -115,13 +120,22 @@ def make_svg(mode):
         return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">\n'
                 + body + "</svg>\n").encode()
     if mode == "svg-deep":
-        depth = 100_000
+        depth = 50_000
         return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
                 + "<g>" * depth + '<rect width="10" height="10"/>' + "</g>" * depth
                 + "</svg>").encode()
     if mode == "svg-huge":
         return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100000" '
                 'height="100000"><rect width="100000" height="100000" fill="red"/></svg>').encode()
+    if mode == "svg-heavy":
+        shapes = '<rect width="1024" height="1024" fill="#777" opacity="0.5"/>' * 150
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">'
+                + shapes + "</svg>").encode()
+    if mode == "svg-path":
+        points = " ".join(f"L{(i * 37) % 1024} {(i * 101) % 1024}" for i in range(50_000))
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">'
+                '<path d="M0 0 ' + points + ' Z" fill="#888" stroke="#000" stroke-width="3"/>'
+                "</svg>").encode()
     blur = ('<filter id="b"><feGaussianBlur stdDeviation="80"/></filter>')
     shapes = '<rect x="0" y="0" width="2000" height="2000" filter="url(#b)"/>\n' * 2000
     return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">'
