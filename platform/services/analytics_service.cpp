@@ -56,6 +56,11 @@ bool AnalyticsService::AppendLine(const std::string& line) const {
 AnalyticsService::AnalyticsService(std::filesystem::path file) : file_(std::move(file)) {}
 
 void AnalyticsService::LogEvent(std::string_view name, double realTime) {
+    // The oldest go in one step once twice the kept number are held, so each event costs the
+    // same on average, and a run of hours does not grow without end.
+    if (events_.size() >= 2 * kKeptEvents) {
+        events_.erase(events_.begin(), events_.end() - kKeptEvents);
+    }
     events_.push_back({std::string(name), realTime});
     if (!file_.empty()) {
         Append(name, realTime);

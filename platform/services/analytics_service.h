@@ -11,6 +11,10 @@ namespace platform {
 
 class AnalyticsService final : public AnalyticsSink {
 public:
+    // Events kept in memory (for the automation's dump) at the least; the file has them all. A
+    // long run holds at most twice as many.
+    static constexpr std::size_t kKeptEvents = 1000;
+
     // An empty path keeps the events in memory only.
     explicit AnalyticsService(std::filesystem::path file);
 
