@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/data_storage.h"
+
 namespace platform {
 namespace {
 
@@ -73,6 +75,9 @@ void PrivateFiles::PrepareDir(const fs::path& dir) {
     }
     if (!S_ISDIR(found.st_mode)) {
         throw DirError(dir, "not a directory");
+    }
+    if (!DataStorage::SharedWithOtherAccounts()) {
+        return;
     }
     if (found.st_uid != geteuid()) {
         throw DirError(dir, "it belongs to another user, who could change the game's files");

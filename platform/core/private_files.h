@@ -13,7 +13,8 @@ struct PrivateFiles {
     // Makes `dir` and any missing parents kDirMode, and narrows an existing `dir` of the player's
     // to it. Throws std::runtime_error, naming the dir, when it cannot be made or is not a
     // directory, or when another account can write to it (it belongs to another, or its group
-    // or everyone may write).
+    // or everyone may write). Where no other account can reach the files (the page's), only
+    // made.
     static void PrepareDir(const std::filesystem::path& dir);
     // Opens `file` to append: created kFileMode, an existing one narrowed to it, never through a
     // symbolic link and only when it is a regular file. A descriptor, or -1 with errno set.
