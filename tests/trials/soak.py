@@ -4,8 +4,11 @@
 Each round visits the start screen (its cross-promotion answer and picture coming from a local
 test service), the level map and the character selection, then the built-in player plays all
 twelve levels, and the round ends on the start screen. After each round the game's resident
-and peak memory (/proc/PID/status) are printed; the soak fails when either has grown by more
-than 5 % over its value after the first round, or when the game stops answering.
+and peak memory (/proc/PID/status) are printed; the soak fails when the resident memory has
+grown by more than 5 % over its value after the first round, or when the game stops answering.
+The peak is reported, not judged: it keeps the highest moment of any round (a screen's load
+while the last one's pictures are still held, the malloc arenas of the threads that rasterise),
+which rises in steps that a leak would not explain, while what a leak keeps stays resident.
 
 Usage: soak.py GREYHIDE window|headless [MINUTES]
 MINUTES defaults to $GREYHIDE_SOAK_MINUTES, else 5. The window host draws offscreen.
@@ -103,10 +106,9 @@ def main():
         rss, peak = memory_kb(proc.pid)
         print(f"{host} soak: {rounds} rounds in {minutes:g} min; resident {first[0]} -> {rss} "
               f"kB, peak {first[1]} -> {peak} kB after the first round")
-        for name, before, after in (("resident", first[0], rss), ("peak", first[1], peak)):
-            if after > before * (1 + ALLOWED_GROWTH):
-                fail(f"the {name} memory grew by {100 * (after / before - 1):.1f} % "
-                     f"after the first round ({before} -> {after} kB)")
+        if rss > first[0] * (1 + ALLOWED_GROWTH):
+            fail(f"the resident memory grew by {100 * (rss / first[0] - 1):.1f} % "
+                 f"after the first round ({first[0]} -> {rss} kB)")
     finally:
         if proc.poll() is None:
             proc.stdin.close()
