@@ -108,18 +108,26 @@ const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view 
 
 const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lang,
                                               const platform::SourceLocation& caller) {
-    static const std::string missing;
-    if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
-        if (const auto found = texts->second.find(key); found != texts->second.end()) {
-            return found->second;
-        }
+    if (const std::string* text = Find(key, lang)) {
+        return *text;
     }
-    // The consent screens must come up whatever is missing: the label stays empty and the log
-    // tells who asked.
+    // The consent screens must come up whatever is missing, and a consent choice must stay
+    // readable: the English text stands in, and the log tells who asked.
     platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) + "' in " +
                          std::string(LanguageName(lang)) + " at " + caller.function_name() + " (" +
                          caller.file_name() + ":" + std::to_string(caller.line()) + ")");
-    return missing;
+    static const std::string missing;
+    const std::string* english = Find(key, Language::English);
+    return english != nullptr ? *english : missing;
+}
+
+const std::string* PrivacyLocalizator::Find(std::string_view key, Language lang) {
+    if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
+        if (const auto found = texts->second.find(key); found != texts->second.end()) {
+            return &found->second;
+        }
+    }
+    return nullptr;
 }
 
 Language PrivacyLocalizator::LanguageForLocale(const platform::Device::Locale& locale) {

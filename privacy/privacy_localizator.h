@@ -69,7 +69,8 @@ public:
     static bool LanguageDefined;
 
     // The text of `key` in the active language, choosing it from the device on first use. A key
-    // the language lacks gives "" and one log line naming the key, the language and `caller`.
+    // the language lacks gives the English text ("" when English lacks it too) and one log line
+    // naming the key, the language and `caller`.
     static const std::string& GetTextValue(
         std::string_view key,
         platform::SourceLocation caller = platform::SourceLocation::current());
@@ -88,6 +89,8 @@ private:
     static Language DeviceLanguage();
     static const std::string& Lookup(std::string_view key, Language lang,
                                      const platform::SourceLocation& caller);
+    // The table's own text, or null.
+    static const std::string* Find(std::string_view key, Language lang);
 
     static const std::map<Language, TextMap> _localizedTexts;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -167,37 +168,46 @@ TEST_F(PrivacyLocalizatorTest, EnglishAndRussianTextsMatchWordForWord) {
     }
 }
 
-TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsItsKeysAndNoOthers) {
+// A consent choice a player cannot read is no choice: every caption of the windows exists in
+// every language, and none is a copy of the English one but where the words are the same.
+TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsEveryKey) {
     for (const Language language : AllLanguages()) {
         const std::string name(PrivacyLocalizator::LanguageName(language));
         SCOPED_TRACE(name);
         const std::size_t start = LogSize();
-        for (const char* key : kSixKeys) {
-            EXPECT_FALSE(PrivacyLocalizator::GetTextValueForLanguage(key, language).empty()) << key;
-        }
-        EXPECT_EQ(LogSize(), start);
-        for (const char* key : kDeclineKeys) {
-            const std::size_t before = LogSize();
+        for (const char* key : kKeys) {
             const std::string& text = PrivacyLocalizator::GetTextValueForLanguage(key, language);
-            if (HasNineKeys(language)) {
-                EXPECT_FALSE(text.empty()) << key;
-                EXPECT_EQ(LogSize(), before) << key;
-            } else {
-                EXPECT_EQ(text, "") << key;
-                EXPECT_EQ(LogSize(), before + 1) << key;
+            EXPECT_FALSE(text.empty()) << key;
+            const bool sameWord =
+                std::string_view(key) == "PrivacyPolicy.Apply" && language == Language::Romanian;
+            if (language != Language::English && !sameWord) {
+                EXPECT_NE(text, PrivacyLocalizator::GetTextValueForLanguage(key, Language::English))
+                    << key;
             }
         }
+        EXPECT_EQ(LogSize(), start);
     }
+}
+
+TEST_F(PrivacyLocalizatorTest, AKeyALanguageLacksShowsTheEnglishTextAndLogs) {
+    // A value outside the table stands for a language whose table lacks every key.
+    const auto unknown = static_cast<Language>(99);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Decline", unknown),
+              "Decline");
+    ASSERT_EQ(LogSize(), 1u);
+    EXPECT_NE(engine_.log().lines().back().find("PrivacyPolicy.Decline"), std::string::npos);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Nothing", unknown), "");
+    EXPECT_EQ(LogSize(), 2u);
 }
 
 TEST_F(PrivacyLocalizatorTest, AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime) {
     engine_.device().SetLanguage("ko_KR");
     for (int ask = 1; ask <= 2; ++ask) {
         const int callLine = __LINE__ + 1;
-        EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Decline"), "");
+        EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Nothing"), "");
         ASSERT_EQ(LogSize(), static_cast<std::size_t>(ask));
         const std::string& line = engine_.log().lines().back();
-        EXPECT_NE(line.find("PrivacyPolicy.Decline"), std::string::npos) << line;
+        EXPECT_NE(line.find("PrivacyPolicy.Nothing"), std::string::npos) << line;
         EXPECT_NE(line.find("Korean"), std::string::npos) << line;
         // The caller: its function, and the file and line of the call.
         EXPECT_NE(line.find("TestBody"), std::string::npos) << line;
