@@ -18,6 +18,7 @@
 #include "platform/ui/slider.h"
 #include "platform/world/animator.h"
 #include "platform/world/audio_source.h"
+#include "platform/world/camera_view.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
@@ -41,11 +42,16 @@ using template_parts::AddLabel;
 using template_parts::Place;
 using template_parts::Stretch;
 
-// The field: the camera is 10 units high at (0, 0), 17.8 wide on a 16:9 window.
 constexpr float kGroundY = -3.82f;  // top of the hills layer's ground band
 constexpr Vector2 kCharacterPoint{-6.0f, kGroundY};
-// Wide enough for any landscape window; the tiled layers only ever grow.
+// What the camera always shows: the widest hero whole at the left (its parts reach 1.23 units
+// behind its point) and, under the ground line, a band of ground deep enough for the banner of
+// any window shape (at most 16 % of the height, at 21:9) clear of every foot. Wider windows
+// show more field at the sides, narrower ones more sky.
+constexpr platform::Rect kShownField{-7.5f, -6.2f, 15.0f, 11.2f};
+// Wide and tall enough for any landscape window; the tiled layers only ever grow.
 constexpr float kFieldWidth = 40.0f;
+constexpr float kFieldHeight = 20.0f;
 
 // Sorting orders: the backdrop at the back, its layers over it, the hero's parts above 20.
 constexpr int kBackdropOrder = -100;
@@ -69,6 +75,8 @@ constexpr int kStarCount = 3;
 constexpr Vector2 kRoundButton{110.0f, 110.0f};
 constexpr Vector2 kTextButton{420.0f, 120.0f};
 constexpr Vector2 kWindowSize{1000.0f, 700.0f};
+// Centred in the part of the screen over the banner's band, so that no window lies under it.
+constexpr Vector2 kWindowOffset{0.0f, kBannerSpace.y * 0.5f};
 constexpr float kTextButtonFont = 46.0f;
 
 constexpr Color kInk = Color::Grey(0.23f);
@@ -100,11 +108,16 @@ platform::SpriteRenderer& AddBackdrop(Engine& engine) {
     Object& bg = engine.CreateObject("BG");
     platform::Transform::Of(bg);
     auto& renderer = bg.AddComponent<platform::SpriteRenderer>(
-        platform::Sprite{"backdrop/bg.svg", {kFieldWidth, 10.0f}});
+        platform::Sprite{"backdrop/bg.svg", {kFieldWidth, kFieldHeight}});
     // White over the black clear colour: its opacity reads as the field's grey.
     renderer.SetColor(Color::White().WithAlpha(GameController::gradientValue));
     renderer.SetSortingOrder(kBackdropOrder);
     return renderer;
+}
+
+void AddCamera(Engine& engine) {
+    Object& camera = engine.CreateObject("Camera");
+    camera.AddComponent<platform::CameraView>().SetShownArea(kShownField);
 }
 
 Object& AddCharacterPoint(Engine& engine) {
@@ -207,7 +220,8 @@ Object& AddWindow(Object& canvas, std::string name, std::string titleKey) {
     // A clear cover: presses outside the panel stop here instead of reaching the HUD.
     window.AddComponent<platform::Image>().SetColor(Color::White().WithAlpha(0.001f));
     Object& panel =
-        AddImage(window, "Panel", "ui/window.svg", Color::White(), {}, kWindowSize).gameObject();
+        AddImage(window, "Panel", "ui/window.svg", Color::White(), kWindowOffset, kWindowSize)
+            .gameObject();
     AddText(panel, "Title", std::move(titleKey), 72.0f, kInk, {0.0f, 260.0f}, {900.0f, 110.0f})
         .SetBold(true);
     window.SetActive(false);
@@ -457,10 +471,11 @@ void BuildGameScreen(Engine& engine) {
     AddLoadingWindow(canvas, controller);
     MoveToEnd(controller.gameObject());
 
+    AddCamera(engine);
     controller.BG = &AddBackdrop(engine);
     AddBackdropLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f, kCloudsOrder,
                      0.22f, 0.4f);
-    AddBackdropLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f, kHillsOrder, 0.16f,
+    AddBackdropLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 5.0f}, -4.5f, kHillsOrder, 0.16f,
                      1.0f);
     controller.CharacterPoint = &AddCharacterPoint(engine);
     BuildLevelContent(engine, refs);

@@ -64,7 +64,7 @@ Object& BeginMenuScreen(platform::Engine& engine) {
                                   kFieldWidth, kBackdropOrder, Color::Grey(kFieldGrey));
     template_parts::AddTiledLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f,
                                   kFieldWidth, kCloudsOrder, Color::White().WithAlpha(0.22f));
-    template_parts::AddTiledLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f,
+    template_parts::AddTiledLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 5.0f}, -4.5f,
                                   kFieldWidth, kHillsOrder, Color::White().WithAlpha(0.16f));
     AddSoundManager(engine);
     Object& canvas = engine.CreateObject("Canvas");
