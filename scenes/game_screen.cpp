@@ -230,6 +230,7 @@ Object& AddWindow(Object& canvas, std::string name, std::string titleKey) {
 
 // A countdown label in the middle of the field; when the countdown ends its animator plays the
 // last word's pop: it swells and fades, on real time so that it runs while the game is frozen.
+// Swollen, its box still fits the narrowest window.
 platform::Label& Outlined(platform::Label& label) {
     label.SetOutline(kOutline, label.fontSize() * kOutlineShare);
     return label;
@@ -237,7 +238,7 @@ platform::Label& Outlined(platform::Label& label) {
 
 platform::Label& AddCountdown(Object& canvas, std::string name) {
     platform::Label& label = Outlined(
-        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1200.0f, 300.0f}));
+        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1000.0f, 300.0f}));
     label.SetBold(true);
     auto& animator = label.gameObject().AddComponent<platform::Animator>();
     platform::AnimationTrack scaleX{

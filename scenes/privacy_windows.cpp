@@ -41,8 +41,9 @@ using template_parts::Stretch;
 // Over the screen's canvas and the cross-promotion icon's, under the ad networks' layers.
 constexpr int kSortingOrder = 1000;
 
-// Both windows fit the 1662 × 935 canvas units the tightest windows (4:3, 21:9) leave.
-constexpr Vector2 kPanel{1460.0f, 880.0f};
+// Both windows fit the 1662 × 931 canvas units the tightest windows (4:3, 21:9) leave, with a
+// margin of 4 % of the height.
+constexpr Vector2 kPanel{1460.0f, 850.0f};
 constexpr Vector2 kWarningPanel{1120.0f, 600.0f};
 constexpr Vector2 kActionButton{540.0f, 120.0f};
 constexpr Vector2 kTickBox{96.0f, 96.0f};
@@ -55,7 +56,7 @@ constexpr float kRowTextRight = 630.0f;
 constexpr Vector2 kRowText{kRowTextRight - kRowTextLeft, 110.0f};
 constexpr float kRowTextX = (kRowTextLeft + kRowTextRight) * 0.5f;
 constexpr float kBoxX = -620.0f;
-constexpr float kActionsY = -355.0f;
+constexpr float kActionsY = -340.0f;
 constexpr float kTitleFont = 54.0f;
 constexpr float kLineFont = 38.0f;
 constexpr float kPolicyFont = 31.0f;
@@ -192,7 +193,7 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
 Object& AddPanel(Object& window) {
     Object& panel = AddPanelImage(window, "Window", {}, kPanel, kPaper, kBorder).gameObject();
     // One line across the panel: the longest translations just fit it.
-    AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 370.0f},
+    AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 355.0f},
                    {1200.0f, 90.0f})
         .SetBold(true);
     return panel;
@@ -212,7 +213,7 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
     Object& panel = AddPanel(window);
     consent.Window = RectTransform::Of(panel);
 
-    consent.Policy = AddPolicyView(engine, panel, "Policy", {0.0f, 150.0f}, {1320.0f, 330.0f});
+    consent.Policy = AddPolicyView(engine, panel, "Policy", {0.0f, 140.0f}, {1320.0f, 320.0f});
 
     platform::Button& line = AddButton(panel, "PolicyEnterTextButton", "", {kLineX, -80.0f}, kLine);
     line.gameObject().GetComponent<platform::Image>()->SetColor(kLink);
@@ -287,13 +288,13 @@ Object& AddPolicyLookWindow(platform::Engine& engine, Object& canvas) {
     retry.onClick().AddBinding(look, "CheckConnection");
 
     look.PolicyContainer =
-        AddPolicyView(engine, panel, "PolicyContainer", {0.0f, 30.0f}, {1320.0f, 560.0f});
+        AddPolicyView(engine, panel, "PolicyContainer", {0.0f, 25.0f}, {1320.0f, 550.0f});
 
     platform::Button& withdraw =
         AddActionButton(panel, "Withdraw", "PrivacyPolicy.Decline", "privacy/cross.svg",
                         {0.0f, kActionsY}, menu_widgets::ButtonLook::Plain);
     platform::Button& close =
-        AddButton(panel, "ClosePolicy", "menu/close.svg", {650.0f, 360.0f}, {110.0f, 110.0f});
+        AddButton(panel, "ClosePolicy", "menu/close.svg", {650.0f, 345.0f}, {110.0f, 110.0f});
     OpensObject(close, window, false);
 
     OpensObject(withdraw, AddDeniedWarning(window, "Withdraw", look, "DeniedPolicy"), true);
