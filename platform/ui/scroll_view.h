@@ -48,6 +48,9 @@ public:
     // Wheel notches (positive up) while the pointer is over the view and nothing covers it
     // there: up shows more of the top, or of the left in a view that scrolls only across.
     void Wheel(float notches);
+    void CheckReferences(ReferenceCheck& check) const override {
+        onValueChanged_.CheckBindings(check);
+    }
 
     void Inspect(nlohmann::json& out) const override;
 
