@@ -233,6 +233,7 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
     platform::Toggle& policyToggle =
         AddTickBox(applyPanel, "PolicyToggle", {kBoxX, -80.0f}, policyTick);
     policyToggle.SetGraphic(policyTick);
+    policyToggle.SetCaption(&lineText);
     policyToggle.onValueChanged().AddBinding(consent, "CheckBoxChanged");
 
     platform::Image* adsTick = nullptr;
@@ -246,9 +247,11 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
     AddImage(applyPanel, "AdsBadge", "privacy/ad_badge.svg", Color::White(), {kRowIconX, -210.0f},
              {80.0f, 48.0f})
         .SetRaycastTarget(false);
-    AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
-                   {kRowTextX, -210.0f}, kRowText)
-        .SetAlignment(platform::TextAnchor::MiddleLeft);
+    platform::Label& adsText =
+        AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
+                       {kRowTextX, -210.0f}, kRowText);
+    adsText.SetAlignment(platform::TextAnchor::MiddleLeft);
+    adsToggle.SetCaption(&adsText);
 
     platform::Button& accept =
         AddActionButton(applyPanel, "ApplyButton", "PrivacyPolicy.Apply", "privacy/tick_white.svg",
