@@ -1,0 +1,122 @@
+// The consent window, its decline warning, the policy view and its withdrawal warning in each
+// of the 32 languages, as the SDL host draws them: no caption is blank, every control with
+// words shows them, and the fonts have every letter.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "offscreen_host.h"
+#include "platform/core/engine.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text_layout.h"
+#include "privacy/privacy_localizator.h"
+#include "scenes/game_setup.h"
+#include "tests/privacy_texts_fixture.h"
+#include "tests/test_engine.h"
+
+namespace {
+
+using Language = PrivacyLocalizator::Language;
+
+// The device locale a player of the entry has; it picks the Chinese, Japanese or Korean face.
+const char* LocaleOf(Language language) {
+    switch (language) {
+        case Language::ChineeseSimplified:
+            return "zh_CN";
+        case Language::ChineseTraditional:
+            return "zh_TW";
+        case Language::Japan:
+            return "ja_JP";
+        case Language::Korean:
+            return "ko_KR";
+        default:
+            return "en_US";
+    }
+}
+
+// The windows a player can open on the first screen, each over the last.
+constexpr const char* kWindows[] = {"PrivacyWindow", "DeclineWarning", "PolicyLookWindow",
+                                    "WithdrawWarning"};
+
+class PrivacyWindowsLanguagesTest : public ::testing::TestWithParam<Language> {
+protected:
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
+
+    PrivacyWindowsLanguagesTest() {
+        host.emplace(engine, platform::test::OffscreenHostOptions(1280, 720));
+        engine.appSettings().Set("pomvex.baseUrl", "http://127.0.0.1:9");
+        engine.device().SetLanguage(LocaleOf(GetParam()));
+        // Five entries no device leads to: they are chosen here as a device would choose one.
+        PrivacyLocalizator::activeLanguage = GetParam();
+        PrivacyLocalizator::LanguageDefined = true;
+        RegisterGame(engine);
+        engine.LoadScreen("StartScreen");
+        Frames(2);
+        for (const char* name : kWindows) {
+            engine.FindIncludingInactive(name)->SetActive(true);
+            Frames(1);
+        }
+        host->Draw();
+    }
+    ~PrivacyWindowsLanguagesTest() override {
+        PrivacyLocalizator::LanguageDefined = false;
+        PrivacyLocalizator::activeLanguage = Language::English;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Frame(1.0 / 30.0);
+        }
+    }
+
+    platform::Engine engine{QuietOptions()};
+    std::optional<platform::SdlHost> host;
+};
+
+TEST_P(PrivacyWindowsLanguagesTest, EveryCaptionIsWrittenInLettersTheFontsHave) {
+    for (const char* name : kWindows) {
+        SCOPED_TRACE(name);
+        platform::Object& window = *engine.FindIncludingInactive(name);
+        ASSERT_TRUE(window.activeInHierarchy());
+        std::vector<platform::Label*> labels;
+        window.GetComponentsInChildren(labels);
+        ASSERT_FALSE(labels.empty());
+        for (const platform::Label* label : labels) {
+            SCOPED_TRACE(label->gameObject().name());
+            EXPECT_FALSE(label->text().empty());
+            for (const platform::TextRun& run :
+                 platform::ParseRichText(label->text(), label->bold(), label->italic())) {
+                for (std::size_t pos = 0; pos < run.text.size();) {
+                    const std::uint32_t code = platform::NextCodePoint(run.text, pos);
+                    if (code == '\n') {
+                        continue;  // a line break, not drawn
+                    }
+                    EXPECT_TRUE(host->fonts().Provides(run.bold, run.italic, code))
+                        << "U+" << std::hex << code << " in \"" << label->text() << "\"";
+                }
+            }
+        }
+        // Every control that carries words shows some.
+        std::vector<platform::Selectable*> controls;
+        window.GetComponentsInChildren(controls);
+        for (const platform::Selectable* control : controls) {
+            if (const platform::Label* caption = control->caption()) {
+                EXPECT_FALSE(caption->text().empty()) << control->gameObject().name();
+            }
+        }
+    }
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
+    return std::string(PrivacyLocalizator::LanguageName(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, PrivacyWindowsLanguagesTest,
+                         ::testing::ValuesIn(privacy_texts::AllLanguages()), LanguageName);
+
+}  // namespace
