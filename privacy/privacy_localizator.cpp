@@ -139,6 +139,10 @@ Language PrivacyLocalizator::LanguageForLocale(const platform::Device::Locale& l
     return found != codes.end() ? found->second : Language::English;
 }
 
+bool PrivacyLocalizator::IsRightToLeft(Language lang) {
+    return lang == Language::Arabic || lang == Language::Ivrit;
+}
+
 std::string_view PrivacyLocalizator::LanguageName(Language lang) {
     for (const auto& [language, name] : kNames) {
         if (language == lang) {

@@ -82,6 +82,8 @@ public:
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
     static Language LanguageForLocale(const platform::Device::Locale& locale);
+    // Arabic and Hebrew: their windows are laid out mirrored.
+    static bool IsRightToLeft(Language lang);
     // The entry's name as the program spells it ("ChineeseSimplified").
     static std::string_view LanguageName(Language lang);
 

@@ -1,6 +1,6 @@
 // The consent window, its decline warning, the policy view and its withdrawal warning in each
 // of the 32 languages, as the SDL host draws them: no caption is blank, every control with
-// words shows them, and the fonts have every letter.
+// words shows them, and the fonts have every letter; in Arabic and Hebrew they are mirrored.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_layout.h"
 #include "privacy/privacy_localizator.h"
@@ -112,11 +113,48 @@ TEST_P(PrivacyWindowsLanguagesTest, EveryCaptionIsWrittenInLettersTheFontsHave) 
     }
 }
 
+// Arabic and Hebrew read from the right, so their windows are the others' mirror image.
+class PrivacyWindowsMirrorTest : public PrivacyWindowsLanguagesTest {
+protected:
+    float X(const char* path) {
+        return platform::RectTransform::Of(*engine.FindIncludingInactive(path))
+            .WorldRect()
+            .center()
+            .x;
+    }
+    platform::TextAnchor Alignment(const char* name) {
+        return engine.FindIncludingInactive(name)->GetComponent<platform::Label>()->alignment();
+    }
+};
+
+TEST_P(PrivacyWindowsMirrorTest, RightToLeftWindowsAreMirrored) {
+    const bool mirrored = PrivacyLocalizator::IsRightToLeft(GetParam());
+    const float middle = X("PrivacyWindow");
+    // The tick boxes at the reading side's edge, their lines after them.
+    EXPECT_EQ(X("PolicyToggle") > middle, mirrored);
+    EXPECT_EQ(X("PersonolizedAdsCheck") > X("PersonalAdsText"), mirrored);
+    EXPECT_EQ(X("AdsBadge") > X("PersonalAdsText"), mirrored);
+    // Accept last in reading order.
+    EXPECT_EQ(X("ApplyButton") < X("Decline"), mirrored);
+    EXPECT_EQ(X("DeclineConfirm") > X("DeclineBack"), mirrored);
+    EXPECT_EQ(X("ClosePolicy") < X("PolicyLookWindow"), mirrored);
+    const platform::TextAnchor start =
+        mirrored ? platform::TextAnchor::MiddleRight : platform::TextAnchor::MiddleLeft;
+    EXPECT_EQ(Alignment("PersonalAdsText"), start);
+    EXPECT_EQ(Alignment("PolicyEnterText"), start);
+    EXPECT_EQ(Alignment("PolicyText"),
+              mirrored ? platform::TextAnchor::UpperRight : platform::TextAnchor::UpperLeft);
+}
+
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
     return std::string(PrivacyLocalizator::LanguageName(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, PrivacyWindowsLanguagesTest,
                          ::testing::ValuesIn(privacy_texts::AllLanguages()), LanguageName);
+INSTANTIATE_TEST_SUITE_P(ReadingSides, PrivacyWindowsMirrorTest,
+                         ::testing::Values(Language::English, Language::Arabic, Language::Ivrit,
+                                           Language::Japan),
+                         LanguageName);
 
 }  // namespace
