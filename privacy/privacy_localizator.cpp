@@ -49,6 +49,42 @@ Language ChineseLanguage(const platform::Device::Locale& locale) {
 }
 
 constexpr std::array<std::pair<Language, std::string_view>, PrivacyLocalizator::kLanguageCount>
+    kCodes = {{
+        {Language::English, "en"},
+        {Language::Russian, "ru"},
+        {Language::Azerbaidjan, "az"},
+        {Language::Arabic, "ar"},
+        {Language::Vengerski, "hu"},
+        {Language::Vietnam, "vi"},
+        {Language::Greek, "el"},
+        {Language::Ivrit, "he"},
+        {Language::Indonesian, "id"},
+        {Language::Spanish, "es"},
+        {Language::Italian, "it"},
+        {Language::ChineeseSimplified, "zh-Hans"},
+        {Language::ChineseTraditional, "zh-Hant"},
+        {Language::Korean, "ko"},
+        {Language::Latvian, "lv"},
+        {Language::Litva, "lt"},
+        {Language::Germany, "de"},
+        {Language::Niderland, "nl"},
+        {Language::Polish, "pl"},
+        {Language::Portuguese, "pt"},
+        {Language::Romanian, "ro"},
+        {Language::Serbian, "sr"},
+        {Language::Slovenia, "sk"},
+        {Language::Thai, "th"},
+        {Language::Turkish, "tr"},
+        {Language::French, "fr"},
+        {Language::Hindi, "hi"},
+        {Language::Horvatski, "hr"},
+        {Language::Czhech, "cs"},
+        {Language::Sweden, "sv"},
+        {Language::Estonian, "et"},
+        {Language::Japan, "ja"},
+    }};
+
+constexpr std::array<std::pair<Language, std::string_view>, PrivacyLocalizator::kLanguageCount>
     kNames = {{
         {Language::English, "English"},
         {Language::Russian, "Russian"},
@@ -94,11 +130,7 @@ const std::map<Language, PrivacyLocalizator::TextMap> PrivacyLocalizator::_local
 
 const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
                                                     platform::SourceLocation caller) {
-    if (!LanguageDefined) {
-        activeLanguage = DeviceLanguage();
-        LanguageDefined = true;
-    }
-    return Lookup(key, activeLanguage, caller);
+    return Lookup(key, ChosenLanguage(), caller);
 }
 
 const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
@@ -137,6 +169,23 @@ Language PrivacyLocalizator::LanguageForLocale(const platform::Device::Locale& l
     const auto& codes = LanguagesByCode();
     const auto found = codes.find(locale.language);
     return found != codes.end() ? found->second : Language::English;
+}
+
+Language PrivacyLocalizator::ChosenLanguage() {
+    if (!LanguageDefined) {
+        activeLanguage = DeviceLanguage();
+        LanguageDefined = true;
+    }
+    return activeLanguage;
+}
+
+std::string_view PrivacyLocalizator::LanguageCode(Language lang) {
+    for (const auto& [language, code] : kCodes) {
+        if (language == lang) {
+            return code;
+        }
+    }
+    return "en";
 }
 
 bool PrivacyLocalizator::IsRightToLeft(Language lang) {

@@ -82,6 +82,10 @@ public:
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
     static Language LanguageForLocale(const platform::Device::Locale& locale);
+    // The language GetTextValue speaks, chosen from the device now if no text was asked yet.
+    static Language ChosenLanguage();
+    // The language's code as file names carry it ("ar", "zh-Hans"); English is "en".
+    static std::string_view LanguageCode(Language lang);
     // Arabic and Hebrew: their windows are laid out mirrored.
     static bool IsRightToLeft(Language lang);
     // The entry's name as the program spells it ("ChineeseSimplified").

@@ -74,8 +74,7 @@ struct Side {
     bool rightToLeft = false;
 
     static Side OfWindows() {
-        PrivacyLocalizator::GetTextValue("PrivacyPolicy.Apply");
-        return {PrivacyLocalizator::IsRightToLeft(PrivacyLocalizator::activeLanguage)};
+        return {PrivacyLocalizator::IsRightToLeft(PrivacyLocalizator::ChosenLanguage())};
     }
     // A horizontal offset as laid out for left-to-right reading, on this side.
     float X(float x) const { return rightToLeft ? -x : x; }

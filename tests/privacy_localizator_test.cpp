@@ -2,6 +2,9 @@
 // every language holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,14 @@
 namespace {
 
 using namespace privacy_texts;
+
+// A packaged policy file's text, "" when it is missing.
+std::string ReadPolicy(const std::string& name) {
+    std::ifstream in(std::string(GREYHIDE_CONTENT_DIR) + "/privacy/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class PrivacyLocalizatorTest : public ::testing::Test {
 protected:
@@ -239,6 +250,45 @@ TEST_F(PrivacyLocalizatorTest, ThePolicyLineMarksTheWordsOfThePolicyButRussian) 
         EXPECT_GT(close, open + 6) << "some words are marked";
         EXPECT_EQ(line.find("<i><b>", open + 1), std::string::npos) << "once";
         EXPECT_EQ(line.find('<', close + 8), std::string::npos) << "no other tag";
+    }
+}
+
+// Each language's policy beside the English one: the same sections and the facts a reader
+// checks (the game's key, its maker, the age, the button that leads to the maker), and the
+// captions it names as the windows show them in that language.
+TEST_F(PrivacyLocalizatorTest, EveryLanguageHasItsPolicyWithTheSameSectionsAndFacts) {
+    const std::string english = ReadPolicy("policy.txt");
+    ASSERT_FALSE(english.empty());
+    const auto count = [](const std::string& text, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    std::vector<std::string> codes;
+    for (const Language language : AllLanguages()) {
+        const std::string code(PrivacyLocalizator::LanguageCode(language));
+        SCOPED_TRACE(code);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0) << "codes differ";
+        codes.push_back(code);
+        if (language == Language::English) {
+            continue;
+        }
+        const std::string policy = ReadPolicy("policy." + code + ".txt");
+        ASSERT_FALSE(policy.empty());
+        EXPECT_NE(policy, english);
+        EXPECT_EQ(count(policy, "<b>"), count(english, "<b>"));
+        EXPECT_EQ(count(policy, "</b>"), count(english, "</b>"));
+        EXPECT_EQ(count(policy, "\n\n"), count(english, "\n\n"));
+        for (const char* fact : {"greyhide", "Greyhide", "Pomvex", "13", "more"}) {
+            EXPECT_NE(policy.find(fact), std::string::npos) << fact;
+        }
+        for (const char* key : {"PrivacyPolicy.PolicyButton", "PrivacyPolicy.PersonalAds"}) {
+            const std::string& caption = PrivacyLocalizator::GetTextValueForLanguage(key, language);
+            EXPECT_NE(policy.find(caption), std::string::npos) << key << " " << caption;
+        }
     }
 }
 
