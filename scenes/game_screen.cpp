@@ -23,6 +23,7 @@
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
 #include "play/sprite_tiling.h"
+#include "scenes/caption_fit.h"
 #include "scenes/game_level_content.h"
 #include "scenes/hero_templates.h"
 #include "scenes/rate_template.h"
@@ -78,6 +79,10 @@ constexpr Vector2 kWindowSize{1000.0f, 700.0f};
 // Centred in the part of the screen over the banner's band, so that no window lies under it.
 constexpr Vector2 kWindowOffset{0.0f, kBannerSpace.y * 0.5f};
 constexpr float kTextButtonFont = 46.0f;
+// A caption keeps to the face under the button's highlight band (its top 32 units), with room
+// at the sides and the bottom; one that needs two lines there is drawn smaller.
+constexpr Vector2 kCaptionBox{kTextButton.x - 60.0f, 80.0f};
+constexpr Vector2 kCaptionOffset{0.0f, -12.0f};
 
 constexpr Color kInk = Color::Grey(0.23f);
 constexpr Color kPaper = Color::Grey(0.96f);
@@ -191,8 +196,9 @@ platform::Button& AddTextButton(Object& parent, std::string name, std::string ke
                                 Vector2 offset, GameController& controller, std::string handler) {
     platform::Button& button =
         AddButton(parent, std::move(name), std::move(art), offset, kTextButton);
-    AddText(button.gameObject(), "Text", std::move(key), kTextButtonFont, Color::White(), {},
-            kTextButton * 0.92f);
+    platform::Label& caption = AddText(button.gameObject(), "Text", std::move(key), kTextButtonFont,
+                                       Color::White(), kCaptionOffset, kCaptionBox);
+    caption.gameObject().AddComponent<CaptionFit>();
     button.onClick().AddBinding(controller, std::move(handler));
     return button;
 }
@@ -406,6 +412,8 @@ void AddLoseWindow(Object& canvas, GameController& controller) {
 void AddOfferWindow(Object& canvas, GameController& controller) {
     Object& panel = AddWindow(canvas, "ADSWindow", "");
     controller.ADSWindow = panel.parent();
+    // The game stands frozen behind the offer: dimmed, as behind the win and lose windows.
+    panel.parent()->GetComponent<platform::Image>()->SetColor(kDim);
     controller.DoubleADStxt =
         &AddLabel(panel, "DoubleADStxt", "", 56.0f, kInk, {0.0f, 80.0f}, {880.0f, 300.0f});
     controller.DoubleADStxt->SetWrap(true);

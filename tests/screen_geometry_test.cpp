@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -403,6 +404,97 @@ TEST(ScreenGeometryTest, TheBannerIsUpDuringALevel) {
     ScreenGeometry geometry(kShapes[0]);
     geometry.Play(2);
     EXPECT_NE(geometry.BannerCanvas(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The smaller faults of the screens, each read from the objects.
+class ScreenDetailsTest : public ::testing::Test {
+protected:
+    ScreenGeometry geometry{kShapes[3]};
+};
+
+TEST_F(ScreenDetailsTest, TheReviveOfferDimsTheFrozenGame) {
+    geometry.Play(1);
+    geometry.engine.FindObjectOfType<LevelContentManager>()->gameObject().SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        geometry.controller->PlayerLose(false);
+    }
+    geometry.Seconds(0.6);
+    Object* offer = FindPath(geometry.engine, "ADSWindow");
+    ASSERT_TRUE(offer != nullptr && offer->activeInHierarchy());
+    EXPECT_GE(offer->GetComponent<platform::Image>()->color().a, 0.5f);
+}
+
+// A canvas draws its effects after all its pictures, so a won level's burst on the map must
+// stand on a canvas under the one of the map's windows.
+TEST_F(ScreenDetailsTest, TheMapsWindowsDrawOverTheWonLevelsBurst) {
+    geometry.Consented();
+    geometry.Open("Levels");
+    const auto canvasOf = [&](const char* path) {
+        return FindPath(geometry.engine, path)->GetComponentInParent<platform::Canvas>();
+    };
+    const platform::Canvas* burst = canvasOf("LoadLevel0/WinEffect");
+    for (const char* window : {"ADSWindow", "LoadingWindow"}) {
+        SCOPED_TRACE(window);
+        EXPECT_GT(canvasOf(window)->sortingOrder(), burst->sortingOrder());
+    }
+}
+
+// The locked picture carries its lock in the lower right corner, inside the square from 125
+// to 171 of its 180 units; the numbers 10 to 12 stay clear of it.
+TEST_F(ScreenDetailsTest, TheLevelNumbersStayClearOfTheLock) {
+    geometry.Consented();
+    geometry.Open("Levels");
+    for (const char* name : {"LoadLevel9", "LoadLevel10", "LoadLevel11"}) {
+        SCOPED_TRACE(name);
+        Object& button = *FindPath(geometry.engine, name);
+        const Rect face = RectTransform::Of(button).WorldRect();
+        const Rect lock{face.x + face.width * 125.0f / 180.0f, face.y + face.height * 9.0f / 180.0f,
+                        face.width * 46.0f / 180.0f, face.height * 46.0f / 180.0f};
+        Object& number = *button.FindChild("Number");
+        const platform::Label& label = *number.GetComponent<platform::Label>();
+        const Rect box = RectTransform::Of(number).WorldRect();
+        const platform::Vector2 middle = box.center();
+        const float width = label.preferredWidth();
+        const float height = label.preferredHeight();
+        const Rect ink{middle.x - width * 0.5f, middle.y - height * 0.5f, width, height};
+        EXPECT_FALSE(Overlap(ink, lock)) << Describe(ink) << " over the lock " << Describe(lock);
+    }
+}
+
+// Captions of the play screen's buttons keep below the button's highlight band and inside the
+// button, in Russian too, where "NEXT LEVEL" takes two lines.
+TEST_F(ScreenDetailsTest, TwoLineCaptionsKeepTheirPadding) {
+    geometry.engine.device().SetLanguage("ru");
+    geometry.Play(2);
+    geometry.Frames(2);
+    constexpr float kBand = 32.0f;  // the top of a 120-unit button
+    std::vector<platform::Label*> labels;
+    for (const char* window : {"PauseWindow", "WinWindow", "LoseWindow", "ADSWindow"}) {
+        FindPath(geometry.engine, window)->SetActive(true);
+    }
+    geometry.Frames(2);
+    geometry.engine.FindObjectOfType<platform::Canvas>()->gameObject().GetComponentsInChildren(
+        labels);
+    int captions = 0;
+    for (const platform::Label* label : labels) {
+        const Object& object = label->gameObject();
+        if (object.name() != "Text" ||
+            object.parent()->GetComponent<platform::Selectable>() == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(object.parent()->name() + " \"" + label->text() + "\"");
+        ++captions;
+        const Rect button = RectTransform::Of(*object.parent()).WorldRect();
+        const Rect box = RectTransform::Of(const_cast<Object&>(object)).WorldRect();
+        EXPECT_LE(box.y + box.height, button.y + button.height - kBand * button.height / 120.0f);
+        EXPECT_TRUE(Inside(box, button));
+        EXPECT_LE(label->preferredHeight(box.width), box.height);
+    }
+    EXPECT_GE(captions, 6);
 }
 
 }  // namespace
