@@ -262,7 +262,20 @@ public:
         }
     }
 
+    // An ad's way out is a thumb wide: 48 window pixels (points on a phone) or more.
+    void ExpectThumbSizedClose() {
+        for (const char* name : {"AdClose", "AdSkip"}) {
+            if (Object* close = engine.Find(name)) {
+                const platform::Canvas* canvas = close->GetComponentInParent<platform::Canvas>();
+                const Rect rect = RectTransform::Of(*close).WorldRect();
+                EXPECT_GE(rect.width * canvas->scaleFactor(), 48.0f) << name;
+                EXPECT_GE(rect.height * canvas->scaleFactor(), 48.0f) << name;
+            }
+        }
+    }
+
     void ExpectAll(const std::vector<std::string>& panels) {
+        ExpectThumbSizedClose();
         ExpectControlsInside();
         ExpectWindowsInMargins(panels);
         ExpectControlsClearOfBanner();
@@ -381,6 +394,7 @@ const std::vector<ScreenCase>& ScreenCases() {
              g.Consented();
              g.Open("StartScreen");
              g.engine.Module<platform::AdOverlay>().ShowVideo(5, [] {});
+             g.engine.Module<platform::AdOverlay>().SetCountdown(2);  // the way out is up
              g.Frames(1);
          },
          {}},
