@@ -1,8 +1,11 @@
 // The consent window, its decline warning, the policy view and its withdrawal warning in each
 // of the 32 languages, as the SDL host draws them: no caption is blank, every control with
 // words shows them, and the fonts have every letter; in Arabic and Hebrew they are mirrored.
+// With GREYHIDE_CONSENT_PNG_DIR set, each language's consent window is also saved there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +61,7 @@ protected:
         RegisterGame(engine);
         engine.LoadScreen("StartScreen");
         Frames(2);
+        SaveConsentWindow();
         for (const char* name : kWindows) {
             engine.FindIncludingInactive(name)->SetActive(true);
             Frames(1);
@@ -67,6 +71,21 @@ protected:
     ~PrivacyWindowsLanguagesTest() override {
         PrivacyLocalizator::LanguageDefined = false;
         PrivacyLocalizator::activeLanguage = Language::English;
+    }
+
+    // With GREYHIDE_CONSENT_PNG_DIR set (`make screens`), the consent window as a first start
+    // shows it is written there, one picture a language.
+    void SaveConsentWindow() {
+        const char* folder = std::getenv("GREYHIDE_CONSENT_PNG_DIR");
+        if (folder == nullptr || *folder == '\0') {
+            return;
+        }
+        host->Draw();
+        std::string error;
+        const std::filesystem::path file =
+            std::filesystem::path(folder) /
+            ("consent_" + std::string(PrivacyLocalizator::LanguageName(GetParam())) + ".png");
+        EXPECT_TRUE(host->SaveScreenshot(file, error)) << error;
     }
 
     void Frames(int count) {
