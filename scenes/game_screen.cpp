@@ -26,6 +26,7 @@
 #include "scenes/caption_fit.h"
 #include "scenes/game_level_content.h"
 #include "scenes/hero_templates.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/rate_template.h"
 #include "scenes/template_parts.h"
 #include "state/variables.h"
@@ -79,10 +80,6 @@ constexpr Vector2 kWindowSize{1000.0f, 700.0f};
 // Centred in the part of the screen over the banner's band, so that no window lies under it.
 constexpr Vector2 kWindowOffset{0.0f, kBannerSpace.y * 0.5f};
 constexpr float kTextButtonFont = 46.0f;
-// A caption keeps to the face under the button's highlight band (its top 32 units), with room
-// at the sides and the bottom; one that needs two lines there is drawn smaller.
-constexpr Vector2 kCaptionBox{kTextButton.x - 60.0f, 80.0f};
-constexpr Vector2 kCaptionOffset{0.0f, -12.0f};
 
 constexpr Color kInk = Color::Grey(0.23f);
 constexpr Color kPaper = Color::Grey(0.96f);
@@ -197,7 +194,8 @@ platform::Button& AddTextButton(Object& parent, std::string name, std::string ke
     platform::Button& button =
         AddButton(parent, std::move(name), std::move(art), offset, kTextButton);
     platform::Label& caption = AddText(button.gameObject(), "Text", std::move(key), kTextButtonFont,
-                                       Color::White(), kCaptionOffset, kCaptionBox);
+                                       Color::White(), menu_widgets::CaptionOffset(kTextButton),
+                                       menu_widgets::CaptionBox(kTextButton, 60.0f));
     caption.gameObject().AddComponent<CaptionFit>();
     button.onClick().AddBinding(controller, std::move(handler));
     return button;
