@@ -46,6 +46,9 @@ bool LogSink::OpenFile(const std::filesystem::path& file) {
 
 void LogSink::Write(std::string_view text) {
     // A line may quote outside text; kept valid, it prints anywhere (the automation's dump).
+    if (lines_.size() == kMaxMemoryLines) {
+        lines_.pop_front();
+    }
     const std::string& line = lines_.emplace_back(Utf8::Repaired(text));
     if (echoToStderr_) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
