@@ -40,6 +40,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
+#include "platform/world/camera_view.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace platform {
@@ -545,6 +546,7 @@ void SdlHost::WarmScreen() {
     art_->ForgetKept();
     warm_.clear();
     warmLater_.clear();
+    warmPixelsPerUnit_ = FieldPixelsPerUnit();
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
@@ -559,9 +561,17 @@ void SdlHost::WarmScreen() {
 #endif
 }
 
+float SdlHost::FieldPixelsPerUnit() const {
+    const float aspect = outputHeight_ > 0
+                             ? static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_)
+                             : 1.0f;
+    return WorldPainter::PixelsPerUnit(CameraView::ViewOf(engine_, aspect), outputHeight_);
+}
+
 void SdlHost::WarmCopy(const Object& copy) {
     warm_.clear();
     warmLater_.clear();
+    warmPixelsPerUnit_ = FieldPixelsPerUnit();
     WarmObject(copy);
     warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
     art_->Keep(warm_);
@@ -575,7 +585,7 @@ void SdlHost::WarmObject(const Object& object) {
     for (const auto& component : object.components()) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
             sprite != nullptr && !sprite->sprite().empty()) {
-            const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
+            const SDL_Point size = WorldPainter::ArtPixels(*sprite, warmPixelsPerUnit_);
             wanted.push_back({sprite->sprite().art, size.x, size.y});
         } else if (const auto* image = dynamic_cast<const Image*>(component.get());
                    image != nullptr && !image->sprite().empty()) {

@@ -116,6 +116,8 @@ private:
     void WarmScreen();
     // The same for a template copy made while the screen plays, all of it now.
     void WarmCopy(const Object& copy);
+    // The field's pixels per world unit as the camera shows it now.
+    float FieldPixelsPerUnit() const;
     void WarmObject(const Object& object);
     // Records the frame into recorded_; true when it differs from the one on screen.
     bool Record();
@@ -171,6 +173,7 @@ private:
     ConnectionId instantiated_ = 0;            // the template copies' warm-up
     std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
     std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
+    float warmPixelsPerUnit_ = 1.0f;           // of the field, while warming
 };
 
 }  // namespace platform
