@@ -31,10 +31,12 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/no_display_error.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/sdl_picture_decoder.h"
+#include "platform/sdl/window_system.h"
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -123,23 +125,24 @@ std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
 }  // namespace
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
+    WindowSystem::Prepare(options.appId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!WindowSystem::DriverChosenByUser()) {
+            throw NoDisplayError(std::string("no display could be reached (") + SDL_GetError() +
+                                 ")");
+        }
         throw SdlFailure("SDL video");
+    }
+    if (WindowSystem::OnlyStandInDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("no display to open a window on (SDL found none)");
     }
     if (TTF_Init() != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw SdlFailure("SDL_ttf");
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        const auto failure = SdlFailure("SDL window");
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw failure;
-    }
+    OpenWindow(options);
     // Offscreen drawing goes through the software renderer, so screenshots do not depend on
     // whichever GL the machine offers.
     if (!options.softwareRenderer && !OffscreenDriver()) {
@@ -180,6 +183,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
+        WindowSystem::QuietSoundLibrary();
         audio_ = std::make_unique<SdlAudioBackend>(engine_.assets(),
                                                    PackagedSounds(engine_.assets().contentDir()));
         if (audio_->ok()) {
@@ -188,6 +192,11 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
             audio_.reset();
         }
     }
+    SetIcon(options.iconArt);
+    // Until the window is shown a window system may take the new size but keep drawing at the
+    // old one; the first events are pumped first.
+    fullscreenAtStart_ = placement_.fullscreen;
+    placement_.fullscreen = false;
     UpdateOutputSize();
     // Right after a screen's builder: the load's own frame, not the first showing of a picture.
     screenLoaded_ =
@@ -195,6 +204,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
 }
 
 SdlHost::~SdlHost() {
+    SavePlacement();
     engine_.screens().RemoveLoadedListener(screenLoaded_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
@@ -217,6 +227,77 @@ SdlHost::~SdlHost() {
     IMG_Quit();
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::OpenWindow(const SdlHostOptions& options) {
+    // A size asked for outright is kept even where no screen is that large (screenshots); a
+    // remembered placement is fitted to the screens there are now.
+    placement_.bounds = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height};
+    if (options.placement) {
+        std::vector<ScreenRect> displays;
+        for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
+                break;  // the indices that follow would no longer match SDL's
+            }
+            displays.push_back({usable.x, usable.y, usable.w, usable.h});
+        }
+        placement_ = options.placement->FittedTo(displays);
+    }
+    rememberPlacement_ = options.rememberPlacement;
+    window_ = SDL_CreateWindow(options.title.c_str(), placement_.bounds.x, placement_.bounds.y,
+                               placement_.bounds.width, placement_.bounds.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        const auto failure = SdlFailure("SDL window");
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw failure;
+    }
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
+}
+
+void SdlHost::SetIcon(const std::string& iconArt) {
+    const std::filesystem::path file = engine_.assets().contentDir() / "art" / iconArt;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (icon == nullptr) {
+        Log::Write("The window has no icon: " + file.string() + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlHost::TrackPlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool windowed =
+        !borderlessFullscreen_ &&
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0;
+    if (!windowed) {
+        return;
+    }
+    // A window manager places the frame where a new window is asked to be, so the frame's
+    // corner is kept, not the picture's: the window opens where it was left, not a title bar
+    // lower each time.
+    int top = 0;
+    int left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    placement_.bounds.x = x - left;
+    placement_.bounds.y = y - top;
+    placement_.placed = true;
+    SDL_GetWindowSize(window_, &placement_.bounds.width, &placement_.bounds.height);
+    placement_.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+}
+
+void SdlHost::SavePlacement() {
+    if (rememberPlacement_) {
+        TrackPlacement();
+        placement_.Save(engine_.settings());
+    }
 }
 
 void SdlHost::UpdateOutputSize() {
@@ -264,6 +345,10 @@ void SdlHost::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
+    }
+    if (fullscreenAtStart_) {
+        fullscreenAtStart_ = false;
+        SetFullscreen(true);
     }
     // The on-screen keyboard and IME follow the focused text field.
     const bool wantText = engine_.Module<EventSystem>().focused() != nullptr;
@@ -408,8 +493,12 @@ void SdlHost::HandleWindowEvent(const SDL_Event& event) {
         // A new window surface may sit where the last one was, at the same size, holding none of
         // its pixels.
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            TrackPlacement();
             UpdateOutputSize();
             paint_->ForgetCanvas();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            TrackPlacement();
             break;
         // The window system may have lost what was on screen.
         case SDL_WINDOWEVENT_EXPOSED:
@@ -429,7 +518,7 @@ void SdlHost::HandleKey(const SDL_Event& event) {
             engine_.device().PressBackKey();
             break;
         case SDLK_F11:
-            ToggleFullscreen();
+            SetFullscreen(!placement_.fullscreen);
             break;
         case SDLK_BACKSPACE:
             engine_.Module<EventSystem>().Backspace();
@@ -515,10 +604,40 @@ void SdlHost::SetPaused(bool paused) {
     }
 }
 
-void SdlHost::ToggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlHost::SetFullscreen(bool fullscreen) {
+    if (fullscreen == placement_.fullscreen) {
+        return;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect screen{};
+    if (!fullscreen) {
+        if (borderlessFullscreen_) {
+            borderlessFullscreen_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, placement_.bounds.width, placement_.bounds.height);
+            SDL_SetWindowPosition(window_, placement_.bounds.x, placement_.bounds.y);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+    } else if (!WindowSystem::HasWindowManager(window_) ||
+               SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        // Nobody would answer the request: SDL would draw at the display's size into the
+        // unchanged window, cropped. The window itself covers the display instead.
+        if (SDL_GetDisplayBounds(display, &screen) != 0) {
+            Log::Write(std::string("Fullscreen: the display's size is unknown: ") + SDL_GetError());
+            return;
+        }
+        borderlessFullscreen_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+    }
+    placement_.fullscreen = fullscreen;
     UpdateOutputSize();
+    paint_->ForgetCanvas();
+    shownValid_ = false;
+    SavePlacement();
 }
 
 void SdlHost::Draw() {
