@@ -22,6 +22,7 @@
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
 #include "play/sprite_tiling.h"
+#include "scenes/focus_orders.h"
 #include "scenes/game_level_content.h"
 #include "scenes/hero_templates.h"
 #include "scenes/rate_template.h"
@@ -471,4 +472,5 @@ void BuildGameScreen(Engine& engine) {
     if (engine.FindObjectOfType<ADS>() == nullptr) {
         AddAdManager(engine);
     }
+    AddScreenFocusOrders(engine, "Game");
 }

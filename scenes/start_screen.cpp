@@ -16,6 +16,7 @@
 #include "platform/world/transform.h"
 #include "play/sound_slider.h"
 #include "privacy/privacy_localized_text.h"
+#include "scenes/focus_orders.h"
 #include "scenes/hero_templates.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/privacy_windows.h"
@@ -218,4 +219,5 @@ void BuildStartScreen(Engine& engine) {
     AddPrivacyPolicyButton(canvas, privacy_windows::AddPrivacyWindows(engine));
     menu_widgets::AddOfferWindow(canvas, manager, {kTopRight, {-120.0f, -120.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
+    AddScreenFocusOrders(engine, "StartScreen");
 }

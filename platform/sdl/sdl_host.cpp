@@ -40,6 +40,7 @@
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
 #include "platform/world/sprite_renderer.h"
@@ -368,6 +369,7 @@ void SdlHost::PointerAt(float windowX, float windowY, int phase) {
     EventSystem& events = engine_.Module<EventSystem>();
     switch (phase) {
         case kDown:
+            engine_.Module<FocusNavigator>().HideFocus();
             events.PointerDown(pixel);
             break;
         case kMove:
@@ -527,12 +529,49 @@ void SdlHost::HandleKey(const SDL_Event& event) {
             // Letters typed into a text field are text, not controls; pause does not repeat.
             const std::optional<InputKey> key = GameKey(event.key.keysym.sym);
             const bool typing = engine_.Module<EventSystem>().focused() != nullptr;
+            if (NavigateByKey(event.key.keysym, typing)) {
+                break;
+            }
             if (key && !typing && !(*key == InputKey::P && event.key.repeat != 0)) {
                 engine_.Module<DesktopInput>().PressKey(*key);
             }
             break;
         }
     }
+}
+
+bool SdlHost::NavigateByKey(const SDL_Keysym& key, bool typing) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+        case SDLK_TAB:
+            // Tab leaves a text field for the next control (the rating prompt's send button).
+            engine_.Module<EventSystem>().SetFocus(nullptr);
+            return focus.Move(shift ? FocusNavigator::Step::Previous : FocusNavigator::Step::Next);
+        case SDLK_UP:
+            return !typing && focus.Move(FocusNavigator::Step::Previous);
+        case SDLK_DOWN:
+            return !typing && focus.Move(FocusNavigator::Step::Next);
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+            return !typing && NavigateSideways(key.sym == SDLK_RIGHT);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return !typing && focus.Press();
+        default:
+            return false;
+    }
+}
+
+bool SdlHost::NavigateSideways(bool right) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    if (focus.LeftRightFree()) {
+        return false;  // the play field's grey
+    }
+    constexpr float kSlideStep = 0.1f;
+    return focus.Slide(right ? kSlideStep : -kSlideStep) ||
+           focus.Move(right ? FocusNavigator::Step::Next : FocusNavigator::Step::Previous);
 }
 
 void SdlHost::HandleWheel(const SDL_Event& event) {
@@ -576,10 +615,39 @@ void SdlHost::HandleGamepad(const SDL_Event& event) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                input.PressKey(InputKey::PadStart);
+            HandlePadButton(event.cbutton.button);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::HandlePadButton(Uint8 button) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_START:
+            engine_.Module<DesktopInput>().PressKey(InputKey::PadStart);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            engine_.device().PressBackKey();
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            focus.Press();
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            focus.Move(FocusNavigator::Step::Previous);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            focus.Move(FocusNavigator::Step::Next);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
+            const bool right = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+            if (!NavigateSideways(right)) {
+                engine_.Module<DesktopInput>().PressKey(right ? InputKey::Right : InputKey::Left);
             }
             break;
+        }
         default:
             break;
     }
@@ -690,10 +758,34 @@ void SdlHost::WarmObject(const Object& object) {
     }
 }
 
+void SdlHost::RecordFocusFrame() {
+    const std::optional<Rect> focused = engine_.Module<FocusNavigator>().FocusedScreenRect();
+    if (!focused) {
+        return;
+    }
+    // A bright band inside a dark one, so it shows on light panels and dark fields alike; a
+    // little outside the control, whose own edge stays visible.
+    const int unit = std::max(2, outputHeight_ / 270);
+    const SDL_Rect outer{
+        static_cast<int>(focused->x) - 3 * unit, static_cast<int>(focused->y) - 3 * unit,
+        static_cast<int>(focused->width) + 6 * unit, static_cast<int>(focused->height) + 6 * unit};
+    const auto ring = [this](const SDL_Rect& r, int thickness, Color colour) {
+        recorded_.Fill({r.x, r.y, r.w, thickness}, colour);
+        recorded_.Fill({r.x, r.y + r.h - thickness, r.w, thickness}, colour);
+        recorded_.Fill({r.x, r.y + thickness, thickness, r.h - 2 * thickness}, colour);
+        recorded_.Fill({r.x + r.w - thickness, r.y + thickness, thickness, r.h - 2 * thickness},
+                       colour);
+    };
+    ring(outer, unit, Color{0.05f, 0.05f, 0.05f, 1.0f});
+    ring({outer.x + unit, outer.y + unit, outer.w - 2 * unit, outer.h - 2 * unit}, 2 * unit,
+         Color{1.0f, 0.78f, 0.1f, 1.0f});
+}
+
 bool SdlHost::Record() {
     recorded_.Begin(outputWidth_, outputHeight_);
     worldPainter_->Draw(engine_, recorded_, outputWidth_, outputHeight_);
     canvasPainter_->Draw(engine_, recorded_);
+    RecordFocusFrame();
     // Recording builds the pictures it needs, so their count is taken after it.
     recorded_.SetBuilds(static_cast<std::uint64_t>(canvasPainter_->labelRenders()));
     art_->EndFrame();

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct _SDL_GameController;
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace platform {
 
@@ -142,6 +143,14 @@ private:
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    // The focus keys (arrows, Tab, Enter, Space); true when the key moved or pressed the focus.
+    bool NavigateByKey(const SDL_Keysym& key, bool typing);
+    // Left or right over a menu: a focused slider's value, else the focus; false when left
+    // and right belong to the play field.
+    bool NavigateSideways(bool right);
+    void HandlePadButton(std::uint8_t button);
+    // The shown focus, drawn over the control that holds it.
+    void RecordFocusFrame();
     void HandleWheel(const SDL_Event& event);
     // Pads plugged in at start arrive as added devices too.
     void HandleGamepad(const SDL_Event& event);

@@ -1,0 +1,129 @@
+#include "platform/ui/focus_navigator.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/focus_order.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slide_control.h"
+#include "platform/ui/slider.h"
+
+namespace platform {
+
+namespace {
+
+bool InFrontOf(const FocusOrder& a, const FocusOrder& b) {
+    if (a.layer() != b.layer()) {
+        return a.layer() > b.layer();
+    }
+    return a.shownAt() > b.shownAt();
+}
+
+}  // namespace
+
+FocusOrder* FocusNavigator::Front() const {
+    std::vector<FocusOrder*> orders;
+    for (const auto& root : engine_.roots()) {
+        if (!root->isDestroyed()) {
+            root->GetComponentsInChildren<FocusOrder>(orders);
+        }
+    }
+    FocusOrder* front = nullptr;
+    for (FocusOrder* order : orders) {
+        if (order->enabled() && (front == nullptr || InFrontOf(*order, *front))) {
+            front = order;
+        }
+    }
+    return front;
+}
+
+Selectable* FocusNavigator::Focused() {
+    if (!shown_) {
+        return nullptr;
+    }
+    FocusOrder* front = Front();
+    Selectable* focused = focused_.Get();
+    if (front == nullptr || focused == nullptr || focusedIn_.Get() != front) {
+        return nullptr;
+    }
+    const std::vector<Selectable*> reachable = front->Reachable();
+    return std::find(reachable.begin(), reachable.end(), focused) != reachable.end() ? focused
+                                                                                     : nullptr;
+}
+
+bool FocusNavigator::Move(Step step) {
+    FocusOrder* front = Front();
+    if (front == nullptr) {
+        return false;
+    }
+    const std::vector<Selectable*> reachable = front->Reachable();
+    if (reachable.empty()) {
+        return false;
+    }
+    Selectable* current = Focused();
+    const auto at = std::find(reachable.begin(), reachable.end(), current);
+    std::size_t index = 0;
+    if (at != reachable.end()) {
+        const std::size_t count = reachable.size();
+        const std::size_t here = static_cast<std::size_t>(at - reachable.begin());
+        index = step == Step::Next ? (here + 1) % count : (here + count - 1) % count;
+    } else if (step == Step::Previous && shown_) {
+        index = reachable.size() - 1;
+    }
+    focused_ = reachable[index];
+    focusedIn_ = front;
+    shown_ = true;
+    return true;
+}
+
+bool FocusNavigator::Press() {
+    Selectable* focused = Focused();
+    if (focused == nullptr) {
+        return Move(Step::Next);
+    }
+    const Rect rect = focused->gameObject().GetComponent<RectTransform>() != nullptr
+                          ? RectTransform::Of(focused->gameObject()).WorldRect()
+                          : Rect{};
+    PointerEvent event;
+    event.position = {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    event.pressPosition = event.position;
+    // The control's own click: a button's handlers, a toggle's flip, a text field's focus.
+    focused->OnPointerClick(event);
+    return true;
+}
+
+bool FocusNavigator::Slide(float amount) {
+    Selectable* focused = Focused();
+    if (auto* slider = dynamic_cast<Slider*>(focused)) {
+        slider->SetNormalizedValue(std::clamp(slider->normalizedValue() + amount, 0.0f, 1.0f));
+        return true;
+    }
+    if (auto* slide = dynamic_cast<SlideControl*>(focused)) {
+        slide->SetValue(std::clamp(slide->value() + amount, 0.0f, 1.0f));  // a scrollbar's 0 to 1
+        return true;
+    }
+    return false;
+}
+
+std::optional<Rect> FocusNavigator::FocusedScreenRect() {
+    Selectable* focused = Focused();
+    if (focused == nullptr || focused->gameObject().GetComponent<RectTransform>() == nullptr) {
+        return std::nullopt;
+    }
+    const Canvas* canvas = focused->gameObject().GetComponentInParent<Canvas>();
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    return canvas->CanvasToScreen(RectTransform::Of(focused->gameObject()).WorldRect());
+}
+
+bool FocusNavigator::LeftRightFree() const {
+    const FocusOrder* front = Front();
+    return front == nullptr || front->keepsLeftRight();
+}
+
+}  // namespace platform
