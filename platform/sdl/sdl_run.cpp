@@ -10,10 +10,12 @@
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/sdl/no_display_error.h"
 #include "platform/sdl/outside_commands.h"
 #include "platform/sdl/sdl_commands.h"
 #include "platform/sdl/window_system.h"
+#include "platform/ui/label.h"
 
 namespace platform {
 
@@ -59,6 +61,22 @@ void PlaceWindow(Engine& engine, const SdlRunOptions& options, SdlHostOptions& h
     host.placement = placement;
 }
 
+// `label NAME TEXT`: the active label NAME shows TEXT, so any script's drawing can be looked at
+// in a real window (a character no font draws is logged as the frame is drawn).
+ScriptRunner::Error SetLabelText(ScriptRunner& runner, const ScriptRunner::Args& args) {
+    if (args.size() < 2) {
+        return "usage: label NAME TEXT";
+    }
+    const std::string name(args[0]);
+    const Object* object = runner.engine().Find(name);
+    Label* label = object != nullptr ? object->GetComponent<Label>() : nullptr;
+    if (label == nullptr) {
+        return "label: no active label named '" + name + "'";
+    }
+    label->SetText(std::string(args.RestFrom(1)));
+    return std::nullopt;
+}
+
 // The commands a script or the page's JavaScript may use: the runner's own, the other modules'
 // and the window's.
 void AddCommands(ScriptRunner& runner, SdlHost& host, const SdlRunOptions& options) {
@@ -66,6 +84,7 @@ void AddCommands(ScriptRunner& runner, SdlHost& host, const SdlRunOptions& optio
         options.addCommands(runner);
     }
     RegisterSdlCommands(runner, host);
+    runner.AddCommand("label", SetLabelText);
 }
 
 // Plays until the player quits, serving commands from outside the game between frames where

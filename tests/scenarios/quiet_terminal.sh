@@ -33,4 +33,12 @@ env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9173 "$bin" --data-dir "$tmp/
     >"$tmp/out" 2>"$tmp/err" </dev/null || status=$?
 [ "$status" -eq 3 ] || fail "an unreachable display exits $status: $(cat "$tmp/err")"
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "an unreachable display says: $(cat "$tmp/err")"
+# A character no font draws is named once in the log, however often it is drawn.
+printf 'frames 2\nlabel PolicyEnterText a\xee\x80\x80b\xee\x80\x80\nframes 2\n' |
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --data-dir "$tmp/boxes" \
+        --set network=off --script - >"$tmp/out" 2>"$tmp/err" ||
+    fail "the label run failed: $(cat "$tmp/err")"
+[ ! -s "$tmp/err" ] || fail "the window run wrote to stderr: $(cat "$tmp/err")"
+[ "$(grep -c '^Fonts: no font draws U+E000' "$tmp/boxes/log.txt")" -eq 1 ] ||
+    fail "the missing character was not logged once: $(cat "$tmp/boxes/log.txt")"
 echo "quiet_terminal: ok"
