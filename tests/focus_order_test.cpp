@@ -3,16 +3,22 @@
 // control a player can press there, each once, and name nothing that is not a control.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_scheduler_icon.h"
+#include "offscreen_host.h"
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_navigator.h"
@@ -159,6 +165,87 @@ TEST_F(FocusNavigatorTest, LeftAndRightAreTheGamesOnlyWhereTheOrderKeepsThem) {
     EXPECT_TRUE(navigator().LeftRightFree());
     canvas.SetActive(false);
     EXPECT_TRUE(navigator().LeftRightFree()) << "nothing in front";
+}
+
+// ---- The SDL host's keys and pad buttons ----------------------------------------------------
+
+class FocusKeysTest : public FocusNavigatorTest {
+protected:
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
+    FocusKeysTest() {
+        host.emplace(engine, platform::test::OffscreenHostOptions(320, 180));
+        engine.Module<platform::DesktopInput>().onKeyDown().Connect(
+            [this](platform::InputKey key) { gameKeys.push_back(key); });
+    }
+    void Key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.keysym.mod = mod;
+        host->HandleEvent(event);
+    }
+    void Pad(SDL_GameControllerButton button) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = static_cast<Uint8>(button);
+        host->HandleEvent(event);
+    }
+
+    std::optional<platform::SdlHost> host;
+    std::vector<platform::InputKey> gameKeys;
+};
+
+TEST_F(FocusKeysTest, ArrowsTabAndEnterWalkAndPressAndTheFrameIsDrawn) {
+    host->Draw();
+    EXPECT_FALSE(host->DrawIfChanged());
+    Key(SDLK_DOWN);
+    EXPECT_EQ(FocusedName(), "First");
+    EXPECT_TRUE(host->DrawIfChanged()) << "the focus frame shows";
+    Key(SDLK_TAB);
+    EXPECT_EQ(FocusedName(), "Second");
+    Key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(FocusedName(), "First");
+    Key(SDLK_UP);
+    EXPECT_EQ(FocusedName(), "Third");
+    Key(SDLK_RIGHT);
+    EXPECT_EQ(FocusedName(), "First") << "menus take left and right too";
+    Key(SDLK_RETURN);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"First", "First"}));
+    EXPECT_TRUE(gameKeys.empty());
+}
+
+TEST_F(FocusKeysTest, ThePadWalksPressesAndGoesBack) {
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(FocusedName(), "Second");
+    Pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Second"});
+    Pad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(engine.device().backKeyPressed());
+    Pad(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(gameKeys, std::vector<platform::InputKey>{platform::InputKey::PadStart});
+}
+
+TEST_F(FocusKeysTest, OnAPlayFieldLeftAndRightStayTheGamesKeys) {
+    screenOrder.SetKeepsLeftRight(true);
+    Key(SDLK_DOWN);
+    Key(SDLK_LEFT);
+    Key(SDLK_RIGHT);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(FocusedName(), "First");
+    EXPECT_EQ(gameKeys,
+              (std::vector<platform::InputKey>{platform::InputKey::Left, platform::InputKey::Right,
+                                               platform::InputKey::Right}));
+}
+
+TEST_F(FocusKeysTest, APointerPressHidesTheFocus) {
+    Key(SDLK_DOWN);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    host->HandleEvent(event);
+    EXPECT_EQ(FocusedName(), "");
 }
 
 // ---- Every screen's authored order ------------------------------------------------------------

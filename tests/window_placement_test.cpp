@@ -1,10 +1,16 @@
-// The window's remembered placement: what the settings store keeps, and how a placement is
-// fitted back onto the screens a later start finds.
+// The window's remembered placement: what the settings store keeps, how a placement is fitted
+// back onto the screens a later start finds, and the offscreen host opening, fullscreening and
+// saving its window.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "offscreen_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_placement.h"
 #include "tests/test_engine.h"
 
@@ -154,6 +160,73 @@ TEST(WindowPlacementFitTest, FullscreenIsKeptAndNoScreensChangeNothing) {
     wanted.fullscreen = true;
     EXPECT_TRUE(wanted.FittedTo(kTwoScreens).fullscreen);
     EXPECT_EQ(wanted.FittedTo({}), wanted);
+}
+
+// ---- The SDL host's window, offscreen ---------------------------------------------------------
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform::test::UseOffscreenDrivers(); }
+
+    platform::SdlHostOptions Remembering(std::optional<WindowPlacement> placement) const {
+        platform::SdlHostOptions options = platform::test::OffscreenHostOptions(640, 360);
+        options.placement = placement;
+        options.rememberPlacement = true;
+        return options;
+    }
+    static SDL_Rect Display() {
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(0, &bounds);
+        return bounds;
+    }
+
+    platform::Engine engine_{QuietOptions()};
+};
+
+// Offscreen nothing manages windows, so fullscreen is the borderless display-sized window:
+// the picture is drawn at the window's real size, never at the display's inside a smaller one.
+TEST_F(WindowHostTest, FullscreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
+    platform::SdlHost host(engine_, platform::test::OffscreenHostOptions(640, 360));
+    host.SetFullscreen(true);
+    const SDL_Rect display = Display();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(host.window(), &width, &height);
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
+    EXPECT_EQ(host.outputWidth(), width) << "drawn at the window's own size";
+    EXPECT_EQ(host.outputHeight(), height);
+
+    host.SetFullscreen(false);
+    SDL_GetWindowSize(host.window(), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+    EXPECT_EQ(host.outputWidth(), 640);
+}
+
+TEST_F(WindowHostTest, ARememberedPlacementIsFittedOpenedAndSavedOnClosing) {
+    WindowPlacement wanted;
+    wanted.bounds = {50000, 20, 700, 400};  // far off every screen
+    wanted.placed = true;
+    {
+        platform::SdlHost host(engine_, Remembering(wanted));
+        const SDL_Rect display = Display();
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(host.window(), &x, &y);
+        EXPECT_EQ(x, display.x + display.w - 700) << "brought back onto the screen";
+        EXPECT_EQ(y, 20);
+        host.SetFullscreen(true);
+    }
+    const WindowPlacement saved = WindowPlacement::Load(engine_.settings(), Default());
+    EXPECT_TRUE(saved.fullscreen);
+    EXPECT_EQ(saved.bounds.width, 700) << "the windowed size, not the fullscreen one";
+    EXPECT_EQ(saved.bounds.height, 400);
+}
+
+TEST_F(WindowHostTest, AScriptsWindowRemembersNothing) {
+    { platform::SdlHost host(engine_, platform::test::OffscreenHostOptions(640, 360)); }
+    EXPECT_FALSE(engine_.settings().HasKey("Window.Width"));
 }
 
 }  // namespace
