@@ -4,7 +4,7 @@
 #include "common/sound_manager.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/settings_store.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/image.h"
 #include "state/variables.h"
 

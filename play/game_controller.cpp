@@ -15,9 +15,9 @@
 #include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reference_check.h"
 #include "platform/core/time.h"
-#include "platform/services/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -27,6 +27,7 @@
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/sprite_tiling_helper.h"
+#include "state/rune_wallet.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 
@@ -381,8 +382,7 @@ void GameController::LevelWon() {
     const int bonus =
         std::clamp(starsCount > stored ? (starsCount - stored) * kBonusPerStar : 0, 0, kMaxBonus);
     SetText(WinRuneCount_Bonus, "+" + std::to_string(bonus));
-    const int total = Store().GetInt(Variables::RuneCount_SaveKey, 0);
-    Store().SetInt(Variables::RuneCount_SaveKey, total + runeCount + bonus);
+    RuneWallet::Credit(Store(), runeCount + bonus);
     EndLevel(GameOverWin());
 }
 
@@ -589,8 +589,7 @@ void GameController::ShowVideo() const {
 
 void GameController::ADSCallBack() {
     if (DoubleRunes) {
-        const int total = Store().GetInt(Variables::RuneCount_SaveKey, 0);
-        Store().SetInt(Variables::RuneCount_SaveKey, total + runeCount);
+        RuneWallet::Credit(Store(), runeCount);
         runeCount *= 2;
         SetText(WinRuneCount, std::to_string(runeCount));
         AnalHelper::SendAdsEvent(AnalHelper::AdsType::REWARDED_UNITY, "DOUBLE", false);

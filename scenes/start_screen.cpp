@@ -7,7 +7,7 @@
 #include "ads/pomvex_link_button.h"
 #include "frontend/start_screen_manager.h"
 #include "platform/core/engine.h"
-#include "platform/services/settings_store.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
