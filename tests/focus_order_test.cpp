@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "scenes/game_setup.h"
@@ -332,6 +333,25 @@ TEST_F(AuthoredFocusOrderTest, EveryScreenNamesEveryControlOnIt) {
             ExpectOrdersCover(*root, screen);
         }
     }
+}
+
+// The first start's consent window is in front, and its policy text reads page by page.
+TEST_F(AuthoredFocusOrderTest, TheConsentWindowIsInFrontAndItsPolicyScrolls) {
+    ASSERT_TRUE(engine.LoadScreen("StartScreen"));
+    RunFrames(engine, 2, 1.0 / 60.0);
+    FocusNavigator& navigator = engine.Module<FocusNavigator>();
+    ASSERT_NE(navigator.Front(), nullptr);
+    EXPECT_EQ(navigator.Front()->gameObject().name(), "Window");
+    EXPECT_EQ(navigator.Front()->gameObject().parent()->name(), "PrivacyWindow");
+    std::vector<platform::ScrollView*> views;
+    navigator.Front()->gameObject().GetComponentsInChildren<platform::ScrollView>(views);
+    ASSERT_FALSE(views.empty());
+    const float top = views.front()->verticalNormalizedPosition();
+    ASSERT_TRUE(navigator.Scroll(1.0f));
+    const float down = views.front()->verticalNormalizedPosition();
+    EXPECT_LT(down, top);
+    navigator.Scroll(-5.0f);
+    EXPECT_FLOAT_EQ(views.front()->verticalNormalizedPosition(), top) << "back at the top";
 }
 
 TEST_F(AuthoredFocusOrderTest, EveryTemplateNamesEveryControlInIt) {

@@ -559,6 +559,9 @@ bool SdlHost::NavigateByKey(const SDL_Keysym& key, bool typing) {
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
             return !typing && focus.Press();
+        case SDLK_PAGEUP:
+        case SDLK_PAGEDOWN:
+            return focus.Scroll(key.sym == SDLK_PAGEDOWN ? 1.0f : -1.0f);
         default:
             return false;
     }
@@ -636,6 +639,10 @@ void SdlHost::HandlePadButton(Uint8 button) {
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             focus.Move(FocusNavigator::Step::Previous);
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            focus.Scroll(button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? 1.0f : -1.0f);
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             focus.Move(FocusNavigator::Step::Next);

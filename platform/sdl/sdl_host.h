@@ -143,7 +143,8 @@ private:
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
-    // The focus keys (arrows, Tab, Enter, Space); true when the key moved or pressed the focus.
+    // The focus keys (arrows, Tab, Enter, Space, Page Up and Down); true when the key moved or
+    // pressed the focus or scrolled the window in front.
     bool NavigateByKey(const SDL_Keysym& key, bool typing);
     // Left or right over a menu: a focused slider's value, else the focus; false when left
     // and right belong to the play field.

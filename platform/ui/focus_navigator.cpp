@@ -8,6 +8,7 @@
 #include "platform/ui/focus_order.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_control.h"
 #include "platform/ui/slider.h"
@@ -104,6 +105,32 @@ bool FocusNavigator::Slide(float amount) {
     }
     if (auto* slide = dynamic_cast<SlideControl*>(focused)) {
         slide->SetValue(std::clamp(slide->value() + amount, 0.0f, 1.0f));  // a scrollbar's 0 to 1
+        return true;
+    }
+    return false;
+}
+
+bool FocusNavigator::Scroll(float pages) {
+    FocusOrder* front = Front();
+    if (front == nullptr) {
+        return false;
+    }
+    std::vector<ScrollView*> views;
+    front->gameObject().GetComponentsInChildren<ScrollView>(views);
+    for (ScrollView* view : views) {
+        const RectTransform* content = view->content();
+        if (!view->vertical() || content == nullptr) {
+            continue;
+        }
+        const float shown = view->viewport().rect().height;
+        const float hidden = content->rect().height - shown;
+        if (hidden <= 0.0f) {
+            return true;  // all of it is in view already
+        }
+        // Normalised 1 is the top, so scrolling down lowers it.
+        const float step = pages * shown / hidden;
+        view->SetVerticalNormalizedPosition(
+            std::clamp(view->verticalNormalizedPosition() - step, 0.0f, 1.0f));
         return true;
     }
     return false;

@@ -33,6 +33,10 @@ public:
     // Moves the focused slider or scrollbar by `amount` of its range; false when the focused
     // control is neither.
     bool Slide(float amount);
+    // Scrolls the first vertical scroll view of the front order by `pages` of its viewport
+    // (positive down), as a long text (the policy) is read without a pointer; false when the
+    // front order has none.
+    bool Scroll(float pages);
     // The pointer was used: the focus is no longer shown.
     void HideFocus() { shown_ = false; }
 

@@ -18,6 +18,12 @@ printf 'frames 3\n' | "$bin" --headless --verbose --data-dir "$tmp/loud" --scrip
 grep -qx 'Called' "$tmp/err" || fail "--verbose kept the log off stderr: $(cat "$tmp/err")"
 grep -qx 'Called' "$tmp/loud/log.txt" || fail "--verbose kept the log out of log.txt"
 
+# The help names the switch and the exit code.
+help=$("$bin" --help)
+for word in --verbose log.txt prefs.sqlite3 "3 no display" "Escape or pad B"; do
+    [[ $help == *"$word"* ]] || fail "--help does not mention $word"
+done
+
 # No display at all: no window, no headless run in its place, one line, exit 3.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --data-dir "$tmp/none" \
