@@ -49,9 +49,10 @@ package: deps build/release/build.ninja
 	cd build/release && cpack
 	tools/repack_dbgsym.sh build/release
 
-# lintian judges the package before it is installed.
+# lintian judges the package before it is installed; the window is tried on Xvfb, without and
+# with a window manager.
 test-package: package
-	@tools/install_packages.sh lintian
+	@tools/install_packages.sh lintian xvfb xdotool openbox x11-utils imagemagick
 	ctest --preset package
 
 # The screenshots the AppStream metadata names, in build/screens/.
