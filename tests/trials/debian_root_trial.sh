@@ -91,7 +91,7 @@ in_root apt-get update -qq
 in_root apt-get install -y -qq --no-install-recommends /tmp/greyhide.deb >/dev/null
 for file in /usr/games/greyhide /usr/share/greyhide/content/data/heroes.json \
     /usr/share/applications/org.greyhide.Greyhide.desktop \
-    /usr/share/metainfo/org.greyhide.Greyhide.metainfo.xml \
+    /usr/share/metainfo/org.greyhide.greyhide.metainfo.xml \
     /usr/share/icons/hicolor/256x256/apps/org.greyhide.Greyhide.png \
     /usr/share/man/man6/greyhide.6.gz /usr/share/doc/greyhide/copyright \
     /usr/share/doc/greyhide/changelog.Debian.gz; do

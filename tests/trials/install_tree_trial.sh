@@ -13,7 +13,7 @@ DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >/dev/null
 prefix="$tmp/root/usr"
 for file in games/greyhide share/greyhide/content/data/heroes.json \
     share/applications/org.greyhide.Greyhide.desktop \
-    share/metainfo/org.greyhide.Greyhide.metainfo.xml \
+    share/metainfo/org.greyhide.greyhide.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.greyhide.Greyhide.svg \
     share/icons/hicolor/256x256/apps/org.greyhide.Greyhide.png \
     share/man/man6/greyhide.6.gz share/doc/greyhide/copyright \
@@ -42,6 +42,11 @@ grep -q '"won":true' <<<"$result" || fail "the first level was not won: $result"
 grep -qx 'StartupWMClass=org.greyhide.Greyhide' \
     "$prefix/share/applications/org.greyhide.Greyhide.desktop" ||
     fail "the desktop entry names no StartupWMClass matching the window"
+# The metainfo with the desktop entry and icons it names, as a software centre reads them.
+report=$(appstreamcli validate-tree --no-net --pedantic "$tmp/root" 2>&1) ||
+    fail "appstreamcli validate-tree: $report"
+[ "$(grep -c '^ *[EWIP]: ' <<<"$report")" -eq 0 ] || fail "appstreamcli validate-tree: $report"
+
 # Compressed as Debian wants them: the best level and no time stamp, so builds repeat.
 for file in share/man/man6/greyhide.6.gz share/doc/greyhide/changelog.Debian.gz; do
     [ "$(od -An -tu4 -j4 -N4 "$prefix/$file" | tr -d ' ')" = 0 ] ||
