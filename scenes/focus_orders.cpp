@@ -68,8 +68,8 @@ const std::vector<AuthoredScreen>& Screens() {
          }},
         {"Game",
          {
-             // Left and right set the field's grey while playing.
-             {"Canvas", Layer::Screen, {"Pause"}, true},
+             // Left and right set the field's grey while playing, whichever has the focus.
+             {"Canvas", Layer::Screen, {"GradientScrollbar", "Pause"}, true},
              {"Canvas/PauseWindow", Layer::Window, {"Resume", "Restart", "ToLevels", "ToMainMenu"}},
              {"Canvas/WinWindow",
               Layer::Window,

@@ -49,6 +49,9 @@ start() {  # starts the game on the data dir, waits for its window; sets $game a
     done
     [ -n "$window" ] || fail "no window of class org.greyhide.Greyhide: $(cat "$tmp/err")"
     sleep 1.5  # the first frames, and a remembered fullscreen taken at the first events
+    # SDL may make the window again for an accelerated renderer: the one shown now is the one.
+    window=$(xdotool search --onlyvisible --class org.greyhide.Greyhide | tail -n 1) ||
+        fail "the window is not shown: $(cat "$tmp/err")"
 }
 stop() {  # ends the game as closing its window would, and checks it said nothing
     kill -TERM "$game"
