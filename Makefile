@@ -44,6 +44,12 @@ gallery: deps build/release/build.ninja
 	GREYHIDE_PRIVACY_PNG_DIR=$(CURDIR)/build/gallery/texts \
 	    ./build/release/tests/greyhide_tests --gtest_filter='PrivacyRender*'
 
+# Every screen and window at nine window shapes from 4:3 to 21:9 and phones, in English and
+# Russian, and the consent window in all 32 languages, with an index page: build/screens/.
+screens: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide greyhide_tests
+	tools/screens.sh ./build/release/greyhide ./build/release/tests/greyhide_tests build/screens
+
 format:
 	find $(wildcard platform state common ads frontend privacy play enemies autoplay scenes app tests bench tools) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
