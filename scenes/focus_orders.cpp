@@ -58,8 +58,12 @@ const std::vector<AuthoredScreen>& Screens() {
               Layer::Screen,
               {"LoadLevel0", "LoadLevel1", "LoadLevel2", "LoadLevel3", "LoadLevel4", "LoadLevel5",
                "LoadLevel6", "LoadLevel7", "LoadLevel8", "LoadLevel9", "LoadLevel10", "LoadLevel11",
-               "InfinityLvlButton", "ChooseCharacters", "OpenADSWindow", "Back"}},
-             RuneOffer(),
+               "InfinityLvlButton", "ChooseCharacters", "Back"}},
+             // The offer's button and window stand on a canvas drawn over the map.
+             {"WindowCanvas", Layer::Screen, {"OpenADSWindow"}},
+             {"WindowCanvas/ADSWindow",
+              Layer::Window,
+              {"YesShowADS", "NoShowADS", "CloseADSWindow"}},
          }},
         {"Choose",
          {

@@ -152,6 +152,20 @@ TEST_F(FocusNavigatorTest, AWindowShownOverTheScreenTakesTheFocusAndGivesItBack)
     EXPECT_EQ(FocusedName(), "First");
 }
 
+// A screen on two canvases (an offer's button drawn over the map) is walked as one.
+TEST_F(FocusNavigatorTest, AScreensOrdersOnSeveralCanvasesWalkAsOne) {
+    Object& overlay = engine.CreateObject("Overlay");
+    overlay.AddComponent<platform::Canvas>();
+    AddButton(overlay, "Offer");
+    overlay.AddComponent<FocusOrder>().SetOrder(FocusOrder::Layer::Screen, {"Offer"});
+    std::vector<std::string> walk;
+    for (int step = 0; step < 5; ++step) {
+        navigator().Move(Step::Next);
+        walk.push_back(FocusedName());
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"First", "Second", "Third", "Offer", "First"}));
+}
+
 TEST_F(FocusNavigatorTest, ThePointerHidesTheFocus) {
     navigator().Move(Step::Next);
     navigator().HideFocus();

@@ -26,42 +26,63 @@ bool InFrontOf(const FocusOrder& a, const FocusOrder& b) {
 
 }  // namespace
 
-FocusOrder* FocusNavigator::Front() const {
+std::vector<FocusOrder*> FocusNavigator::ActiveOrders() const {
     std::vector<FocusOrder*> orders;
     for (const auto& root : engine_.roots()) {
         if (!root->isDestroyed()) {
             root->GetComponentsInChildren<FocusOrder>(orders);
         }
     }
+    std::erase_if(orders, [](const FocusOrder* order) { return !order->enabled(); });
+    return orders;
+}
+
+FocusOrder* FocusNavigator::Front() const {
     FocusOrder* front = nullptr;
-    for (FocusOrder* order : orders) {
-        if (order->enabled() && (front == nullptr || InFrontOf(*order, *front))) {
+    for (FocusOrder* order : ActiveOrders()) {
+        if (front == nullptr || InFrontOf(*order, *front)) {
             front = order;
         }
     }
     return front;
 }
 
+std::vector<Selectable*> FocusNavigator::Reachable() const {
+    const FocusOrder* front = Front();
+    if (front == nullptr) {
+        return {};
+    }
+    if (front->layer() == FocusOrder::Layer::Window) {
+        return front->Reachable();
+    }
+    // A screen may stand on several canvases, each with its order: one walk in the order they
+    // were shown.
+    std::vector<FocusOrder*> screen = ActiveOrders();
+    std::erase_if(screen, [](const FocusOrder* order) {
+        return order->layer() != FocusOrder::Layer::Screen;
+    });
+    std::sort(screen.begin(), screen.end(),
+              [](const FocusOrder* a, const FocusOrder* b) { return a->shownAt() < b->shownAt(); });
+    std::vector<Selectable*> reachable;
+    for (const FocusOrder* order : screen) {
+        const std::vector<Selectable*> part = order->Reachable();
+        reachable.insert(reachable.end(), part.begin(), part.end());
+    }
+    return reachable;
+}
+
 Selectable* FocusNavigator::Focused() {
-    if (!shown_) {
-        return nullptr;
-    }
-    FocusOrder* front = Front();
     Selectable* focused = focused_.Get();
-    if (front == nullptr || focused == nullptr || focusedIn_.Get() != front) {
+    if (!shown_ || focused == nullptr) {
         return nullptr;
     }
-    const std::vector<Selectable*> reachable = front->Reachable();
+    const std::vector<Selectable*> reachable = Reachable();
     return std::find(reachable.begin(), reachable.end(), focused) != reachable.end() ? focused
                                                                                      : nullptr;
 }
 
 bool FocusNavigator::Move(Step step) {
-    FocusOrder* front = Front();
-    if (front == nullptr) {
-        return false;
-    }
-    const std::vector<Selectable*> reachable = front->Reachable();
+    const std::vector<Selectable*> reachable = Reachable();
     if (reachable.empty()) {
         return false;
     }
@@ -76,7 +97,6 @@ bool FocusNavigator::Move(Step step) {
         index = reachable.size() - 1;
     }
     focused_ = reachable[index];
-    focusedIn_ = front;
     shown_ = true;
     return true;
 }

@@ -4,6 +4,7 @@
 // shown only once a key has moved it, and hidden again when the pointer is used.
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
@@ -23,6 +24,9 @@ public:
     // The active order in front: the highest layer, then the latest shown; nullptr when no
     // order is active.
     FocusOrder* Front() const;
+    // The controls the focus walks now, in order: the front window's, or, when no window is in
+    // front, those of every screen order (a screen's canvases each carry one), as shown.
+    std::vector<Selectable*> Reachable() const;
 
     // Shows the focus, on the first reachable control when none is focused yet, else moves it
     // by one, round the ends. False when the front order has nothing to focus.
@@ -52,9 +56,10 @@ public:
     unsigned long long NextShowing() { return ++showings_; }
 
 private:
+    std::vector<FocusOrder*> ActiveOrders() const;
+
     Engine& engine_;
     ComponentRef<Selectable> focused_;
-    ComponentRef<FocusOrder> focusedIn_;  // the order the focus was placed in
     bool shown_ = false;
     unsigned long long showings_ = 0;
 };
