@@ -1,6 +1,9 @@
 #include "platform/core/log.h"
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
+#include "platform/core/private_files.h"
 #include "platform/core/utf8.h"
 
 namespace platform {
@@ -24,8 +27,14 @@ bool LogSink::OpenFile(const std::filesystem::path& file) {
         // A failed move only means the file goes on growing; the log itself still works.
         std::filesystem::rename(file, OldFilePath(file), error);
     }
-    std::FILE* opened = std::fopen(file.c_str(), "a");
+    // Private, and never through a link someone put in its place.
+    const int fd = PrivateFiles::OpenToAppend(file);
+    if (fd < 0) {
+        return false;
+    }
+    std::FILE* opened = fdopen(fd, "a");
     if (opened == nullptr) {
+        close(fd);
         return false;
     }
     if (file_ != nullptr) {
