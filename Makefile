@@ -73,7 +73,10 @@ web: web-deps
 	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
 
 # The scenario scripts that make sense without a window and without a network, under Node;
-# then the page played in headless Chromium (Debian's chromium package) from a loopback server.
-test-web: web
+# seeded levels played natively and under Node, compared frame for frame; then the page played
+# in headless Chromium (Debian's chromium package) from a loopback server.
+test-web: web build/debug/build.ninja
 	tools/web/run_node_scenarios.sh build/web/greyhide-node
+	cmake --build --preset debug --target greyhide
+	tools/web/compare_seeded_levels.sh build/debug/greyhide build/web/greyhide-node
 	tools/web/run_page_tests.sh build/web

@@ -67,10 +67,10 @@ configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @O
     WORLD_READ WORLD_EXECUTE)
 
 # The page: the SDL host drawing into a canvas, with the content and the fonts packed beside it
-# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Its files are
-# greyhide.html and greyhide-page.{js,wasm,data}. SDL_Delay yields to the browser through
-# Asyncify, so the host's frame loop runs as it does on the desktop. The page is not minified:
-# this Emscripten calls its HTML minifier wrongly.
+# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Emscripten makes
+# greyhide-page.{js,wasm,data}; tools/web/package_page.mjs makes the site from them (site/: the
+# page, its hashed files, manifest, icons, service worker). SDL_Delay yields to the browser
+# through Asyncify, so the host's frame loop runs as it does on the desktop.
 file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
 # The page's own: fonts from a list, a frame wait that yields to the browser, commands from the
 # page's JavaScript.
@@ -94,7 +94,7 @@ add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 # The data dir in IndexedDB, and transfers through the browser's fetch.
 target_sources(greyhide_page PRIVATE
     platform/web/data_storage_page.cpp platform/web/web_client_fetch.cpp)
-set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
+set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".js")
 add_dependencies(greyhide_page greyhide_fonts)
 # The packed folder is read at link time: new fonts make a new page.
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
@@ -102,7 +102,9 @@ target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
 target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0 -lGL
+    -sEXIT_RUNTIME=1 -lidbfs.js -lGL
+    # Binaryen's wasm-opt at its size level over the linked wasm.
+    -Oz
     # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
     # would have asked for (in a file: the names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
@@ -110,14 +112,23 @@ target_link_options(greyhide_page PRIVATE
     "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
-    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
-    "--shell-file=${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html")
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js")
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
-    "${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html"
     "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
-add_custom_command(TARGET greyhide_page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/greyhide-page.html"
-        "${CMAKE_BINARY_DIR}/greyhide.html")
+
+# The site, made again whenever the game or the page around it changes.
+find_program(GREYHIDE_NODE node REQUIRED)
+set(GREYHIDE_SITE_SOURCES
+    tools/web/package_page.mjs platform/web/page.html platform/web/page_loader.js
+    platform/web/page_messages.js platform/web/page_worker.js packaging/org.greyhide.Greyhide.svg)
+list(TRANSFORM GREYHIDE_SITE_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site-files.json"
+    COMMAND "${GREYHIDE_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/package_page.mjs"
+        "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/site"
+    DEPENDS greyhide_page ${GREYHIDE_SITE_SOURCES}
+    COMMENT "Making the page's site in ${CMAKE_BINARY_DIR}/site"
+    VERBATIM)
+add_custom_target(greyhide_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site-files.json")
