@@ -38,7 +38,7 @@ gallery: deps build/release/build.ninja
 	    ./build/release/tests/greyhide_tests --gtest_filter='PrivacyRender*'
 
 format:
-	find $(wildcard platform state play enemies frontend ads privacy content app tests bench) \
+	find $(wildcard platform state common ads frontend privacy play enemies autoplay scenes app tests bench tools) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
 
 # The Debian package, from the release build; `make test-package` installs it into a clean

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <string_view>
 
-#include "ads/anal_helper.h"
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_icon.h"
 #include "ads/screen_ad_callbacks.h"
 #include "ads/toast_message_script.h"
-#include "frontend/load_scene_asinc.h"
-#include "frontend/localizator.h"
+#include "common/anal_helper.h"
+#include "common/load_scene_asinc.h"
+#include "common/localizator.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
@@ -324,7 +324,7 @@ void ADS::CallBackSkipped() const {
         return;
     }
     if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-        controller->ADSCallBack_Skipped();
+        controller->OnVideoSkipped();
     }
 }
 
@@ -332,11 +332,11 @@ void ADS::CallBackFailed() const {
     const std::string& screen = engine().screens().currentName();
     if (screen == kGameScreen) {
         if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-            controller->ADSCallBack_False();
+            controller->OnVideoFailed();
         }
     } else if (screen == kChooseScreen) {
         if (auto* controller = engine().FindObjectOfType<RewardedVideoCallbacks>()) {
-            controller->ADS_CallBack_False();
+            controller->OnVideoFailed();
         }
     }
 }
@@ -345,14 +345,14 @@ void ADS::CallBackFinished() const {
     const std::string& screen = engine().screens().currentName();
     if (screen == kGameScreen) {
         if (auto* controller = engine().FindObjectOfType<GameRewardedVideoCallbacks>()) {
-            controller->ADSCallBack();
+            controller->OnVideoFinished();
         }
         return;
     }
     for (const std::string_view menu : kMenuScreens) {
         if (screen == menu) {
             if (auto* controller = engine().FindObjectOfType<RewardedVideoCallbacks>()) {
-                controller->ADS_CallBack();
+                controller->OnVideoFinished();
             }
             return;
         }

@@ -1,14 +1,14 @@
 #include "ads/pomvex_link_button.h"
 
-#include "ads/anal_helper.h"
 #include "ads/pomvex_image.h"
 #include "ads/pomvex_link_button_helper.h"
+#include "common/anal_helper.h"
+#include "common/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/services/json_reader.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "play/sound_manager.h"
 
 const platform::HandlerTable& PomvexLinkButton::Handlers() const {
     using platform::Handler;

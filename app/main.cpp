@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/data_dir_lock.h"
-#include "content/game_setup.h"
+#include "autoplay/auto_player.h"
 #include "platform/automation/ad_commands.h"
 #include "platform/automation/command_line.h"
 #include "platform/automation/script_runner.h"
@@ -24,7 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
 #include "platform/services/standard_services.h"
-#include "play/auto_player.h"
+#include "scenes/game_setup.h"
 #include "state/variables.h"
 
 #if GREYHIDE_HAS_SDL

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "content/game_setup.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
+#include "scenes/game_setup.h"
 
 namespace {
 

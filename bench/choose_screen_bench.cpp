@@ -5,11 +5,11 @@
 
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
-#include "content/game_setup.h"
-#include "content/screens/menu_widgets.h"
 #include "platform/core/engine.h"
 #include "platform/core/screens.h"
 #include "platform/sdl/sdl_host.h"
+#include "scenes/game_setup.h"
+#include "scenes/menu_widgets.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "content/screens/game_level_content.h"
 #include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "platform/services/settings_store.h"
 #include "play/game_controller.h"
+#include "scenes/game_level_content.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 

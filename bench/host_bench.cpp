@@ -12,18 +12,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "autoplay/auto_player.h"
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
-#include "content/game_setup.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/sdl_host.h"
-#include "play/auto_player.h"
 #include "play/game_controller.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bench/bench_support.h"
-#include "frontend/localizator.h"
+#include "common/localizator.h"
 #include "platform/core/engine.h"
 
 namespace {

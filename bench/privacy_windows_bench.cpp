@@ -13,11 +13,11 @@
 
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
-#include "content/game_setup.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
 #include "privacy/privacy_localizator.h"
+#include "scenes/game_setup.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
-#include "content/game_setup.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
+#include "scenes/game_setup.h"
 
 namespace {
 

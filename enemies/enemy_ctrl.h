@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "enemies/enemy_type.h"
+#include "common/enemy_type.h"
 #include "platform/core/component.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/math.h"

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
+#include "common/anal_helper.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reference_check.h"
-#include "platform/services/settings_store.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"

@@ -1,11 +1,11 @@
 #include "frontend/rate.h"
 
 #include "ads/ads.h"
+#include "common/sound_manager.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
-#include "platform/services/settings_store.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/image.h"
-#include "play/sound_manager.h"
 #include "state/variables.h"
 
 namespace {

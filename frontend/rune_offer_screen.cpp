@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
-#include "frontend/localizator.h"
+#include "common/anal_helper.h"
+#include "common/localizator.h"
+#include "common/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/preferences.h"
 #include "platform/core/random.h"
 #include "platform/core/reference_check.h"
 #include "platform/ui/label.h"
-#include "play/sound_manager.h"
 #include "state/variables.h"
 
 namespace {

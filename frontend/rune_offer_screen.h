@@ -47,6 +47,12 @@ public:
     const platform::HandlerTable& Handlers() const override;
     void Inspect(nlohmann::json& out) const override;
 
+    // The video was watched to the end; only the character screen reacts to a failed one.
+    virtual void ADS_CallBack() = 0;
+    virtual void ADS_CallBack_False() {}
+    void OnVideoFinished() override { ADS_CallBack(); }
+    void OnVideoFailed() override { ADS_CallBack_False(); }
+
     // The window's handlers and ADS_CallBack; a derived class's table extends it.
     static const platform::HandlerTable& OfferHandlers();
 

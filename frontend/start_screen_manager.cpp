@@ -1,11 +1,11 @@
 #include "frontend/start_screen_manager.h"
 
 #include "ads/ads.h"
-#include "ads/anal_helper.h"
+#include "common/anal_helper.h"
 #include "platform/core/engine.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reference_check.h"
 #include "platform/services/interstitial_ad_service.h"
-#include "platform/services/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/screen_ad_callbacks.h"
-#include "enemies/enemy_type.h"
+#include "common/enemy_type.h"
 #include "platform/core/component.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/object_ref.h"
@@ -110,11 +110,14 @@ public:
     void OnClick_YesADS();
     void OnClick_NoADS();
     void OnClick_DoubleRune();
-    void ADSCallBack() override;
-    void ADSCallBack_False() override;
+    void ADSCallBack();
+    void ADSCallBack_False();
     // A video the player skipped pays nothing: handled as a failed one, so that neither the
     // revive offer nor the double button is left waiting.
-    void ADSCallBack_Skipped() override;
+    void ADSCallBack_Skipped();
+
+    void OnVideoFinished() override { ADSCallBack(); }
+    void OnVideoFailed() override { ADSCallBack_False(); }
 
     void OnApplicationPause(bool paused) override;
     void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }

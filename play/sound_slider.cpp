@@ -1,8 +1,8 @@
 #include "play/sound_slider.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reference_check.h"
-#include "platform/services/settings_store.h"
 #include "platform/ui/slider.h"
 #include "state/variables.h"
 

@@ -11,11 +11,11 @@
 #include "ads/pomvex_ads.h"
 #include "ads/pomvex_ads_icon.h"
 #include "ads/pomvex_ads_scheduler_icon.h"
-#include "content/templates/pomvex_templates.h"
-#include "content/templates/rate_template.h"
 #include "platform/core/app_settings.h"
 #include "platform/services/banner_ad_service.h"
 #include "platform/ui/canvas.h"
+#include "scenes/pomvex_templates.h"
+#include "scenes/rate_template.h"
 #include "tests/test_engine.h"
 
 namespace {

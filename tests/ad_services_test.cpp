@@ -124,6 +124,20 @@ TEST_F(BannerTest, IsDrawnOnlyWhileShownAndNeverAfterDestroy) {
     EXPECT_EQ(service.drawnBanner(), nullptr);
 }
 
+TEST_F(BannerTest, ACanvasRemovedBehindItsBackIsBuiltAgainAtTheNextShow) {
+    banner->LoadAd({});
+    RunFor(0.5);
+    banner->Show();
+    platform::Object* canvas = engine.FindIncludingInactive("AdBannerCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine.DestroyImmediate(*canvas);
+    EXPECT_FALSE(Visible("AdBanner"));
+    banner->Hide();
+    banner->Show();
+    EXPECT_TRUE(Visible("AdBanner"));
+    EXPECT_NE(engine.FindIncludingInactive("AdBannerCanvas"), nullptr);
+}
+
 TEST_F(BannerTest, IsTheStandardSizeScaledAndDockedAtTheBottomCentre) {
     banner->LoadAd({});
     banner->Show();

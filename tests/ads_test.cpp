@@ -35,8 +35,8 @@ constexpr const char* kTestDevices[] = {
 class MenuController : public platform::Component, public RewardedVideoCallbacks {
 public:
     MenuController(std::string screen, Calls* calls) : screen_(std::move(screen)), calls_(calls) {}
-    void ADS_CallBack() override { calls_->push_back(screen_ + ".ADS_CallBack"); }
-    void ADS_CallBack_False() override { calls_->push_back(screen_ + ".ADS_CallBack_False"); }
+    void OnVideoFinished() override { calls_->push_back(screen_ + ".ADS_CallBack"); }
+    void OnVideoFailed() override { calls_->push_back(screen_ + ".ADS_CallBack_False"); }
 
 private:
     std::string screen_;
@@ -47,9 +47,9 @@ private:
 class GameControllerStub : public platform::Component, public GameRewardedVideoCallbacks {
 public:
     explicit GameControllerStub(Calls* calls) : calls_(calls) {}
-    void ADSCallBack() override { calls_->push_back("Game.ADSCallBack"); }
-    void ADSCallBack_False() override { calls_->push_back("Game.ADSCallBack_False"); }
-    void ADSCallBack_Skipped() override { calls_->push_back("Game.ADSCallBack_Skipped"); }
+    void OnVideoFinished() override { calls_->push_back("Game.ADSCallBack"); }
+    void OnVideoFailed() override { calls_->push_back("Game.ADSCallBack_False"); }
+    void OnVideoSkipped() override { calls_->push_back("Game.ADSCallBack_Skipped"); }
 
 private:
     Calls* calls_;

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ads/anal_helper.h"
-#include "ads/firebase_send_analytics.h"
+#include "common/anal_helper.h"
+#include "common/firebase_send_analytics.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics_service.h"
 #include "tests/test_engine.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "content/templates/hero_templates.h"
 #include "platform/core/engine.h"
 #include "platform/world/animator.h"
 #include "platform/world/contact_area_2d.h"
 #include "platform/world/sprite_renderer.h"
 #include "play/character_ctrl.h"
+#include "scenes/hero_templates.h"
 #include "tests/test_engine.h"
 
 namespace {

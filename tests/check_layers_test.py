@@ -16,12 +16,15 @@ CLEAN_TREE = {
     "platform/automation/script_runner.h": '#include "platform/ui/label.h"\n',
     "platform/sdl/sdl_host.cpp": '#include "platform/automation/script_runner.h"\n',
     "state/variables.h": '#include "platform/core/object.h"\n',
+    "common/localizator.h": '#include "state/variables.h"\n',
+    "ads/ads.h": '#include "common/localizator.h"\n',
+    "ads/ads.cpp": '#include "ads/ads.h"\n',
+    "frontend/rate.h": '#include "ads/ads.h"\n',
+    "privacy/set_policy_text.h": '#include "ads/ads.h"\n',
     "play/game_controller.h": '#include "state/variables.h"\n',
-    "ads/ads.h": "",
-    "ads/ads.cpp": '#include "ads/ads.h"\n#include "play/game_controller.h"\n',
     "play/game_controller.cpp": '#include "play/game_controller.h"\n#include "ads/ads.h"\n',
-    "content/game_setup.cpp": '#include "play/game_controller.h"\n',
-    "app/main.cpp": '#include "content/game_setup.h"\n#include "platform/sdl/sdl_host.h"\n',
+    "scenes/game_setup.cpp": '#include "play/game_controller.h"\n',
+    "app/main.cpp": '#include "scenes/game_setup.h"\n#include "platform/sdl/sdl_host.h"\n',
     "tests/anything_test.cpp": '#include "app/main.cpp"\n#include "platform/sdl/sdl_host.h"\n',
 }
 
@@ -50,16 +53,33 @@ CASES = [
     ("the game state includes play",
      {"state/shared_statics.h": '#include "play/game_controller.h"\n'},
      ["state/shared_statics.h:1: includes play/game_controller.h: "
-      "state/ includes play/, a higher game tier"]),
-    ("a middle-tier folder includes content",
-     {"frontend/rate.cpp": '#include "content/game_setup.h"\n'},
-     ["frontend/rate.cpp:1: includes content/game_setup.h: "
-      "frontend/ includes content/, a higher game tier"]),
+      "state/ includes play/, a higher game floor",
+      "play/ and state/ include each other"]),
+    ("a feature includes the screen builders",
+     {"frontend/rate.cpp": '#include "scenes/game_setup.h"\n'},
+     ["frontend/rate.cpp:1: includes scenes/game_setup.h: "
+      "frontend/ includes scenes/, a higher game floor"]),
+    ("the ad manager includes the play screen",
+     {"ads/ads.cpp": '#include "ads/ads.h"\n#include "play/game_controller.h"\n'},
+     ["ads/ads.cpp:2: includes play/game_controller.h: ads/ includes play/, a higher game floor",
+      "ads/ and play/ include each other"]),
+    ("a feature includes another on its own floor",
+     {"frontend/rate.cpp": '#include "privacy/set_policy_text.h"\n'},
+     ["frontend/rate.cpp:1: includes privacy/set_policy_text.h: "
+      "frontend/ includes privacy/, a folder on its own floor"]),
+    ("two game folders include each other",
+     {"frontend/rate.cpp": '#include "privacy/set_policy_text.h"\n',
+      "privacy/set_policy_text.cpp": '#include "frontend/rate.h"\n'},
+     ["frontend/rate.cpp:1: includes privacy/set_policy_text.h: "
+      "frontend/ includes privacy/, a folder on its own floor",
+      "privacy/set_policy_text.cpp:1: includes frontend/rate.h: "
+      "privacy/ includes frontend/, a folder on its own floor",
+      "frontend/ and privacy/ include each other"]),
     ("two headers include each other",
-     {"play/character_ctrl.h": '#include "enemies/enemy_ctrl.h"\n',
-      "enemies/enemy_ctrl.h": '#include "play/character_ctrl.h"\n'},
-     ["enemies/enemy_ctrl.h: include cycle: "
-      "enemies/enemy_ctrl.h -> play/character_ctrl.h -> enemies/enemy_ctrl.h"]),
+     {"play/character_ctrl.h": '#include "play/sprite_tiling.h"\n',
+      "play/sprite_tiling.h": '#include "play/character_ctrl.h"\n'},
+     ["play/character_ctrl.h: include cycle: "
+      "play/character_ctrl.h -> play/sprite_tiling.h -> play/character_ctrl.h"]),
 ]
 
 
@@ -88,9 +108,17 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(lines, expected)
                 self.assertEqual(code, 1)
 
-    def test_the_middle_tier_edges_are_listed_on_request(self):
+    def test_the_game_folder_edges_are_listed_on_request_from_the_top_floor(self):
         code, lines = run_checker(CLEAN_TREE, "--edges")
-        self.assertEqual(lines, ["middle tier: ads/ -> play/", "middle tier: play/ -> ads/"])
+        self.assertEqual(lines, [
+            "game: scenes/ -> play/",
+            "game: play/ -> ads/",
+            "game: play/ -> state/",
+            "game: frontend/ -> ads/",
+            "game: privacy/ -> ads/",
+            "game: ads/ -> common/",
+            "game: common/ -> state/",
+        ])
         self.assertEqual(code, 0)
 
 

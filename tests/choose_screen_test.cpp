@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "content/game_setup.h"
 #include "frontend/choose_manager.h"
 #include "offscreen_host.h"
 #include "platform/core/engine.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/world/animator.h"
 #include "platform/world/sprite_renderer.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"

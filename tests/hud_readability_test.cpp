@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
 #include "offscreen_host.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/sdl_host.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scrollbar.h"
 #include "play/game_controller.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "tests/test_engine.h"
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/localizator.h"
+#include "common/localized_text.h"
+#include "common/sound_manager.h"
 #include "enemies/enemy_ctrl.h"
 #include "enemies/level_content_manager.h"
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/settings_store.h"
@@ -21,7 +22,6 @@
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
 #include "play/sprite_tiling_helper.h"
 #include "state/save_key.h"
 #include "state/variables.h"

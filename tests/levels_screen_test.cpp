@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "content/game_setup.h"
+#include "common/sound_manager.h"
 #include "frontend/levels_manager.h"
 #include "offscreen_host.h"
 #include "platform/core/app_settings.h"
@@ -30,7 +30,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/audio_source.h"
 #include "platform/world/particle_effect.h"
-#include "play/sound_manager.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"

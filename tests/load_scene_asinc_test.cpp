@@ -1,7 +1,7 @@
 // Screen loading without blocking: the current screen runs on until the next one is ready.
 #include <gtest/gtest.h>
 
-#include "frontend/load_scene_asinc.h"
+#include "common/load_scene_asinc.h"
 #include "platform/core/engine.h"
 #include "tests/test_engine.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "frontend/localizator.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
 #include "frontend/localized_image.h"
-#include "frontend/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

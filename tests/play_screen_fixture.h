@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "content/game_setup.h"
+#include "common/sound_manager.h"
 #include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "platform/services/analytics_service.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/label.h"
 #include "platform/world/audio_source.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"

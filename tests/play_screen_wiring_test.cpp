@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
-#include "content/screens/game_screen.h"
+#include "common/sound_manager.h"
 #include "enemies/enemy_ctrl.h"
 #include "enemies/level_content_manager.h"
 #include "platform/core/engine.h"
 #include "play/character_ctrl.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
+#include "scenes/game_screen.h"
+#include "scenes/game_setup.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
 

@@ -26,7 +26,6 @@
 #include "ads/pomvex_link_button.h"
 #include "ads/pomvex_link_button_helper.h"
 #include "ads/pomvex_service.h"
-#include "content/templates/pomvex_templates.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/picture_store.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "scenes/pomvex_templates.h"
 #include "tests/test_engine.h"
 
 class PomvexAdsImageProbe {

@@ -10,7 +10,6 @@
 
 #include "ads/ads.h"
 #include "ads/pomvex_ads_scheduler_icon.h"
-#include "content/game_setup.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
 #include "platform/services/interstitial_ad_service.h"
@@ -26,6 +25,7 @@
 #include "privacy/privacy_policy_apply_window.h"
 #include "privacy/privacy_policy_look_window.h"
 #include "privacy/set_policy_text.h"
+#include "scenes/game_setup.h"
 #include "tests/test_engine.h"
 
 namespace {

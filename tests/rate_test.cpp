@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/ads.h"
-#include "content/templates/rate_template.h"
 #include "frontend/rate.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
+#include "scenes/rate_template.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "content/screens/menu_widgets.h"
 #include "frontend/rune_offer_screen.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
@@ -18,6 +17,7 @@
 #include "platform/services/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "scenes/menu_widgets.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
 

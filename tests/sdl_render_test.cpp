@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/game_setup.h"
+#include "autoplay/auto_player.h"
 #include "offscreen_host.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/app_settings.h"
@@ -41,7 +41,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
-#include "play/auto_player.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/channel_difference.h"

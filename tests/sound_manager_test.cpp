@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/world/audio_source.h"
-#include "play/sound_manager.h"
 #include "play/sound_slider.h"
 #include "tests/test_engine.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
 #include "frontend/start_screen_manager.h"
 #include "offscreen_host.h"
 #include "platform/core/app_settings.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/game_setup.h"
 #include "tests/test_engine.h"
 
 namespace {

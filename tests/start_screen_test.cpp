@@ -10,7 +10,6 @@
 
 #include "ads/ads.h"
 #include "ads/android_project_config.h"
-#include "content/game_setup.h"
 #include "frontend/rate.h"
 #include "frontend/start_screen_manager.h"
 #include "platform/core/app_settings.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "scenes/game_setup.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"
 

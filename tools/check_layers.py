@@ -9,11 +9,13 @@ source tree by default) and prints one line per include that breaks the layering
   - a runtime layer includes only layers below it: core, world, ui, services, automation, then
     the hosts (sdl, headless), which do not include each other, then the web build's own
     pieces (web), which stand in for desktop ones and may use any host;
-  - a game folder includes only its own tier or lower ones: state, then play, enemies,
-    frontend, ads and privacy, then content, then app;
+  - a game folder includes only itself and the folders on floors below its own (GAME_FLOORS):
+    the shared state, the shared game services, the features, the built-in player, the screen
+    builders, the program; folders on one floor do not include each other, and no two game
+    folders include each other;
   - no file reaches itself again through includes.
 Exits 1 when something is wrong, 0 otherwise. tests/ and bench/ may include anything and are
-not read. --edges also lists the includes between folders of the middle game tier.
+not read. --edges also lists the includes between game folders, floor by floor.
 """
 
 import os
@@ -31,17 +33,20 @@ PLATFORM_LAYERS = {
     "headless": 5,
     "web": 6,
 }
-GAME_TIERS = {
-    "state": 0,
-    "play": 1,
-    "enemies": 1,
-    "frontend": 1,
-    "ads": 1,
-    "privacy": 1,
-    "content": 2,
-    "app": 3,
+# The game's floors, lowest first. The ad manager sits below every screen's controller and
+# reaches them only through its callback interfaces; the enemies report to the play screen.
+GAME_FLOORS = {
+    "state": 0,     # saved progress, stored keys, the statics passed between screens
+    "common": 1,    # shared game services: texts, sound, analytics, screen loading, ids
+    "ads": 2,       # ads, analytics events, cross-promotion, build configuration
+    "frontend": 3,  # the menus around the play screen
+    "privacy": 3,   # the consent and policy windows
+    "play": 4,      # the play screen
+    "enemies": 5,   # enemies and level content
+    "autoplay": 6,  # the built-in player
+    "scenes": 7,    # the screen and template builders
+    "app": 8,       # the program
 }
-MIDDLE_TIER = GAME_TIERS["play"]
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -51,13 +56,13 @@ def area_of(path):
     parts = Path(path).parts
     if len(parts) >= 3 and parts[0] == "platform":
         return ("platform", parts[1])
-    if len(parts) >= 2 and parts[0] in GAME_TIERS:
+    if len(parts) >= 2 and parts[0] in GAME_FLOORS:
         return ("game", parts[0])
     return None
 
 
 def source_files(root):
-    folders = ["platform"] + list(GAME_TIERS)
+    folders = ["platform"] + list(GAME_FLOORS)
     for folder in folders:
         base = root / folder
         if not base.is_dir():
@@ -100,8 +105,13 @@ def layering_fault(source, target):
         if target_rank == source_rank:
             return f"the hosts platform/{source_name} and platform/{target_name} include each other"
         return None
-    if target_kind == "game" and GAME_TIERS[target_name] > GAME_TIERS[source_name]:
-        return f"{source_name}/ includes {target_name}/, a higher game tier"
+    if target_kind != "game" or target_name == source_name:
+        return None
+    source_floor, target_floor = GAME_FLOORS[source_name], GAME_FLOORS[target_name]
+    if target_floor > source_floor:
+        return f"{source_name}/ includes {target_name}/, a higher game floor"
+    if target_floor == source_floor:
+        return f"{source_name}/ includes {target_name}/, a folder on its own floor"
     return None
 
 
@@ -128,17 +138,22 @@ def find_cycles(graph):
     return cycles
 
 
-def middle_tier_edges(graph):
-    """Sorted (from folder, to folder) pairs of includes between middle-tier folders."""
+def game_folder_edges(graph):
+    """(from folder, to folder) pairs of includes between game folders, highest floor first."""
     edges = set()
     for source, targets in graph.items():
         for target in targets:
             source_area, target_area = area_of(source), area_of(target)
             if (source_area and target_area and source_area[0] == target_area[0] == "game"
-                    and source_area[1] != target_area[1]
-                    and GAME_TIERS[source_area[1]] == GAME_TIERS[target_area[1]] == MIDDLE_TIER):
+                    and source_area[1] != target_area[1]):
                 edges.add((source_area[1], target_area[1]))
-    return sorted(edges)
+    return sorted(edges, key=lambda edge: (-GAME_FLOORS[edge[0]], edge[0],
+                                           -GAME_FLOORS[edge[1]], edge[1]))
+
+
+def folder_pairs_both_ways(edges):
+    """Each pair of game folders that include each other, once, in name order."""
+    return sorted((a, b) for a, b in edges if a < b and (b, a) in edges)
 
 
 def check(root):
@@ -153,6 +168,8 @@ def check(root):
                 faults.append(f"{source}:{number}: includes {target}: {why}")
             if (root / target).is_file():
                 graph[source].append(target)
+    for first, second in folder_pairs_both_ways(set(game_folder_edges(graph))):
+        faults.append(f"{first}/ and {second}/ include each other")
     for cycle in find_cycles(graph):
         faults.append(f"{cycle[0]}: include cycle: {' -> '.join(cycle)}")
     return faults, graph
@@ -168,8 +185,8 @@ def main(argv):
     for fault in faults:
         print(fault)
     if "--edges" in argv:
-        for source, target in middle_tier_edges(graph):
-            print(f"middle tier: {source}/ -> {target}/")
+        for source, target in game_folder_edges(graph):
+            print(f"game: {source}/ -> {target}/")
     return 1 if faults else 0
 
 

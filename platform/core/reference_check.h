@@ -2,6 +2,7 @@
 // Checks a component's authored references once its screen or template is built: each one
 // missing writes one log line naming the class and the field ("GameController.WinWindow
 // missing"), so a wrongly wired screen shows up at once instead of silently doing nothing.
+// Handlers that controls bind by name are checked the same way ("Rate.OnClick_Star missing").
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 namespace platform {
 
+class HandlerTable;
 class LogSink;
 struct Template;
 
@@ -41,6 +43,9 @@ public:
         }
         return *this;
     }
+
+    // A handler a control calls by name must stand in its target's table.
+    ReferenceCheck& RequireHandler(const HandlerTable& table, std::string_view handler);
 
     int missingCount() const { return missing_; }
 

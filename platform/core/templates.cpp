@@ -17,4 +17,13 @@ const Template* TemplateLibrary::Load(std::string_view assetPath) const {
     return &it->second;
 }
 
+std::vector<std::string_view> TemplateLibrary::assetPaths() const {
+    std::vector<std::string_view> paths;
+    paths.reserve(templates_.size());
+    for (const auto& [path, tmpl] : templates_) {
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 }  // namespace platform

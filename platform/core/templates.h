@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,8 @@ public:
     void Register(std::string assetPath, Template tmpl);
     // nullptr, with a log line, when nothing is registered under the path.
     const Template* Load(std::string_view assetPath) const;
+    // Every registered asset path, in order.
+    std::vector<std::string_view> assetPaths() const;
 
 private:
     std::map<std::string, Template, std::less<>> templates_;

@@ -140,7 +140,7 @@ Object& AdOverlay::Open(Layer& layer) {
         RectTransform::Of(root);
         root.AddComponent<Canvas>().SetSortingOrder(layer.sortingOrder);
         (this->*layer.build)(root);
-        layer.root = &root;
+        layer.root = root;
     }
     layer.root->SetActive(true);
     return *layer.root;
@@ -157,8 +157,8 @@ bool AdOverlay::Visible(const Layer& layer) const {
 }
 
 bool AdOverlay::Alive(const Layer& layer) const {
-    // Compared, not dereferenced: a removed layer leaves a stale pointer behind.
-    return layer.root != nullptr && engine_.FindIncludingInactive(layer.name) == layer.root;
+    // Something may have removed the layer's canvas since it was built.
+    return static_cast<bool>(layer.root);
 }
 
 void AdOverlay::BuildBanner(Object& canvas) {

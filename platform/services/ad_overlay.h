@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/object_ref.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ private:
         std::string_view name;
         int sortingOrder;
         void (AdOverlay::*build)(Object& canvas);
-        Object* root = nullptr;
+        ObjectRef root;
     };
 
     // The layer's persistent canvas, built again if something removed it.
@@ -56,10 +57,10 @@ private:
     static void Call(const std::function<void()>& handler);
 
     Engine& engine_;
-    Layer banner_{"AdBannerCanvas", kBannerSortingOrder, &AdOverlay::BuildBanner};
-    Layer interstitial_{"AdInterstitialCanvas", kFullScreenSortingOrder,
-                        &AdOverlay::BuildInterstitial};
-    Layer video_{"AdVideoCanvas", kFullScreenSortingOrder, &AdOverlay::BuildVideo};
+    Layer banner_{"AdBannerCanvas", kBannerSortingOrder, &AdOverlay::BuildBanner, {}};
+    Layer interstitial_{
+        "AdInterstitialCanvas", kFullScreenSortingOrder, &AdOverlay::BuildInterstitial, {}};
+    Layer video_{"AdVideoCanvas", kFullScreenSortingOrder, &AdOverlay::BuildVideo, {}};
     std::function<void()> bannerPressed_;
     std::function<void()> interstitialClosed_;
     std::function<void()> interstitialPressed_;

@@ -14,6 +14,7 @@ public:
     void Press();
 
     void OnPointerClick(const PointerEvent& event) override;
+    void CheckReferences(ReferenceCheck& check) const override { onClick_.CheckBindings(check); }
 
 private:
     ControlEvent<> onClick_;

@@ -12,6 +12,7 @@
 #include "platform/core/component_ref.h"
 #include "platform/core/handler_table.h"
 #include "platform/core/log.h"
+#include "platform/core/reference_check.h"
 #include "platform/core/signal.h"
 
 namespace platform {
@@ -43,6 +44,15 @@ public:
             {ComponentRef<Component>(target), std::move(handlerName), std::move(arg)});
     }
     std::size_t bindingCount() const { return bindings_.size(); }
+    // Names every bound handler its target lacks, when the control's screen is built rather
+    // than when a player first presses it.
+    void CheckBindings(ReferenceCheck& check) const {
+        for (const Binding& binding : bindings_) {
+            if (const Component* target = binding.target.Get()) {
+                check.RequireHandler(target->Handlers(), binding.handler);
+            }
+        }
+    }
 
     void Invoke(Args... args) {
         for (std::size_t i = 0; i < bindings_.size(); ++i) {

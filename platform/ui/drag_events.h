@@ -16,6 +16,10 @@ public:
     bool TakesDrag() const override { return true; }
     void OnBeginDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    void CheckReferences(ReferenceCheck& check) const override {
+        onBeginDrag_.CheckBindings(check);
+        onEndDrag_.CheckBindings(check);
+    }
 
 protected:
     void OnDisable() override;

@@ -41,6 +41,10 @@ public:
     void OnPointerClick(const PointerEvent& event) override;
     // The event system's focus moved away.
     void OnFocusLost();
+    void CheckReferences(ReferenceCheck& check) const override {
+        onValueChanged_.CheckBindings(check);
+        onEndEdit_.CheckBindings(check);
+    }
 
     void Inspect(nlohmann::json& out) const override;
 

@@ -40,6 +40,9 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    void CheckReferences(ReferenceCheck& check) const override {
+        onValueChanged_.CheckBindings(check);
+    }
 
     void Inspect(nlohmann::json& out) const override;
 

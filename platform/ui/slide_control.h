@@ -41,6 +41,9 @@ public:
     bool UsesDragThreshold() const override { return false; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
+    void CheckReferences(ReferenceCheck& check) const override {
+        onValueChanged_.CheckBindings(check);
+    }
 
     void Inspect(nlohmann::json& out) const override;
 

@@ -22,6 +22,9 @@ public:
     ControlEvent<bool>& onValueChanged() { return onValueChanged_; }
 
     void OnPointerClick(const PointerEvent& event) override;
+    void CheckReferences(ReferenceCheck& check) const override {
+        onValueChanged_.CheckBindings(check);
+    }
 
     void Inspect(nlohmann::json& out) const override;
 

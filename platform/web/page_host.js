@@ -39,7 +39,7 @@
                 waiting.push({line: String(line), resolve: resolve, reject: reject});
             });
         },
-        // The game's side (platform/web/page_commands.cpp).
+        // The game's side (platform/sdl/outside_commands_web.cpp).
         '_peek': function () {
             return waiting.length > 0 ? waiting[0].line : null;
         },

@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-#include "content/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/services/standard_services.h"
+#include "scenes/game_setup.h"
 
 namespace fuzz {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
+#include "autoplay/auto_player.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_host.h"
-#include "play/auto_player.h"
+#include "scenes/game_setup.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 #include "tests/test_engine.h"

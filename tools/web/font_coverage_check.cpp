@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/services/standard_services.h"

@@ -10,9 +10,10 @@ set(GREYHIDE_FONT_CHARACTERS "${CMAKE_BINARY_DIR}/font-characters")
 # Every file a text the game shows can come from: the sources (text tables, privacy texts, the
 # labels the screens are built with) and the content folder's text and data files.
 file(GLOB_RECURSE GREYHIDE_TEXT_FILES CONFIGURE_DEPENDS
-    app/*.cpp app/*.h frontend/*.cpp frontend/*.h privacy/*.cpp privacy/*.h
-    play/*.cpp play/*.h state/*.cpp state/*.h enemies/*.cpp enemies/*.h ads/*.cpp ads/*.h
-    platform/*.cpp platform/*.h content/*.cpp content/*.h content/*.txt content/*.json)
+    app/*.cpp app/*.h state/*.cpp state/*.h common/*.cpp common/*.h ads/*.cpp ads/*.h
+    frontend/*.cpp frontend/*.h privacy/*.cpp privacy/*.h play/*.cpp play/*.h
+    enemies/*.cpp enemies/*.h autoplay/*.cpp autoplay/*.h scenes/*.cpp scenes/*.h
+    platform/*.cpp platform/*.h content/*.txt content/*.json)
 
 add_custom_command(OUTPUT "${GREYHIDE_FONT_DIR}/fonts.txt" "${GREYHIDE_FONT_CHARACTERS}/all.txt"
     COMMAND "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh" "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt"

@@ -26,13 +26,6 @@ target_link_libraries(greyhide_web_deps INTERFACE "${GREYHIDE_WEB_DEPS}/lib/libs
 
 # The runtime, without the libcurl transfers and the data dir's storage: each program below
 # brings its own.
-file(GLOB GREYHIDE_PLATFORM_SOURCES CONFIGURE_DEPENDS
-    platform/core/*.cpp platform/world/*.cpp platform/ui/*.cpp
-    platform/services/*.cpp platform/automation/*.cpp platform/headless/*.cpp)
-list(REMOVE_ITEM GREYHIDE_PLATFORM_SOURCES
-    "${CMAKE_SOURCE_DIR}/platform/services/web_client.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/services/web_request_curl.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/core/data_storage.cpp")
 add_library(greyhide_platform STATIC ${GREYHIDE_PLATFORM_SOURCES})
 target_include_directories(greyhide_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(greyhide_platform PUBLIC
@@ -40,17 +33,14 @@ target_compile_definitions(greyhide_platform PUBLIC
     GREYHIDE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(greyhide_platform PUBLIC greyhide_web_deps)
 
-file(GLOB_RECURSE GREYHIDE_GAME_SOURCES CONFIGURE_DEPENDS
-    state/*.cpp play/*.cpp enemies/*.cpp frontend/*.cpp ads/*.cpp privacy/*.cpp content/*.cpp)
 add_library(greyhide_game STATIC ${GREYHIDE_GAME_SOURCES})
 target_link_libraries(greyhide_game PUBLIC greyhide_platform)
 
 # Under Node the game reads and writes the machine's files directly (scripts, content, the
 # data dir), and its exit status is the process's. The module is compiled synchronously: this
 # Emscripten would otherwise hand a file path to Node's fetch, which takes only URLs.
-file(GLOB GREYHIDE_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 # What the programs run under Node bring to the runtime: the machine's files, and no transfers.
-set(GREYHIDE_NODE_RUNTIME_SOURCES platform/core/data_storage.cpp platform/web/web_client_web.cpp)
+set(GREYHIDE_NODE_RUNTIME_SOURCES ${GREYHIDE_PLATFORM_FILES_STORAGE} ${GREYHIDE_PLATFORM_NODE_SOURCES})
 add_executable(greyhide ${GREYHIDE_APP_SOURCES} ${GREYHIDE_NODE_RUNTIME_SOURCES})
 target_link_libraries(greyhide PRIVATE greyhide_game)
 target_link_options(greyhide PRIVATE
@@ -70,15 +60,10 @@ configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @O
 # (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Emscripten makes
 # greyhide-page.{js,wasm,data}; tools/web/package_page.mjs makes the site from them (site/: the
 # page, its hashed files, manifest, icons, service worker). SDL_Delay yields to the browser
-# through Asyncify, so the host's frame loop runs as it does on the desktop.
-file(GLOB GREYHIDE_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
-# The page's own: fonts from a list, a frame wait that yields to the browser, commands from the
-# page's JavaScript.
-list(REMOVE_ITEM GREYHIDE_SDL_SOURCES "${CMAKE_SOURCE_DIR}/platform/sdl/font_library_fontconfig.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/sdl/frame_pacer_wait.cpp"
-    "${CMAKE_SOURCE_DIR}/platform/sdl/outside_commands_none.cpp")
-add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} platform/web/font_library_web.cpp
-    platform/web/frame_pacer_wait_web.cpp platform/web/page_commands.cpp)
+# through Asyncify, so the host's frame loop runs as it does on the desktop. The page's own SDL
+# parts: fonts from a list, a frame wait that yields to the browser, commands from the page's
+# JavaScript.
+add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} ${GREYHIDE_SDL_WEB_SOURCES})
 target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
 # No sounds are rendered at build time for the page: the game makes them at start.
 target_compile_definitions(greyhide_sdl PUBLIC GREYHIDE_SOUND_DIR="")
@@ -92,8 +77,7 @@ target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 # The data dir in IndexedDB, and transfers through the browser's fetch.
-target_sources(greyhide_page PRIVATE
-    platform/web/data_storage_page.cpp platform/web/web_client_fetch.cpp)
+target_sources(greyhide_page PRIVATE ${GREYHIDE_PLATFORM_WEB_SOURCES})
 set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".js")
 add_dependencies(greyhide_page greyhide_fonts)
 # The packed folder is read at link time: new fonts make a new page.

@@ -1,9 +1,10 @@
-#include "content/screens/menu_widgets.h"
+#include "scenes/menu_widgets.h"
 
 #include <string>
 
-#include "frontend/localizator.h"
-#include "frontend/localized_text.h"
+#include "common/localizator.h"
+#include "common/localized_text.h"
+#include "common/sound_manager.h"
 #include "frontend/rune_offer_screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/audio_source.h"
-#include "play/sound_manager.h"
 
 namespace menu_widgets {
 

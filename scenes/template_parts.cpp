@@ -1,4 +1,4 @@
-#include "content/templates/template_parts.h"
+#include "scenes/template_parts.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"

@@ -1,18 +1,13 @@
-#include "content/screens/start_screen.h"
+#include "scenes/start_screen.h"
 
 #include <string>
 
 #include "ads/ads.h"
 #include "ads/pomvex_link.h"
 #include "ads/pomvex_link_button.h"
-#include "content/screens/menu_widgets.h"
-#include "content/screens/privacy_windows.h"
-#include "content/templates/hero_templates.h"
-#include "content/templates/rate_template.h"
-#include "content/templates/template_parts.h"
 #include "frontend/start_screen_manager.h"
 #include "platform/core/engine.h"
-#include "platform/services/settings_store.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -21,6 +16,11 @@
 #include "platform/world/transform.h"
 #include "play/sound_slider.h"
 #include "privacy/privacy_localized_text.h"
+#include "scenes/hero_templates.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/privacy_windows.h"
+#include "scenes/rate_template.h"
+#include "scenes/template_parts.h"
 #include "state/variables.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/load_scene_asinc.h"
+#include "common/load_scene_asinc.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
-#include "content/screens/levels_screen.h"
+#include "scenes/levels_screen.h"
 
 #include <string>
 
 #include "ads/ads.h"
-#include "content/screens/menu_widgets.h"
-#include "content/templates/template_parts.h"
 #include "frontend/levels_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/particle_effect.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/template_parts.h"
 #include "state/variables.h"
 
 namespace {

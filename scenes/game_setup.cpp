@@ -1,15 +1,15 @@
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 
 #include "ads/ads.h"
-#include "content/screens/choose_screen.h"
-#include "content/screens/game_screen.h"
-#include "content/screens/levels_screen.h"
-#include "content/screens/start_screen.h"
-#include "content/templates/hero_templates.h"
-#include "content/templates/pomvex_templates.h"
-#include "content/templates/rate_template.h"
 #include "platform/core/engine.h"
 #include "play/play_statics.h"
+#include "scenes/choose_screen.h"
+#include "scenes/game_screen.h"
+#include "scenes/hero_templates.h"
+#include "scenes/levels_screen.h"
+#include "scenes/pomvex_templates.h"
+#include "scenes/rate_template.h"
+#include "scenes/start_screen.h"
 #include "state/shared_statics.h"
 
 void RegisterGame(platform::Engine& engine) {

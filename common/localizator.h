@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/language.h"
+#include "common/language.h"
 
 class Localizator {
 public:

@@ -1,4 +1,4 @@
-#include "content/screens/choose_hero_slot.h"
+#include "scenes/choose_hero_slot.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "ads/anal_helper.h"
+#include "common/anal_helper.h"
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 
-#include "ads/firebase_send_analytics.h"
+#include "common/firebase_send_analytics.h"
 
 namespace {
 

@@ -1,14 +1,10 @@
-#include "content/screens/choose_screen.h"
+#include "scenes/choose_screen.h"
 
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "content/screens/choose_hero_slot.h"
-#include "content/screens/menu_widgets.h"
-#include "content/templates/hero_templates.h"
-#include "content/templates/template_parts.h"
 #include "frontend/choose_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -20,6 +16,10 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/world/animator.h"
 #include "platform/world/transform.h"
+#include "scenes/choose_hero_slot.h"
+#include "scenes/hero_templates.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/template_parts.h"
 #include "state/variables.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "content/screens/game_level_content.h"
+#include "scenes/game_level_content.h"
 
 #include <optional>
 #include <string>

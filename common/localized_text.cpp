@@ -1,6 +1,6 @@
-#include "frontend/localized_text.h"
+#include "common/localized_text.h"
 
-#include "frontend/localizator.h"
+#include "common/localizator.h"
 #include "platform/core/object.h"
 #include "platform/ui/label.h"
 

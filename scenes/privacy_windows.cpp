@@ -1,10 +1,9 @@
-#include "content/screens/privacy_windows.h"
+#include "scenes/privacy_windows.h"
 
 #include <string>
 
 #include "ads/android_project_config.h"
 #include "ads/ios_project_config.h"
-#include "content/screens/menu_widgets.h"
 #include "frontend/text_component_resize.h"
 #include "platform/core/engine.h"
 #include "platform/core/object_ref.h"
@@ -22,6 +21,7 @@
 #include "privacy/privacy_policy_look_window.h"
 #include "privacy/privacy_window_control.h"
 #include "privacy/set_policy_text.h"
+#include "scenes/menu_widgets.h"
 
 namespace privacy_windows {
 

@@ -1,4 +1,4 @@
-#include "play/auto_player.h"
+#include "autoplay/auto_player.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ads/firebase_send_analytics.h"
+#include "common/firebase_send_analytics.h"
 
 #include "platform/core/engine.h"
 #include "platform/services/analytics_service.h"

@@ -1,4 +1,4 @@
-#include "content/templates/pomvex_templates.h"
+#include "scenes/pomvex_templates.h"
 
 #include <string>
 
@@ -6,13 +6,13 @@
 #include "ads/pomvex_ads_icon.h"
 #include "ads/pomvex_ads_scheduler.h"
 #include "ads/pomvex_ads_scheduler_icon.h"
-#include "content/templates/template_parts.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/template_parts.h"
 
 namespace {
 

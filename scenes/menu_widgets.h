@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "content/templates/template_parts.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "scenes/template_parts.h"
 
 class RuneOfferScreen;
 

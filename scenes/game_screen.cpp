@@ -1,4 +1,4 @@
-#include "content/screens/game_screen.h"
+#include "scenes/game_screen.h"
 
 #include <string>
 #include <vector>
@@ -6,11 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "content/screens/game_level_content.h"
-#include "content/templates/hero_templates.h"
-#include "content/templates/rate_template.h"
-#include "content/templates/template_parts.h"
-#include "frontend/localized_text.h"
+#include "common/localized_text.h"
+#include "common/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -24,8 +21,11 @@
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
-#include "play/sound_manager.h"
 #include "play/sprite_tiling.h"
+#include "scenes/game_level_content.h"
+#include "scenes/hero_templates.h"
+#include "scenes/rate_template.h"
+#include "scenes/template_parts.h"
 #include "state/variables.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "play/sound_manager.h"
+#include "common/sound_manager.h"
 
 #include <array>
 

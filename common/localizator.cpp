@@ -1,4 +1,4 @@
-#include "frontend/localizator.h"
+#include "common/localizator.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "content/templates/hero_templates.h"
+#include "scenes/hero_templates.h"
 
 #include <optional>
 #include <string>

@@ -1,15 +1,15 @@
-#include "content/templates/rate_template.h"
+#include "scenes/rate_template.h"
 
 #include <string>
 
-#include "content/templates/template_parts.h"
-#include "frontend/localized_text.h"
+#include "common/localized_text.h"
 #include "frontend/rate.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
+#include "scenes/template_parts.h"
 
 namespace {
 
