@@ -3,7 +3,9 @@
 // written in, the web app manifest, icons and favicon, the service worker listing this build's
 // files, and a .br and a .gz beside each file for servers that send them as they are.
 //
-//   node tools/web/package_page.mjs BUILD SITE      (e.g. build/web build/web/site)
+//   node tools/web/package_page.mjs BUILD SITE [--uncompressed]   (e.g. build/web build/web/site)
+//
+// The files' names and sizes are listed in SITE-files.json beside the folder.
 //
 // GREYHIDE_PAGE_STAMP, when set, is written into the game's script: a build that differs from
 // the last by that alone, for the tests that deploy a new build over an old one.
@@ -15,7 +17,9 @@ import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const [buildArg, siteArg] = process.argv.slice(2);
+const [buildArg, siteArg, ...options] = process.argv.slice(2);
+// Without the .br and .gz, which take most of the time: for a test's throwaway build.
+const compressed = !options.includes('--uncompressed');
 if (!buildArg || !siteArg) {
     console.error('usage: node tools/web/package_page.mjs BUILD SITE');
     process.exit(2);
@@ -185,8 +189,8 @@ const manifestName = manifest();
 const pageName = page(files);
 worker([pageName, files.script.name, files.wasm.name, files.data.name, manifestName,
         ...Object.values(pictures)]);
-compressAll();
+if (compressed) compressAll();
 const sizes = {};
 for (const name of readdirSync(site).sort()) sizes[name] = statSync(join(site, name)).size;
-writeFileSync(join(build, 'site-files.json'), JSON.stringify({files, sizes}, null, 2) + '\n');
+writeFileSync(`${site}-files.json`, JSON.stringify({files, sizes}, null, 2) + '\n');
 console.log(`page site in ${site}: ${Object.keys(sizes).length} files`);

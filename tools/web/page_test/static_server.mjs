@@ -116,7 +116,7 @@ export async function serve(root, {port = 0} = {}) {
     };
 }
 
-// The site's file list as the build wrote it (tools/web/package_page.mjs).
-export function siteFiles(buildDir) {
-    return JSON.parse(readFileSync(join(buildDir, 'site-files.json'), 'utf8'));
+// The site's file list as tools/web/package_page.mjs wrote it, beside the site's folder.
+export function siteFiles(siteDir) {
+    return JSON.parse(readFileSync(`${siteDir}-files.json`, 'utf8'));
 }
