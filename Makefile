@@ -73,10 +73,12 @@ web: web-deps
 	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
 
 # The scenario scripts that make sense without a window and without a network, under Node;
-# seeded levels played natively and under Node, compared frame for frame; then the page played
-# in headless Chromium (Debian's chromium package) from a loopback server.
+# seeded levels played natively and under Node, compared frame for frame; the page's Asyncify
+# remove-list checked; then the page played in headless Chromium (Debian's chromium package)
+# from a loopback server, and its site served by nginx with the configuration docs/web.md gives.
 test-web: web build/debug/build.ninja
 	tools/web/run_node_scenarios.sh build/web/greyhide-node
+	tools/web/check_asyncify.sh build/web
 	cmake --build --preset debug --target greyhide
 	tools/web/compare_seeded_levels.sh build/debug/greyhide build/web/greyhide-node
 	tools/web/run_page_tests.sh build/web

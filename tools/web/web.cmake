@@ -87,6 +87,10 @@ target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sEXIT_RUNTIME=1 -lidbfs.js -lGL
+    # Only what can be on the stack when the page's loop sleeps is made able to unwind: the
+    # libraries below the game (fonts, shaping, SQLite, zlib, JSON) never are, nor is SDL's
+    # spinlock, which a single thread never waits on. tools/web/check_asyncify.sh checks it.
+    "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json"
     # Binaryen's wasm-opt at its size level over the linked wasm.
     -Oz
     # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
@@ -101,7 +105,8 @@ set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
-    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
+    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json")
 
 # The site, made again whenever the game or the page around it changes.
 find_program(GREYHIDE_NODE node REQUIRED)
