@@ -82,3 +82,4 @@ test-web: web build/debug/build.ninja
 	cmake --build --preset debug --target greyhide
 	tools/web/compare_seeded_levels.sh build/debug/greyhide build/web/greyhide-node
 	tools/web/run_page_tests.sh build/web
+	node tools/web/nginx_check.mjs build/web
