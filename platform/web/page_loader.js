@@ -95,6 +95,7 @@ var GreyhidePage = (function () {
                 pull: function (controller) {
                     return reader.read().then(function (chunk) {
                         if (chunk.done) {
+                            console.log('page: ' + kind + ' in at ' + Math.round(performance.now()) + ' ms');
                             controller.close();
                             return;
                         }
@@ -136,6 +137,15 @@ var GreyhidePage = (function () {
     dataArrived.catch(function (error) {
         fail('loadFailed', error);
     });
+    // When each file was in and the wasm compiled, beside the first frame's time.
+    var stamp = function (what) {
+        return function (value) {
+            console.log('page: ' + what + ' at ' + Math.round(performance.now()) + ' ms');
+            return value;
+        };
+    };
+    wasmModule.then(stamp('wasm compiled'), function () {});
+    dataArrived.then(stamp('data in'), function () {});
     Promise.all([wasmModule, dataArrived]).then(function () {
         if (!failed) showStatus('starting');
     }, function () {});
@@ -194,8 +204,10 @@ var GreyhidePage = (function () {
             return bytes;
         },
         instantiateWasm: function (imports, receiveInstance) {
+            stamp('game script running')();
             wasmModule.then(function (module) {
                 return WebAssembly.instantiate(module, imports).then(function (instance) {
+                    stamp('wasm instantiated')();
                     receiveInstance(instance, module);
                 });
             }).catch(function (error) {
