@@ -18,6 +18,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/world/animator.h"
+#include "state/rune_wallet.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 
@@ -298,9 +299,7 @@ void ChooseManager::OnClick_Character() {
     } else if (i >= 0 && i < static_cast<int>(_PriceList.size())) {
         const PriceList& price = _PriceList[static_cast<std::size_t>(i)];
         if (price.priceType == PriceType::Rune) {
-            const int total = RuneTotal();
-            if (total >= price.count) {
-                settings.SetInt(Variables::RuneCount_SaveKey, total - price.count);
+            if (RuneWallet::Spend(settings, price.count)) {
                 Open(i);
             }
         } else if (price.priceType == PriceType::ADS && !adsOpenFixISActive) {
@@ -368,7 +367,7 @@ void ChooseManager::Open(int character) {
 }
 
 int ChooseManager::RuneTotal() const {
-    return engine().settings().GetInt(Variables::RuneCount_SaveKey, 0);
+    return RuneWallet::Total(engine().settings());
 }
 
 int ChooseManager::StarSum() const {

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/particle_effect.h"
+#include "state/rune_wallet.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 
@@ -70,7 +71,7 @@ int LevelsManager::TotalStars() {
 
 void LevelsManager::Start() {
     StartOffer();
-    ShowRuneTotal(engine().settings().GetInt(Variables::RuneCount_SaveKey, 0));
+    ShowRuneTotal(RuneWallet::Total(engine().settings()));
     for (std::size_t level = 0; level < _LevelStars.size(); ++level) {
         MarkLevel(static_cast<int>(level));
     }

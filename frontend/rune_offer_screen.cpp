@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/reference_check.h"
 #include "platform/ui/label.h"
+#include "state/rune_wallet.h"
 #include "state/variables.h"
 
 namespace {
@@ -103,10 +104,7 @@ void RuneOfferScreen::OnClick_NoShowADS() {
 }
 
 void RuneOfferScreen::CreditOfferedRunes() {
-    platform::Preferences& settings = engine().settings();
-    const int total = settings.GetInt(Variables::RuneCount_SaveKey, 0) + soulCount;
-    settings.SetInt(Variables::RuneCount_SaveKey, total);
-    ShowRuneTotal(total);
+    ShowRuneTotal(RuneWallet::Credit(engine().settings(), soulCount));
     AnalHelper::SendAdsEvent(AnalHelper::AdsType::REWARDED_UNITY, "RUNES", false);
     // The step text stays as it was; only the offer goes back to its base.
     ADS_AddSoulStep = 0;

@@ -27,6 +27,7 @@
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/sprite_tiling_helper.h"
+#include "state/rune_wallet.h"
 #include "state/save_key.h"
 #include "state/variables.h"
 
@@ -375,8 +376,7 @@ void GameController::LevelWon() {
     const int bonus =
         std::clamp(starsCount > stored ? (starsCount - stored) * kBonusPerStar : 0, 0, kMaxBonus);
     SetText(WinRuneCount_Bonus, "+" + std::to_string(bonus));
-    const int total = Store().GetInt(Variables::RuneCount_SaveKey, 0);
-    Store().SetInt(Variables::RuneCount_SaveKey, total + runeCount + bonus);
+    RuneWallet::Credit(Store(), runeCount + bonus);
     EndLevel(GameOverWin());
 }
 
@@ -583,8 +583,7 @@ void GameController::ShowVideo() const {
 
 void GameController::ADSCallBack() {
     if (DoubleRunes) {
-        const int total = Store().GetInt(Variables::RuneCount_SaveKey, 0);
-        Store().SetInt(Variables::RuneCount_SaveKey, total + runeCount);
+        RuneWallet::Credit(Store(), runeCount);
         runeCount *= 2;
         SetText(WinRuneCount, std::to_string(runeCount));
         AnalHelper::SendAdsEvent(AnalHelper::AdsType::REWARDED_UNITY, "DOUBLE", false);

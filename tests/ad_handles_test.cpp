@@ -63,15 +63,6 @@ protected:
     Listener& AddListener(const std::string& name) {
         return engine.CreateObject(name).AddComponent<Listener>(name, &seen);
     }
-    std::vector<std::string> MissingLines() {
-        std::vector<std::string> missing;
-        for (const std::string& line : engine.log().lines()) {
-            if (line.ends_with(" missing")) {
-                missing.push_back(line);
-            }
-        }
-        return missing;
-    }
 
     platform::Engine engine{QuietOptions()};
     std::vector<std::string> seen;
@@ -88,7 +79,7 @@ TEST_F(AdHandlesTest, EveryAdAndRateTemplateSetsItsReferences) {
         ASSERT_NE(loaded, nullptr) << path;
         engine.Instantiate(*loaded);
         engine.Frame(0.1);
-        EXPECT_THAT(MissingLines(), IsEmpty()) << path;
+        EXPECT_THAT(MissingLines(engine), IsEmpty()) << path;
     }
 }
 

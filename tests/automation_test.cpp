@@ -189,10 +189,10 @@ TEST_F(ScriptRunnerTest, FailingCommandStopsTheRunNamingItsLine) {
         {"load Nowhere", "no screen named Nowhere"},
         {"inspect Nobody", "no object named Nobody"},
         {"dump now", "usage: dump"},
-        {"press Play", "press: no UI toolkit in this build yet"},
-        {"drag GradientScrollbar 0.5", "drag: no UI toolkit in this build yet"},
-        {"swipe 0 0 1 1", "swipe: no UI toolkit in this build yet"},
-        {"ads rewarded finished", "ads: no ad services in this build yet"},
+        {"press Play", "press: this runner was made without the UI commands"},
+        {"drag GradientScrollbar 0.5", "drag: this runner was made without the UI commands"},
+        {"swipe 0 0 1 1", "swipe: this runner was made without the UI commands"},
+        {"ads rewarded finished", "ads: this runner was made without the ad commands"},
         {"screenshot shot.png", "screenshot: nothing is drawn without the SDL host"},
     };
     for (const Case& c : cases) {

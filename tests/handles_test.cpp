@@ -211,16 +211,6 @@ public:
     void CheckReferences(platform::ReferenceCheck& check) const override { Check(check); }
 };
 
-std::vector<std::string> MissingLines(const Engine& engine) {
-    std::vector<std::string> missing;
-    for (const std::string& line : const_cast<Engine&>(engine).log().lines()) {
-        if (line.ends_with(" missing")) {
-            missing.push_back(line);
-        }
-    }
-    return missing;
-}
-
 TEST_F(HandleTest, AScreenBuildLogsEachMissingReferenceOnceByClassAndField) {
     engine.screens().Register("Half", 0, [](Engine& e) {
         Object& root = e.CreateObject("Root");

@@ -230,9 +230,7 @@ TEST_F(LevelsScreenTest, TheMapShowsTheRuneTotalAndRunsTheGameClock) {
 
 TEST_F(LevelsScreenTest, TheScreenIsWiredCompletely) {
     Open();
-    for (const std::string& line : engine.log().lines()) {
-        EXPECT_FALSE(line.ends_with(" missing")) << line;
-    }
+    EXPECT_EQ(MissingLines(engine), std::vector<std::string>{});
     EXPECT_EQ(manager->_LevelStars.size(), static_cast<std::size_t>(Variables::LevelsMax));
 }
 

@@ -23,16 +23,6 @@ namespace {
 using platform::Engine;
 using platform::Object;
 
-std::vector<std::string> MissingLines(Engine& engine) {
-    std::vector<std::string> missing;
-    for (const std::string& line : engine.log().lines()) {
-        if (line.ends_with(" missing")) {
-            missing.push_back(line);
-        }
-    }
-    return missing;
-}
-
 // The first component of type T under the screen's roots, made or not yet live.
 template <class T>
 T* FindBuilt(Engine& engine) {

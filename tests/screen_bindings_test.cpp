@@ -27,16 +27,6 @@ namespace {
 using platform::Engine;
 using platform::Object;
 
-std::vector<std::string> MissingLines(Engine& engine) {
-    std::vector<std::string> missing;
-    for (const std::string& line : engine.log().lines()) {
-        if (line.ends_with(" missing")) {
-            missing.push_back(line);
-        }
-    }
-    return missing;
-}
-
 // A target with one handler, OnClick_Known.
 class Probe final : public platform::Component {
 public:

@@ -436,10 +436,10 @@ void ScriptRunner::AddBuiltInCommands() {
     AddCommand("load", Load);
     AddCommand("dump", Dump);
     AddCommand("inspect", Inspect);
-    AddCommand("press", Missing("press: no UI toolkit in this build yet"));
-    AddCommand("drag", Missing("drag: no UI toolkit in this build yet"));
-    AddCommand("swipe", Missing("swipe: no UI toolkit in this build yet"));
-    AddCommand("ads", Missing("ads: no ad services in this build yet"));
+    AddCommand("press", Missing("press: this runner was made without the UI commands"));
+    AddCommand("drag", Missing("drag: this runner was made without the UI commands"));
+    AddCommand("swipe", Missing("swipe: this runner was made without the UI commands"));
+    AddCommand("ads", Missing("ads: this runner was made without the ad commands"));
     AddCommand("screenshot", Missing("screenshot: nothing is drawn without the SDL host"));
 }
 

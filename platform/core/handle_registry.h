@@ -1,6 +1,7 @@
 #pragma once
 // Slots behind object and component handles: a handle names a slot and the generation of its
-// occupant, so a handle to something destroyed resolves to null instead of dangling.
+// occupant, so a handle to something destroyed resolves to null instead of dangling. Main thread
+// only: nothing is locked, as objects and components live and die on the main thread alone.
 
 #include <cstdint>
 #include <vector>

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || skip "needs root for chroot"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed"
-deb=$(ls -t "$build"/greyhide_*.deb 2>/dev/null | head -1)
+deb=$( { ls -t "$build"/greyhide_*.deb 2>/dev/null || true; } | head -1)
 [ -n "$deb" ] || fail "no package in $build: run make package first"
 
 # The archive this machine's apt already uses, so the root fetches from the same place.
