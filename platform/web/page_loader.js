@@ -15,6 +15,7 @@ var GreyhidePage = (function () {
     var loading = document.getElementById('loading');
     var received = {wasm: 0, data: 0};
     var started = false;   // the first frame is drawn
+    var firstFrameMs = null;  // when, after navigation
     var failed = false;    // a message covers the page for good
 
     document.documentElement.lang = language;
@@ -165,8 +166,9 @@ var GreyhidePage = (function () {
         console.log(text);
         if (!started && text.startsWith('first frame presented')) {
             started = true;
+            firstFrameMs = Math.round(performance.now());
             loading.classList.add('gone');
-            console.log('page: first frame ' + Math.round(performance.now()) + ' ms after navigation');
+            console.log('page: first frame ' + firstFrameMs + ' ms after navigation');
         }
     }
 
@@ -227,5 +229,9 @@ var GreyhidePage = (function () {
         showNotice: showNotice,
         fail: fail,
         language: language,
+        // For a driver that cannot read the console: null until the first frame is drawn.
+        firstFrameMs: function () {
+            return firstFrameMs;
+        },
     };
 })();
