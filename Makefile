@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web
+.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -83,3 +83,9 @@ test-web: web build/debug/build.ninja
 	tools/web/compare_seeded_levels.sh build/debug/greyhide build/web/greyhide-node
 	tools/web/run_page_tests.sh build/web
 	node tools/web/nginx_check.mjs build/web
+
+# The page's core (it draws, plays a level by touch, keeps progress, plays offline) in Firefox
+# ESR and WebKitGTK under Xvfb (their Debian packages installed first).
+test-web-engines: web
+	@tools/web/install_engines.sh
+	tools/web/run_engine_tests.sh build/web

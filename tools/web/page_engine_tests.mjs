@@ -1,7 +1,8 @@
 // The page's core in another browser engine than Chromium's, under an X server: it draws, a
 // level is played by touch, the progress is kept over a reload, and after a first load the
 // page plays with the server stopped. The engine is GREYHIDE_ENGINE: firefox (Firefox ESR over
-// WebDriver BiDi). Screenshots and the console go to OUT/ENGINE/.
+// WebDriver BiDi) or webkit (WebKitGTK's MiniBrowser through WebKitWebDriver). Screenshots and
+// the console go to OUT/ENGINE/.
 //
 //   GREYHIDE_ENGINE=firefox GREYHIDE_WEB_BUILD=build/web xvfb-run -a \
 //       node --experimental-websocket --test tools/web/page_engine_tests.mjs
@@ -11,13 +12,14 @@ import {join, resolve} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {FirefoxBrowser} from './page_test/bidi_browser.mjs';
+import {WebKitBrowser} from './page_test/webdriver_browser.mjs';
 import {sleep} from './page_test/browser.mjs';
 import {GamePage} from './page_test/game_page.mjs';
 import {readLayout} from './page_test/layout.mjs';
 import {screenLooks} from './page_test/screens.mjs';
 import {serve} from './page_test/static_server.mjs';
 
-const engines = {firefox: FirefoxBrowser};
+const engines = {firefox: FirefoxBrowser, webkit: WebKitBrowser};
 const engine = process.env.GREYHIDE_ENGINE || 'firefox';
 const build = resolve(process.env.GREYHIDE_WEB_BUILD || 'build/web');
 const out = join(resolve(process.env.GREYHIDE_PAGE_TEST_OUT || join(build, 'page-tests')), engine);
