@@ -275,27 +275,45 @@ describe('the page as a site in headless Chromium', {timeout: kSuiteMs}, () => {
         }
     });
 
-    it('plays with site data blocked, saying in the browser\'s language that progress is not kept', async () => {
-        const browser = await launch({blockSiteData: true});
-        await browser.page.send('Network.enable');
-        await browser.page.send('Network.setUserAgentOverride', {
-            userAgent: await browser.page.evaluate('navigator.userAgent'), acceptLanguage: 'de-DE,de',
+    // Each way the store can be out of reach: the game plays from memory and says so, in the
+    // browser's language.
+    const unkeptCases = [
+        {name: 'blocked', what: 'site data blocked', options: {blockSiteData: true},
+         language: 'de-DE,de', text: /Fortschritt wird nicht gespeichert/},
+        {name: 'no-indexeddb', what: 'no IndexedDB', options: {}, language: 'fr-FR,fr',
+         before: 'Object.defineProperty(window, "indexedDB", {value: undefined});',
+         text: /progression ne sera pas gardée/},
+        {name: 'failing-indexeddb', what: 'an IndexedDB that fails', options: {}, language: 'en-US',
+         before: 'IDBFactory.prototype.open = function () { throw new DOMException("refused", "UnknownError"); };',
+         text: /^This browser keeps no data for this page: you can play, but your progress will not be kept\.$/},
+    ];
+    for (const c of unkeptCases) {
+        it(`plays with ${c.what}, saying in the browser's language that progress is not kept`, async () => {
+            const browser = await launch(c.options);
+            await browser.page.send('Network.enable');
+            await browser.page.send('Network.setUserAgentOverride', {
+                userAgent: await browser.page.evaluate('navigator.userAgent'), acceptLanguage: c.language,
+            });
+            if (c.before) {
+                await browser.page.send('Page.addScriptToEvaluateOnNewDocument', {source: c.before});
+            }
+            const game = gameOn(browser.page, c.name);
+            await game.open();
+            const looks = screenLooks(game);
+            const {held} = await game.shootUntil(`${c.name}-consent`, looks.consentAsked, 5000);
+            assert.ok(held, `with ${c.what} the game starts and asks for consent`);
+            const notice = await until('the notice', () => browser.page.evaluate(kNotice), 3000);
+            assert.match(notice, c.text, `the notice reads "${notice}"`);
+            assert.equal(await browser.page.evaluate(kMessage), null, 'nothing covers the game');
+            await game.tap('PolicyToggle', 'touch');
+            await sleep(200);
+            await game.tap('ApplyButton', 'touch');
+            assert.ok((await game.shootUntil(`${c.name}-start`, looks.startScreen, 5000)).held,
+                      'the game plays on: the consent leads to the start screen');
+            assert.deepEqual(browser.page.errors, []);
+            await browser.close();
         });
-        const game = gameOn(browser.page, 'blocked');
-        await game.open();
-        const looks = screenLooks(game);
-        const {held} = await game.shootUntil('blocked-consent', looks.consentAsked, 5000);
-        assert.ok(held, 'with site data blocked the game starts and asks for consent');
-        const notice = await until('the notice', () => browser.page.evaluate(kNotice), 3000);
-        assert.match(notice, /Fortschritt wird nicht gespeichert/, `the notice reads "${notice}"`);
-        assert.equal(await browser.page.evaluate(kMessage), null, 'nothing covers the game');
-        await game.tap('PolicyToggle', 'touch');
-        await sleep(200);
-        await game.tap('ApplyButton', 'touch');
-        assert.ok((await game.shootUntil('blocked-start', looks.startScreen, 5000)).held,
-                  'the game plays on: the consent leads to the start screen');
-        assert.deepEqual(browser.page.errors, []);
-    });
+    }
 
     it('shows a second tab a message and lets it take the game over', async () => {
         const {browser, game: first} = await firstStart('first-tab');
