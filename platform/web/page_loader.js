@@ -146,7 +146,6 @@ var GreyhidePage = (function () {
         };
     };
     wasmModule.then(stamp('wasm compiled'), function () {});
-    dataArrived.then(stamp('data in'), function () {});
     Promise.all([wasmModule, dataArrived]).then(function () {
         if (!failed) showStatus('starting');
     }, function () {});

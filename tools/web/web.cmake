@@ -88,8 +88,10 @@ target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sEXIT_RUNTIME=1 -lidbfs.js -lGL
     # Only what can be on the stack when the page's loop sleeps is made able to unwind: the
-    # libraries below the game (fonts, shaping, SQLite, zlib, JSON) never are, nor is SDL's
-    # spinlock, which a single thread never waits on. tools/web/check_asyncify.sh checks it.
+    # libraries below the game (fonts, shaping, SQLite, zlib, images, sound mixing, JSON), SDL's
+    # blits and conversions, libc++'s strings, streams, containers and locales, and SDL's
+    # spinlock (a single thread never waits on it) never are. tools/web/check_asyncify.sh
+    # checks it.
     "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json"
     # Binaryen's wasm-opt at its size level over the linked wasm.
     -Oz
