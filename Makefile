@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web test-web-engines
+.PHONY: play test sounds test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -22,6 +22,13 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The sound report in build/sounds-report/: every clip as a WAV, a minute of level 0 and of the
+# boss level as the built-in player plays them, a minute of the play screen recorded as the game
+# plays it, their spectrograms and a table of loudness, true peak, DC and length (index.html).
+sounds: deps build/debug/build.ninja
+	cmake --build --preset debug --target greyhide greyhide_sound_report greyhide_sound_levels
+	tools/sound_report.sh build/debug build/sounds-report
 
 bench: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide_bench

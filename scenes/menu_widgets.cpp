@@ -51,8 +51,12 @@ Object& AddModalCover(Object& canvas, std::string name, Color color) {
 void AddSoundManager(platform::Engine& engine) {
     Object& object = engine.CreateObject("SoundManager");
     auto& sound = object.AddComponent<SoundManager>();
-    // The music player stays idle: the menus play clicks only.
-    sound.MusicAudio = &object.CreateChild("MusicAudio").AddComponent<platform::AudioSource>();
+    // The menus' own theme, from the top on each menu screen.
+    auto& music = object.CreateChild("MusicAudio").AddComponent<platform::AudioSource>();
+    music.SetClip("menu_music");
+    music.SetLoop(true);
+    music.SetPlayOnAwake(true);
+    sound.MusicAudio = &music;
     sound.Audio = &object.CreateChild("Audio").AddComponent<platform::AudioSource>();
     sound.Click = "click";
 }

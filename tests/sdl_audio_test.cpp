@@ -66,7 +66,8 @@ TEST(ClipSynthesizerTest, LengthFollowsTheNotesOrTheGivenLength) {
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->size(), static_cast<std::size_t>(1.1 * kRate));
     EXPECT_GT(Peak(*clip, 0, kRate / 2), 0.1f);
-    EXPECT_LT(Peak(*clip, kRate / 2 + kRate / 10 + 10, kRate * 3 / 4), 1e-6f);  // the rest
+    // The rest: silent but for the high-pass's tail, 80 dB down.
+    EXPECT_LT(Peak(*clip, kRate / 2 + kRate / 10 + 10, kRate * 3 / 4), 1e-4f);
 
     json fixed = notes;
     fixed["length"] = 8;
@@ -207,11 +208,12 @@ TEST(ClipSynthesizerTest, PackagedNamesFollowTheDescriptionsText) {
     EXPECT_TRUE(a.ends_with(".wav"));
 }
 
-// Every sound the game ships: it renders, stays in range, and the music loops last 8-16 s.
+// Every sound the game ships: it renders, stays in range, the themes last long enough for a
+// level not to hear them come round again and again, and the effects are short.
 TEST(ClipSynthesizerTest, ShippedSoundsRender) {
     const std::filesystem::path dir = platform::Assets::DefaultContentDir() / "audio";
-    for (const char* name :
-         {"click", "grab_rune", "lose_star", "win", "lose", "main_music", "boss_music"}) {
+    for (const char* name : {"click", "grab_rune", "lose_star", "win", "lose", "main_music",
+                             "boss_music", "menu_music"}) {
         SCOPED_TRACE(name);
         std::ifstream file(dir / (std::string(name) + ".json"));
         ASSERT_TRUE(file) << "missing";
@@ -222,10 +224,10 @@ TEST(ClipSynthesizerTest, ShippedSoundsRender) {
         EXPECT_GT(Peak(*clip, 0, clip->size()), 0.05f);
         const double seconds = static_cast<double>(clip->size()) / kRate;
         if (description.value("loop", false)) {
-            EXPECT_GE(seconds, 8.0);
-            EXPECT_LE(seconds, 16.0);
+            EXPECT_GE(seconds, std::string(name) == "main_music" ? 48.0 : 32.0);
+            EXPECT_LE(seconds, 120.0);
         } else {
-            EXPECT_LE(seconds, 4.0);
+            EXPECT_LE(seconds, 5.0);
         }
     }
 }
@@ -241,6 +243,7 @@ protected:
         std::ofstream(content_ / "audio" / "broken.json") << "{not json";
         engine_.emplace(Options());
         backend_.emplace(engine_->assets());
+        backend_->Open();
         engine_->audio().SetBackend(&*backend_);
         source_ = &engine_->CreateObject("Player").AddComponent<platform::AudioSource>();
     }
@@ -308,6 +311,7 @@ TEST_F(SdlAudioBackendTest, RenderedClipsAreLoadedInsteadOfSynthesised) {
         engine_->audio().SetBackend(nullptr);
         backend_.reset();
         backend_.emplace(engine_->assets(), c.dir);
+        backend_->Open();
         Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
         ASSERT_NE(chunk, nullptr);
         EXPECT_EQ(backend_->synthesised(), c.synthesised);

@@ -3,7 +3,7 @@
 set -eu
 packages=(
     cmake ninja-build g++ pkg-config make
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libebur128-dev
     libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfontconfig1-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk

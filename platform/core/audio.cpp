@@ -1,6 +1,7 @@
 #include "platform/core/audio.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -22,7 +23,20 @@ void Audio::SetBackend(AudioBackend* backend) {
     backend_ = backend;
     if (backend_ != nullptr) {
         backend_->SetMasterVolume(masterVolume_);
+        for (AudioSource* source : std::exchange(unheard_, {})) {
+            backend_->Play(*source);
+        }
     }
+}
+
+void Audio::StartedUnheard(AudioSource& source) {
+    if (std::find(unheard_.begin(), unheard_.end(), &source) == unheard_.end()) {
+        unheard_.push_back(&source);
+    }
+}
+
+void Audio::Forget(const AudioSource& source) {
+    unheard_.erase(std::remove(unheard_.begin(), unheard_.end(), &source), unheard_.end());
 }
 
 }  // namespace platform

@@ -41,7 +41,13 @@ public:
     void SetMasterVolume(float volume);
 
     AudioBackend* backend() const { return backend_; }
+    // A backend set after sources were started (the first screen loads before the window
+    // opens) is given those sources to play.
     void SetBackend(AudioBackend* backend);
+
+    // A source started with no backend to hear it, and one that stopped or went away since.
+    void StartedUnheard(AudioSource& source);
+    void Forget(const AudioSource& source);
 
     // The latest starts of sources, oldest first, for automation and tests.
     void RecordPlay(Played played);
@@ -51,6 +57,7 @@ private:
     float masterVolume_ = 1.0f;
     AudioBackend* backend_ = nullptr;
     std::vector<Played> played_;
+    std::vector<AudioSource*> unheard_;
 };
 
 }  // namespace platform

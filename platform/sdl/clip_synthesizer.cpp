@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/charconv_compat.h"
+#include "platform/sdl/biquad_filter.h"
+#include "platform/sdl/wave_tables.h"
 
 namespace platform {
 
@@ -18,6 +20,16 @@ using nlohmann::json;
 
 // Five minutes: far past any loop, short of a runaway description.
 constexpr double kMaxSeconds = 300.0;
+// Raised whenever the same description would render differently.
+constexpr std::string_view kRenderVersion = "band-limited 4\n";
+// Under the lowest bass note: takes out what is left of DC and sub-sonic rumble.
+constexpr double kHighPassHertz = 25.0;
+// Where noise is rolled off unless a voice says otherwise: above it, it only hisses.
+constexpr double kNoiseCutoffHertz = 7000.0;
+// How long a voice's note takes to give way to its next one.
+constexpr double kHandOffSeconds = 0.003;
+// The last moments of a one-shot clip, brought to silence so it never ends on a step.
+constexpr double kEndFadeSeconds = 0.004;
 
 enum class Wave { Square, Triangle, Sine, Noise };
 
@@ -58,6 +70,10 @@ struct Voice {
     Wave wave = Wave::Square;
     double duty = 0.5;
     double volume = 0.5;
+    double cutoff = kNoiseCutoffHertz;  // noise only
+    // Where in its cycle each note starts: voices apart, so the edges of voices an octave
+    // apart do not meet and stack their peaks.
+    double startPhase = 0.0;
     Envelope envelope;
     std::vector<Note> notes;
 };
@@ -84,12 +100,13 @@ private:
     double value_ = 0.0;
 };
 
-double Oscillate(Wave wave, double phase, double duty) {
+// Band-limited and DC-free: the square and triangle come from tables of their harmonics.
+double Oscillate(WaveTables& tables, Wave wave, double phase, double duty, double frequency) {
     switch (wave) {
         case Wave::Square:
-            return phase < duty ? 1.0 : -1.0;
+            return tables.Sample(WaveTables::Shape::Pulse, duty, frequency, phase);
         case Wave::Triangle:
-            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+            return tables.Sample(WaveTables::Shape::Triangle, duty, frequency, phase);
         case Wave::Sine:
             return std::sin(2.0 * std::numbers::pi * phase);
         case Wave::Noise:
@@ -169,6 +186,8 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
     voice.wave = *wave;
     voice.duty = std::clamp(in.value("duty", 0.5), 0.05, 0.95);
     voice.volume = std::clamp(in.value("volume", 0.5), 0.0, 1.0);
+    voice.cutoff = std::clamp(in.value("cutoff", kNoiseCutoffHertz), 100.0,
+                              0.45 * ClipSynthesizer::kSampleRate);
     if (const auto it = in.find("envelope"); it != in.end()) {
         voice.envelope.attack = std::max(0.0, it->value("attack", voice.envelope.attack));
         voice.envelope.decay = std::max(0.0, it->value("decay", voice.envelope.decay));
@@ -179,15 +198,19 @@ bool ParseVoice(const json& in, Voice& voice, std::string& error) {
 }
 
 // Adds one note into `out` from `start`; samples past the end wrap round when looping and
-// are dropped otherwise.
-void RenderNote(const Voice& voice, const Note& note, std::size_t start, double gate, bool loop,
-                std::vector<float>& out) {
+// are dropped otherwise. A voice plays one note at a time, like a chip's channel: the note
+// hands over to the voice's next one `until` seconds in, fading out over kHandOffSeconds
+// instead of ringing on under it.
+void RenderNote(WaveTables& tables, const Voice& voice, const Note& note, std::size_t start,
+                double gate, double until, bool loop, std::vector<float>& out) {
     const double rate = ClipSynthesizer::kSampleRate;
     // A note never rings longer than the clip: past that a looping one would only wrap onto itself.
     const auto count = static_cast<std::size_t>(
-        std::min((gate + voice.envelope.release) * rate, static_cast<double>(out.size())));
+        std::min(std::min(gate + voice.envelope.release, until + kHandOffSeconds) * rate,
+                 static_cast<double>(out.size())));
     Noise noise;
-    double phase = 0.0;
+    BiquadFilter noiseFilter(BiquadFilter::Kind::LowPass, voice.cutoff, rate);
+    double phase = voice.startPhase;
     // Glides move evenly in pitch, not in hertz: the same factor every sample of the gate.
     const double glideSamples = gate * rate;
     const double glide = note.to == note.from || glideSamples <= 1.0
@@ -197,8 +220,9 @@ void RenderNote(const Voice& voice, const Note& note, std::size_t start, double 
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double step = frequency / rate;
-        const double sample =
-            voice.wave == Wave::Noise ? noise.Next(step) : Oscillate(voice.wave, phase, voice.duty);
+        const double sample = voice.wave == Wave::Noise
+                                  ? noiseFilter.Next(noise.Next(step))
+                                  : Oscillate(tables, voice.wave, phase, voice.duty, frequency);
         phase += step;
         phase -= std::floor(phase);
         frequency = static_cast<double>(i + 1) < glideSamples ? frequency * glide : note.to;
@@ -209,7 +233,30 @@ void RenderNote(const Voice& voice, const Note& note, std::size_t start, double 
             }
             at %= out.size();
         }
-        out[at] += static_cast<float>(sample * voice.envelope.Level(t, gate) * voice.volume);
+        const double handOff =
+            std::clamp((until + kHandOffSeconds - t) / kHandOffSeconds, 0.0, 1.0);
+        out[at] +=
+            static_cast<float>(sample * voice.envelope.Level(t, gate) * handOff * voice.volume);
+    }
+}
+
+// The gentle high-pass every clip gets. A loop is filtered as if it had already played once,
+// so its end runs into its start without a seam.
+void HighPass(std::vector<float>& samples, bool loop) {
+    BiquadFilter filter(BiquadFilter::Kind::HighPass, kHighPassHertz, ClipSynthesizer::kSampleRate);
+    if (loop) {
+        for (const float sample : samples) {
+            filter.Next(sample);
+        }
+    }
+    filter.Run(samples);
+    if (!loop) {
+        const auto fade =
+            std::min(samples.size(),
+                     static_cast<std::size_t>(kEndFadeSeconds * ClipSynthesizer::kSampleRate));
+        for (std::size_t i = 0; i < fade; ++i) {
+            samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        }
     }
 }
 
@@ -259,6 +306,7 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
             if (!ParseVoice(in, voice, error)) {
                 return std::nullopt;
             }
+            voice.startPhase = std::fmod(0.381966 * static_cast<double>(voices.size() - 1), 1.0);
             double beats = 0.0;
             for (const Note& note : voice.notes) {
                 beats += note.beats;
@@ -277,18 +325,32 @@ std::optional<std::vector<float>> ClipSynthesizer::Render(const json& descriptio
             error = "the sound is shorter than one sample";
             return std::nullopt;
         }
+        WaveTables tables(kSampleRate);
+        const double clipSeconds = static_cast<double>(out.size()) / kSampleRate;
         for (const Voice& voice : voices) {
+            // Where each sounding note starts, in seconds, and so where the one before it ends.
+            std::vector<std::pair<double, const Note*>> sounding;
             double beat = 0.0;
             for (const Note& note : voice.notes) {
-                // Compared before the conversion: a note far past the clip has no sample index.
-                const double start = beat * beatSeconds * kSampleRate;
-                if (note.from > 0.0 && start < static_cast<double>(out.size())) {
-                    RenderNote(voice, note, static_cast<std::size_t>(start),
-                               note.beats * beatSeconds, loop, out);
+                if (note.from > 0.0) {
+                    sounding.emplace_back(beat * beatSeconds, &note);
                 }
                 beat += note.beats;
             }
+            for (std::size_t i = 0; i < sounding.size(); ++i) {
+                const auto [at, note] = sounding[i];
+                // Compared before the conversion: a note far past the clip has no sample index.
+                if (at >= clipSeconds) {
+                    break;
+                }
+                const double next = i + 1 < sounding.size() ? sounding[i + 1].first
+                                    : loop                  ? sounding.front().first + clipSeconds
+                                                            : kMaxSeconds * 2.0;
+                RenderNote(tables, voice, *note, static_cast<std::size_t>(at * kSampleRate),
+                           note->beats * beatSeconds, next - at, loop, out);
+            }
         }
+        HighPass(out, loop);
         const auto volume =
             static_cast<float>(std::clamp(description.value("volume", 1.0), 0.0, 1.0));
         for (float& sample : out) {
@@ -380,10 +442,13 @@ std::optional<std::vector<float>> ClipSynthesizer::FromWav(const std::vector<std
 }
 
 std::string ClipSynthesizer::PackagedName(std::string_view description) {
-    // FNV-1a: stable across builds and machines, which std::hash is not.
+    // FNV-1a: stable across builds and machines, which std::hash is not. The synthesiser's
+    // own version goes in first, so a change in how clips are made renames every file too.
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : description) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (const std::string_view text : {kRenderVersion, description}) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
     }
     char name[24];
     std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(hash));

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,27 +23,65 @@ namespace platform {
 namespace {
 
 constexpr int kChannelBlock = 16;
-constexpr int kBufferSamples = 1024;
 // Pitches below this would make minutes-long chunks of a short clip.
 constexpr float kMinPitch = 0.1f;
 constexpr float kMaxPitch = 4.0f;
+// A second start this soon after the first is in the same frame: the first was never heard, so
+// it is cut rather than faded (only the second is heard).
+constexpr double kSameFrameSeconds = 0.005;
+// Time for a fade to reach silence before the mixer halts the channel: the fade, and the
+// buffers the device may hold before the fade starts.
+constexpr int kHaltAfterMs = static_cast<int>(SdlAudioBackend::kFadeSeconds * 1000) + 50;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+float SourceVolume(const AudioSource& source) {
+    return source.mute() ? 0.0f : std::clamp(source.volume(), 0.0f, 1.0f);
 }
 
-int SourceVolume(const AudioSource& source) {
-    return source.mute() ? 0 : MixerVolume(source.volume());
+double SecondsSince(std::uint64_t counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Ramps a stream of 16-bit stereo frames by `ramp`, one step a frame.
+template <typename NextGain>
+void ScaleFrames(void* stream, int bytes, NextGain next) {
+    auto* samples = static_cast<Sint16*>(stream);
+    const int frames = bytes / static_cast<int>(2 * sizeof(Sint16));
+    for (int i = 0; i < frames; ++i) {
+        const float gain = next();
+        samples[2 * i] = static_cast<Sint16>(std::lround(samples[2 * i] * gain));
+        samples[2 * i + 1] = static_cast<Sint16>(std::lround(samples[2 * i + 1] * gain));
+    }
 }
 
 }  // namespace
 
+void SdlAudioBackend::Ramp::GlideTo(float to, double seconds) {
+    const float from = current.load();
+    const auto frames = static_cast<float>(seconds * ClipSynthesizer::kSampleRate);
+    step.store(std::max(std::fabs(to - from) / frames, 1e-6f));
+    target.store(to);
+}
+
+void SdlAudioBackend::Ramp::Set(float to) {
+    target.store(to);
+    current.store(to);
+}
+
+float SdlAudioBackend::Ramp::Next() {
+    const float now = current.load(std::memory_order_relaxed);
+    const float goal = target.load(std::memory_order_relaxed);
+    if (now == goal) {
+        return now;
+    }
+    const float stride = step.load(std::memory_order_relaxed);
+    const float next = now < goal ? std::min(goal, now + stride) : std::max(goal, now - stride);
+    current.store(next, std::memory_order_relaxed);
+    return next;
+}
+
 SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds)
     : assets_(assets), packagedSounds_(std::move(packagedSounds)) {
-    open_ = OpenDevice();
-    if (!open_) {
-        return;
-    }
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry :
@@ -62,8 +102,9 @@ SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path pac
     try {
         worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, names);
     } catch (const std::system_error&) {
-        // A build without threads (the browser's): the clips are made here, once, at start.
-        PrepareAll(std::move(names));
+        // A build without threads (the browser's): the clips are made once the device opens,
+        // after the first frame rather than before it.
+        unprepared_ = std::move(names);
     }
 }
 
@@ -75,10 +116,13 @@ SdlAudioBackend::~SdlAudioBackend() {
         }
         worker_.join();
     }
-    for (auto& [name, prepared] : ready_) {
-        Mix_FreeChunk(prepared.chunk);
-    }
     if (open_) {
+        // Quitting mid-note is no cut either: the whole mix fades before the device closes.
+        if (Mix_Playing(-1) > 0) {
+            master_.GlideTo(0.0f);
+            SDL_Delay(kHaltAfterMs);
+        }
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
     }
     for (auto& [name, clip] : clips_) {
@@ -92,20 +136,32 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
 }
 
-bool SdlAudioBackend::OpenDevice() {
+bool SdlAudioBackend::Open() {
+    if (open_) {
+        return true;
+    }
     std::string reason;
-    if (TryOpen(reason)) {
-        return true;
+    open_ = TryOpen(reason);
+    if (!open_) {
+        // No sound card (a server, CI): play into the dummy driver so that timing still holds.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::string dummyReason;
+        open_ = TryOpen(dummyReason);
+        Log::Write(open_ ? "No audio device (" + reason + "): sound goes to the dummy driver"
+                         : "Sound off: " + reason);
     }
-    // No sound card (a server, CI): play into the dummy driver so that timing still holds.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string dummyReason;
-    if (TryOpen(dummyReason)) {
-        Log::Write("No audio device (" + reason + "): sound goes to the dummy driver");
-        return true;
+    if (!open_) {
+        waiting_.clear();
+        return false;
     }
-    Log::Write("Sound off: " + reason);
-    return false;
+    PrepareAll(std::exchange(unprepared_, {}));
+    Mix_SetPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
+    std::vector<AudioSource*> waiting;
+    waiting.swap(waiting_);
+    for (AudioSource* source : waiting) {
+        Play(*source);
+    }
+    return true;
 }
 
 bool SdlAudioBackend::TryOpen(std::string& reason) {
@@ -113,7 +169,9 @@ bool SdlAudioBackend::TryOpen(std::string& reason) {
         reason = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(ClipSynthesizer::kSampleRate, AUDIO_S16SYS, 2, kBufferSamples) == 0) {
+    // No format changes allowed: SDL converts for the device, and the ramps read 16-bit stereo.
+    if (Mix_OpenAudioDevice(ClipSynthesizer::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+                            0) == 0) {
         return true;
     }
     reason = Mix_GetError();
@@ -121,7 +179,16 @@ bool SdlAudioBackend::TryOpen(std::string& reason) {
     return false;
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<std::uint8_t>& wav) {
+void SdlAudioBackend::ApplyChannelRamp(int, void* stream, int bytes, void* ramp) {
+    ScaleFrames(stream, bytes, [r = static_cast<Ramp*>(ramp)] { return r->Next(); });
+}
+
+void SdlAudioBackend::ApplyMasterRamp(void* ramp, std::uint8_t* stream, int bytes) {
+    ScaleFrames(stream, bytes, [r = static_cast<Ramp*>(ramp)] { return r->Next(); });
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<float>& samples) {
+    const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
@@ -130,7 +197,6 @@ void SdlAudioBackend::PrepareAll(std::vector<std::string> names) {
         Prepared prepared = Prepare(name);
         const std::lock_guard lock(mutex_);
         if (closing_) {
-            Mix_FreeChunk(prepared.chunk);
             return;
         }
         ready_.emplace(name, std::move(prepared));
@@ -155,24 +221,19 @@ SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
     }
     if (auto samples = ClipSynthesizer::FromWav(wav)) {
         prepared.samples = std::move(*samples);
-    } else {
-        std::string error;
-        const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
-        auto rendered = ClipSynthesizer::Render(description, error);
-        if (!rendered) {
-            prepared.problem =
-                "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
-            return prepared;
-        }
-        prepared.samples = std::move(*rendered);
-        wav = ClipSynthesizer::ToWav(prepared.samples);
-        const std::lock_guard lock(mutex_);
-        ++synthesised_;
+        return prepared;
     }
-    prepared.chunk = ChunkOf(wav);
-    if (prepared.chunk == nullptr) {
-        prepared.problem = "Sound " + name + " not loaded: " + Mix_GetError();
+    std::string error;
+    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    auto rendered = ClipSynthesizer::Render(description, error);
+    if (!rendered) {
+        prepared.problem =
+            "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
+        return prepared;
     }
+    prepared.samples = std::move(*rendered);
+    const std::lock_guard lock(mutex_);
+    ++synthesised_;
     return prepared;
 }
 
@@ -202,17 +263,15 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
         Log::Write(prepared.problem);
     }
     clip.samples = std::move(prepared.samples);
-    if (clip.samples.empty()) {
-        Mix_FreeChunk(prepared.chunk);
-    } else {
-        clip.byPitch.emplace(100, prepared.chunk);
-    }
     return clip;
 }
 
 Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
+    if (!open_) {
+        return nullptr;
+    }
     Clip& clip = LoadClip(name);
-    if (clip.samples.empty() || !open_) {
+    if (clip.samples.empty()) {
         return nullptr;
     }
     const int hundredths =
@@ -220,11 +279,9 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
     if (auto it = clip.byPitch.find(hundredths); it != clip.byPitch.end()) {
         return it->second;
     }
-    const std::vector<float> samples =
-        hundredths == 100
-            ? clip.samples
-            : ClipSynthesizer::Resample(clip.samples, static_cast<float>(hundredths) / 100.0f);
-    Mix_Chunk* chunk = ChunkOf(ClipSynthesizer::ToWav(samples));
+    Mix_Chunk* chunk =
+        ChunkOf(hundredths == 100 ? clip.samples
+                                  : ClipSynthesizer::Resample(clip.samples, hundredths / 100.0f));
     if (chunk == nullptr) {
         Log::Write("Sound " + std::string(name) + " not loaded: " + Mix_GetError());
     }
@@ -232,77 +289,149 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
     return chunk;
 }
 
-int SdlAudioBackend::ChannelOf(const AudioSource& source) {
-    Channel& channel = channels_[&source];
-    if (channel.index >= 0) {
-        return channel.index;
-    }
-    if (freeChannels_.empty()) {
-        allocated_ = Mix_AllocateChannels(allocated_ + kChannelBlock);
-        for (int i = allocated_ - 1; i >= allocated_ - kChannelBlock && i >= 0; --i) {
-            freeChannels_.push_back(i);
+int SdlAudioBackend::FreeChannel() {
+    // A channel no source holds, and silent: one left fading may still be sounding.
+    for (std::size_t i = 0; i < owned_.size(); ++i) {
+        if (!owned_[i] && Mix_Playing(static_cast<int>(i)) == 0) {
+            owned_[i] = true;
+            return static_cast<int>(i);
         }
     }
-    channel.index = freeChannels_.back();
-    freeChannels_.pop_back();
-    return channel.index;
+    const auto first = static_cast<int>(owned_.size());
+    const int allocated = Mix_AllocateChannels(first + kChannelBlock);
+    for (int i = first; i < allocated; ++i) {
+        channelRamps_.push_back(std::make_unique<Ramp>());
+        owned_.push_back(false);
+    }
+    if (allocated <= first) {
+        return -1;
+    }
+    owned_[static_cast<std::size_t>(first)] = true;
+    return first;
+}
+
+SdlAudioBackend::Voice& SdlAudioBackend::VoiceOf(const AudioSource& source) {
+    Voice& voice = voices_[&source];
+    if (voice.channels.empty()) {
+        // Two channels: the new clip starts on one while the other fades; a third start within
+        // the fade cuts the oldest.
+        for (int i = 0; i < 2; ++i) {
+            if (const int channel = FreeChannel(); channel >= 0) {
+                voice.channels.push_back(channel);
+            }
+        }
+    }
+    return voice;
+}
+
+void SdlAudioBackend::FadeOut(int channel) {
+    if (Mix_Playing(channel) == 0) {
+        return;
+    }
+    channelRamps_[static_cast<std::size_t>(channel)]->GlideTo(0.0f);
+    Mix_ExpireChannel(channel, kHaltAfterMs);
+}
+
+void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source) {
+    Ramp& ramp = *channelRamps_[static_cast<std::size_t>(channel)];
+    // Under the mixer's lock, so not one buffer is mixed before the ramp is on the channel.
+    SDL_LockAudio();
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    ramp.Set(0.0f);
+    ramp.GlideTo(SourceVolume(source), kStartSeconds);
+    if (Mix_PlayChannel(channel, chunk, source.loop() ? -1 : 0) >= 0) {
+        Mix_RegisterEffect(channel, &SdlAudioBackend::ApplyChannelRamp, nullptr, &ramp);
+    }
+    SDL_UnlockAudio();
 }
 
 void SdlAudioBackend::Play(AudioSource& source) {
     if (!open_) {
+        if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) {
+            waiting_.push_back(&source);
+        }
         return;
     }
-    const int channel = ChannelOf(source);
-    Mix_HaltChannel(channel);
+    Voice& voice = VoiceOf(source);
+    if (voice.channels.empty()) {
+        return;
+    }
+    const int next =
+        voice.active < 0 ? 0 : (voice.active + 1) % static_cast<int>(voice.channels.size());
+    if (voice.active >= 0) {
+        const int playing = voice.channels[static_cast<std::size_t>(voice.active)];
+        if (SecondsSince(voice.startedAt) < kSameFrameSeconds) {
+            Mix_HaltChannel(playing);
+        } else {
+            FadeOut(playing);
+        }
+    }
     Mix_Chunk* chunk = Chunk(source.clip(), source.pitch());
-    channels_[&source].chunk = chunk;
+    voice.chunk = chunk;
+    voice.active = chunk == nullptr ? -1 : next;
     if (chunk == nullptr) {
         return;
     }
-    Mix_Volume(channel, SourceVolume(source));
-    Mix_PlayChannel(channel, chunk, source.loop() ? -1 : 0);
+    voice.startedAt = SDL_GetPerformanceCounter();
+    StartOn(voice.channels[static_cast<std::size_t>(next)], chunk, source);
 }
 
 void SdlAudioBackend::Stop(AudioSource& source) {
-    if (auto it = channels_.find(&source);
-        open_ && it != channels_.end() && it->second.index >= 0) {
-        Mix_HaltChannel(it->second.index);
-        it->second.chunk = nullptr;
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &source), waiting_.end());
+    const auto it = voices_.find(&source);
+    if (!open_ || it == voices_.end() || it->second.active < 0) {
+        return;
     }
+    FadeOut(it->second.channels[static_cast<std::size_t>(it->second.active)]);
+    it->second.active = -1;
+    it->second.chunk = nullptr;
 }
 
 void SdlAudioBackend::Update(AudioSource& source) {
     // Pitch takes effect at the next start: a chunk cannot change speed while it plays.
-    if (auto it = channels_.find(&source);
-        open_ && it != channels_.end() && it->second.index >= 0) {
-        Mix_Volume(it->second.index, SourceVolume(source));
+    const auto it = voices_.find(&source);
+    if (open_ && it != voices_.end() && it->second.active >= 0) {
+        const int channel = it->second.channels[static_cast<std::size_t>(it->second.active)];
+        channelRamps_[static_cast<std::size_t>(channel)]->GlideTo(SourceVolume(source));
     }
 }
 
 bool SdlAudioBackend::IsPlaying(const AudioSource& source) const {
-    const auto it = channels_.find(&source);
-    if (!open_ || it == channels_.end() || it->second.index < 0 || it->second.chunk == nullptr) {
+    if (std::find(waiting_.begin(), waiting_.end(), &source) != waiting_.end()) {
+        return true;
+    }
+    const auto it = voices_.find(&source);
+    if (!open_ || it == voices_.end() || it->second.active < 0) {
         return false;
     }
-    return Mix_Playing(it->second.index) != 0 && Mix_GetChunk(it->second.index) == it->second.chunk;
+    const int channel = it->second.channels[static_cast<std::size_t>(it->second.active)];
+    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == it->second.chunk;
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {
+    const float level = std::clamp(volume, 0.0f, 1.0f);
     if (open_) {
-        Mix_MasterVolume(MixerVolume(volume));
+        master_.GlideTo(level);
+    } else {
+        master_.Set(level);
     }
 }
 
 void SdlAudioBackend::Release(AudioSource& source) {
-    const auto it = channels_.find(&source);
-    if (it == channels_.end()) {
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &source), waiting_.end());
+    const auto it = voices_.find(&source);
+    if (it == voices_.end()) {
         return;
     }
-    if (open_ && it->second.index >= 0) {
-        Mix_HaltChannel(it->second.index);
-        freeChannels_.push_back(it->second.index);
+    // What it played fades out (leaving a screen is no cut); the channels go back to the pool.
+    for (const int channel : it->second.channels) {
+        if (open_) {
+            FadeOut(channel);
+        }
+        owned_[static_cast<std::size_t>(channel)] = false;
     }
-    channels_.erase(it);
+    voices_.erase(it);
 }
 
 }  // namespace platform

@@ -1,12 +1,17 @@
 #pragma once
-// Sound through SDL_mixer: each audio source gets a mixer channel of its own. Every clip of the
-// audio folder is made ready on a worker thread from the start, from the file the build
-// rendered it to or, where there is none, synthesised from its description; a clip asked for
-// before it is ready is waited for. Other pitches are resampled when first asked for.
+// Sound through SDL_mixer. Every clip of the audio folder is made ready on a worker thread from
+// the start (without threads, when the device opens), from the file the build rendered it to
+// or, where there is none, synthesised from its description; a clip asked for before it is
+// ready is waited for. Other pitches are
+// resampled when first asked for. Every change of level is a short ramp, never a step: a
+// source that stops or starts another clip fades out on a mixer channel of its own while the
+// new one starts on the next, and volume, mute and the master volume glide to their values.
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,14 +29,25 @@ class Assets;
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    // Opens the audio device, or the silent dummy one when there is none. `packagedSounds`: the
-    // folder of the clips the build rendered (ClipSynthesizer::PackagedName); empty for none.
+    // How long a stopped or replaced clip takes to fade out, and a change of volume to glide.
+    static constexpr double kFadeSeconds = 0.05;
+    // A clip that starts rises from silence over this: a loop's first sample need not be 0.
+    static constexpr double kStartSeconds = 0.004;
+    // Frames the mixer hands the device at a time: about 12 ms at 44.1 kHz.
+    static constexpr int kBufferFrames = 512;
+
+    // Starts making the clips ready; the device opens only at Open, so the first frame is not
+    // kept waiting. `packagedSounds`: the folder of the clips the build rendered
+    // (ClipSynthesizer::PackagedName); empty for none.
     explicit SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds = {});
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // False when not even the dummy device could be opened; every call then does nothing.
+    // Opens the audio device, or the silent dummy one when there is none, and starts what was
+    // asked to play before. False when not even the dummy device opens; every call then does
+    // nothing.
+    bool Open();
     bool ok() const { return open_; }
 
     void Play(AudioSource& source) override;
@@ -42,7 +58,7 @@ public:
     void Release(AudioSource& source) override;
 
     // The chunk of `clip` at `pitch`, made when first asked for; nullptr when the clip has no
-    // usable description (logged once).
+    // usable description (logged once), or before Open.
     Mix_Chunk* Chunk(std::string_view clip, float pitch);
     // Clips synthesised so far because the build had not rendered them, for tests.
     int synthesised() const;
@@ -52,27 +68,48 @@ private:
         std::vector<float> samples;         // empty when the description is missing or broken
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
     };
-    struct Channel {
-        int index = -1;
-        Mix_Chunk* chunk = nullptr;
+
+    // A level that moves towards its target by `step` a frame; the mixer thread moves it, the
+    // main thread sets where to.
+    struct Ramp {
+        std::atomic<float> target{1.0f};
+        std::atomic<float> step{1.0f};
+        std::atomic<float> current{1.0f};
+
+        // Glides from where it is to `to` over `seconds`.
+        void GlideTo(float to, double seconds = kFadeSeconds);
+        void Set(float to);
+        float Next();
     };
 
-    // A clip made ready on the worker: its samples, its chunk at its own pitch, and what went
-    // wrong (logged by the main thread when the clip is first asked for).
+    // A source's mixer channels: the one it plays on now and the others it left fading.
+    struct Voice {
+        std::vector<int> channels;
+        int active = -1;  // index into channels, or -1 when nothing plays
+        Mix_Chunk* chunk = nullptr;
+        std::uint64_t startedAt = 0;  // performance counter
+    };
+
+    // A clip made ready on the worker: its samples and what went wrong (logged by the main
+    // thread when the clip is first asked for).
     struct Prepared {
         std::vector<float> samples;
-        Mix_Chunk* chunk = nullptr;
         std::string problem;
     };
 
-    bool OpenDevice();
     static bool TryOpen(std::string& reason);
     Clip& LoadClip(std::string_view clip);
-    int ChannelOf(const AudioSource& source);
+    Voice& VoiceOf(const AudioSource& source);
+    int FreeChannel();
+    // Fades the channel out and has the mixer halt it once silent.
+    void FadeOut(int channel);
+    void StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source);
     // The worker: every clip in `names`, in turn, until all are ready or the backend closes.
     void PrepareAll(std::vector<std::string> names);
     Prepared Prepare(const std::string& name);
-    static Mix_Chunk* ChunkOf(const std::vector<std::uint8_t>& wav);
+    static Mix_Chunk* ChunkOf(const std::vector<float>& samples);
+    static void ApplyChannelRamp(int channel, void* stream, int bytes, void* ramp);
+    static void ApplyMasterRamp(void* ramp, std::uint8_t* stream, int bytes);
 
     const Assets& assets_;
     const std::filesystem::path packagedSounds_;
@@ -87,9 +124,15 @@ private:
     int synthesised_ = 0;
     bool closing_ = false;
     std::thread worker_;
-    std::unordered_map<const AudioSource*, Channel> channels_;
-    std::vector<int> freeChannels_;
-    int allocated_ = 0;
+    // Without threads: the clips to make when the device opens.
+    std::vector<std::string> unprepared_;
+    std::unordered_map<const AudioSource*, Voice> voices_;
+    // Sources asked to play before the device opened, started when it does.
+    std::vector<AudioSource*> waiting_;
+    // One ramp per mixer channel, read by the mixer thread through the channel's effect.
+    std::vector<std::unique_ptr<Ramp>> channelRamps_;
+    std::vector<bool> owned_;  // by channel: whether a source holds it
+    Ramp master_;
 };
 
 }  // namespace platform

@@ -180,13 +180,10 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
+        // The clips are made ready from here on; the device opens after the first frame.
         audio_ = std::make_unique<SdlAudioBackend>(engine_.assets(),
                                                    PackagedSounds(engine_.assets().contentDir()));
-        if (audio_->ok()) {
-            engine_.audio().SetBackend(audio_.get());
-        } else {
-            audio_.reset();
-        }
+        engine_.audio().SetBackend(audio_.get());
     }
     UpdateOutputSize();
     // Right after a screen's builder: the load's own frame, not the first showing of a picture.
@@ -596,6 +593,11 @@ void SdlHost::Present() {
         const std::optional<long> elapsed = MillisecondsSinceProcessStart();
         Log::Write("first frame presented after " +
                    std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
+        // Sound starts after the first picture, which it would otherwise hold up.
+        if (audio_ != nullptr && !audio_->Open()) {
+            engine_.audio().SetBackend(nullptr);
+            audio_.reset();
+        }
     }
 }
 

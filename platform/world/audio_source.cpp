@@ -37,6 +37,8 @@ void AudioSource::Play() {
     playing_ = true;
     if (AudioBackend* backend = audio.backend()) {
         backend->Play(*this);
+    } else {
+        audio.StartedUnheard(*this);
     }
 }
 
@@ -45,6 +47,7 @@ void AudioSource::Stop() {
         return;
     }
     playing_ = false;
+    engine().audio().Forget(*this);
     if (AudioBackend* backend = engine().audio().backend()) {
         backend->Stop(*this);
     }
@@ -70,6 +73,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDestroy() {
+    engine().audio().Forget(*this);
     if (AudioBackend* backend = engine().audio().backend()) {
         backend->Release(*this);
     }
