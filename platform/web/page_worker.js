@@ -36,21 +36,36 @@ function isPage(request) {
         url.pathname.endsWith('/index.html');
 }
 
+// A network that answers late (a weak signal, a server gone quiet) must not hold the game back:
+// after kNetworkWaitMs the cached page is taken, and a later answer is only stored.
+var kNetworkWaitMs = 4000;
+
+function pageFromNetworkOrCache(request) {
+    var fromNetwork = fetch(request, {cache: 'no-cache'}).then(function (response) {
+        if (response.ok) {
+            var copy = response.clone();
+            caches.open(kCache).then(function (cache) { cache.put(kPage, copy); });
+        }
+        return response;
+    });
+    var cached = function () {
+        return caches.match(kPage, {cacheName: kCache});
+    };
+    var late = new Promise(function (resolve) {
+        setTimeout(resolve, kNetworkWaitMs);
+    }).then(cached);
+    return Promise.race([fromNetwork.catch(cached), late.then(function (page) {
+        return page || fromNetwork;
+    })]);
+}
+
 self.addEventListener('fetch', function (event) {
     var request = event.request;
     if (request.method != 'GET' || new URL(request.url).origin != self.location.origin) {
         return;
     }
     if (isPage(request)) {
-        event.respondWith(fetch(request, {cache: 'no-cache'}).then(function (response) {
-            if (response.ok) {
-                var copy = response.clone();
-                caches.open(kCache).then(function (cache) { cache.put(kPage, copy); });
-            }
-            return response;
-        }).catch(function () {
-            return caches.match(kPage, {cacheName: kCache});
-        }));
+        event.respondWith(pageFromNetworkOrCache(request));
         return;
     }
     event.respondWith(caches.match(request, {cacheName: kCache}).then(function (cached) {

@@ -11,6 +11,11 @@ const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver'
 const kMiniBrowser = process.env.GREYHIDE_WEBKIT_BROWSER ||
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+// How long a page may take to load, a script to answer, and any call to come back.
+const kPageLoadMs = 30000;
+const kScriptMs = 30000;
+const kCallMs = 45000;
+
 async function freePort() {
     const probe = createServer();
     await new Promise((done) => probe.listen(0, '127.0.0.1', done));
@@ -28,10 +33,12 @@ class WebDriverPage {
     }
 
     async call(method, path, body) {
+        // A call the browser never answers fails the test instead of holding it.
         const response = await fetch(`${this.base}${path}`, {
             method,
             headers: {'Content-Type': 'application/json'},
             body: body === undefined ? undefined : JSON.stringify(body),
+            signal: AbortSignal.timeout(kCallMs),
         });
         const reply = await response.json();
         if (!response.ok) {
@@ -133,6 +140,7 @@ export class WebKitBrowser {
                                                          () => null);
         }
         const page = new WebDriverPage(`${base}/session/${session}`);
+        await page.call('POST', '/timeouts', {pageLoad: kPageLoadMs, script: kScriptMs});
         // The window so sized that its page is the viewport asked for.
         await page.call('POST', '/window/rect', {width, height});
         const inner = await page.evaluate('[innerWidth, innerHeight]');
