@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test sounds test-sanitize bench gallery deps format package test-package fuzz trials web web-deps test-web test-web-engines
+.PHONY: play test sounds test-sanitize bench gallery screens deps format package test-package fuzz trials web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -43,6 +43,12 @@ gallery: deps build/release/build.ninja
 	mkdir -p build/gallery/texts
 	GREYHIDE_PRIVACY_PNG_DIR=$(CURDIR)/build/gallery/texts \
 	    ./build/release/tests/greyhide_tests --gtest_filter='PrivacyRender*'
+
+# Every screen and window at nine window shapes from 4:3 to 21:9 and phones, in English and
+# Russian, and the consent window in all 32 languages, with an index page: build/screens/.
+screens: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide greyhide_tests
+	tools/screens.sh ./build/release/greyhide ./build/release/tests/greyhide_tests build/screens
 
 format:
 	find $(wildcard platform state common ads frontend privacy play enemies autoplay scenes app tests bench tools) \

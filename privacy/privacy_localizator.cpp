@@ -49,6 +49,42 @@ Language ChineseLanguage(const platform::Device::Locale& locale) {
 }
 
 constexpr std::array<std::pair<Language, std::string_view>, PrivacyLocalizator::kLanguageCount>
+    kCodes = {{
+        {Language::English, "en"},
+        {Language::Russian, "ru"},
+        {Language::Azerbaidjan, "az"},
+        {Language::Arabic, "ar"},
+        {Language::Vengerski, "hu"},
+        {Language::Vietnam, "vi"},
+        {Language::Greek, "el"},
+        {Language::Ivrit, "he"},
+        {Language::Indonesian, "id"},
+        {Language::Spanish, "es"},
+        {Language::Italian, "it"},
+        {Language::ChineeseSimplified, "zh-Hans"},
+        {Language::ChineseTraditional, "zh-Hant"},
+        {Language::Korean, "ko"},
+        {Language::Latvian, "lv"},
+        {Language::Litva, "lt"},
+        {Language::Germany, "de"},
+        {Language::Niderland, "nl"},
+        {Language::Polish, "pl"},
+        {Language::Portuguese, "pt"},
+        {Language::Romanian, "ro"},
+        {Language::Serbian, "sr"},
+        {Language::Slovenia, "sk"},
+        {Language::Thai, "th"},
+        {Language::Turkish, "tr"},
+        {Language::French, "fr"},
+        {Language::Hindi, "hi"},
+        {Language::Horvatski, "hr"},
+        {Language::Czhech, "cs"},
+        {Language::Sweden, "sv"},
+        {Language::Estonian, "et"},
+        {Language::Japan, "ja"},
+    }};
+
+constexpr std::array<std::pair<Language, std::string_view>, PrivacyLocalizator::kLanguageCount>
     kNames = {{
         {Language::English, "English"},
         {Language::Russian, "Russian"},
@@ -94,11 +130,7 @@ const std::map<Language, PrivacyLocalizator::TextMap> PrivacyLocalizator::_local
 
 const std::string& PrivacyLocalizator::GetTextValue(std::string_view key,
                                                     platform::SourceLocation caller) {
-    if (!LanguageDefined) {
-        activeLanguage = DeviceLanguage();
-        LanguageDefined = true;
-    }
-    return Lookup(key, activeLanguage, caller);
+    return Lookup(key, ChosenLanguage(), caller);
 }
 
 const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view key, Language lang,
@@ -108,18 +140,26 @@ const std::string& PrivacyLocalizator::GetTextValueForLanguage(std::string_view 
 
 const std::string& PrivacyLocalizator::Lookup(std::string_view key, Language lang,
                                               const platform::SourceLocation& caller) {
-    static const std::string missing;
-    if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
-        if (const auto found = texts->second.find(key); found != texts->second.end()) {
-            return found->second;
-        }
+    if (const std::string* text = Find(key, lang)) {
+        return *text;
     }
-    // The consent screens must come up whatever is missing: the label stays empty and the log
-    // tells who asked.
+    // The consent screens must come up whatever is missing, and a consent choice must stay
+    // readable: the English text stands in, and the log tells who asked.
     platform::Log::Write("KeyNotFoundException: no privacy text '" + std::string(key) + "' in " +
                          std::string(LanguageName(lang)) + " at " + caller.function_name() + " (" +
                          caller.file_name() + ":" + std::to_string(caller.line()) + ")");
-    return missing;
+    static const std::string missing;
+    const std::string* english = Find(key, Language::English);
+    return english != nullptr ? *english : missing;
+}
+
+const std::string* PrivacyLocalizator::Find(std::string_view key, Language lang) {
+    if (const auto texts = _localizedTexts.find(lang); texts != _localizedTexts.end()) {
+        if (const auto found = texts->second.find(key); found != texts->second.end()) {
+            return &found->second;
+        }
+    }
+    return nullptr;
 }
 
 Language PrivacyLocalizator::LanguageForLocale(const platform::Device::Locale& locale) {
@@ -129,6 +169,27 @@ Language PrivacyLocalizator::LanguageForLocale(const platform::Device::Locale& l
     const auto& codes = LanguagesByCode();
     const auto found = codes.find(locale.language);
     return found != codes.end() ? found->second : Language::English;
+}
+
+Language PrivacyLocalizator::ChosenLanguage() {
+    if (!LanguageDefined) {
+        activeLanguage = DeviceLanguage();
+        LanguageDefined = true;
+    }
+    return activeLanguage;
+}
+
+std::string_view PrivacyLocalizator::LanguageCode(Language lang) {
+    for (const auto& [language, code] : kCodes) {
+        if (language == lang) {
+            return code;
+        }
+    }
+    return "en";
+}
+
+bool PrivacyLocalizator::IsRightToLeft(Language lang) {
+    return lang == Language::Arabic || lang == Language::Ivrit;
 }
 
 std::string_view PrivacyLocalizator::LanguageName(Language lang) {

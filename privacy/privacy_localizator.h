@@ -69,7 +69,8 @@ public:
     static bool LanguageDefined;
 
     // The text of `key` in the active language, choosing it from the device on first use. A key
-    // the language lacks gives "" and one log line naming the key, the language and `caller`.
+    // the language lacks gives the English text ("" when English lacks it too) and one log line
+    // naming the key, the language and `caller`.
     static const std::string& GetTextValue(
         std::string_view key,
         platform::SourceLocation caller = platform::SourceLocation::current());
@@ -81,6 +82,12 @@ public:
     // The table entry a device locale leads to: English for any language the table does not
     // speak to that device.
     static Language LanguageForLocale(const platform::Device::Locale& locale);
+    // The language GetTextValue speaks, chosen from the device now if no text was asked yet.
+    static Language ChosenLanguage();
+    // The language's code as file names carry it ("ar", "zh-Hans"); English is "en".
+    static std::string_view LanguageCode(Language lang);
+    // Arabic and Hebrew: their windows are laid out mirrored.
+    static bool IsRightToLeft(Language lang);
     // The entry's name as the program spells it ("ChineeseSimplified").
     static std::string_view LanguageName(Language lang);
 
@@ -88,6 +95,8 @@ private:
     static Language DeviceLanguage();
     static const std::string& Lookup(std::string_view key, Language lang,
                                      const platform::SourceLocation& caller);
+    // The table's own text, or null.
+    static const std::string* Find(std::string_view key, Language lang);
 
     static const std::map<Language, TextMap> _localizedTexts;
 };

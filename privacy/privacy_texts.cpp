@@ -63,6 +63,10 @@ TextMap Azerbaijani() {
         {kPolicyButton, "Məxfilik siyasəti"},
         {kCheckConnection, "Bağlantını yoxla"},
         {kApply, "Qəbul et"},
+        {kPersonalAds, "Fərdiləşdirilmiş reklamlara icazə ver"},
+        {kDeniedWindow,
+         "Xəbərdarlıq: imtina etsəniz, tətbiqdən istifadə edə bilməyəcəksiniz! Davam edilsin?"},
+        {kDecline, "İmtina et"},
     };
 }
 
@@ -76,6 +80,9 @@ TextMap Arabic() {
         {kPolicyButton, "سياسة الخصوصية"},
         {kCheckConnection, "التحقق من الاتصال"},
         {kApply, "قبول"},
+        {kPersonalAds, "السماح بالإعلانات المخصصة"},
+        {kDeniedWindow, "تحذير: لن تتمكن من استخدام التطبيق إذا رفضت! هل تريد المتابعة؟"},
+        {kDecline, "رفض"},
     };
 }
 
@@ -89,6 +96,10 @@ TextMap Hungarian() {
         {kPolicyButton, "Adatvédelmi irányelvek"},
         {kCheckConnection, "Kapcsolat ellenőrzése"},
         {kApply, "Elfogadom"},
+        {kPersonalAds, "Személyre szabott hirdetések engedélyezése"},
+        {kDeniedWindow,
+         "Figyelem: ha elutasítja, nem fogja tudni használni az alkalmazást! Folytatja?"},
+        {kDecline, "Elutasítom"},
     };
 }
 
@@ -102,6 +113,9 @@ TextMap Vietnamese() {
         {kPolicyButton, "Chính sách quyền riêng tư"},
         {kCheckConnection, "Kiểm tra kết nối"},
         {kApply, "Chấp nhận"},
+        {kPersonalAds, "Cho phép quảng cáo được cá nhân hóa"},
+        {kDeniedWindow, "Cảnh báo: bạn sẽ không thể sử dụng ứng dụng nếu từ chối! Tiếp tục?"},
+        {kDecline, "Từ chối"},
     };
 }
 
@@ -115,6 +129,10 @@ TextMap Greek() {
         {kPolicyButton, "Πολιτική απορρήτου"},
         {kCheckConnection, "Έλεγχος σύνδεσης"},
         {kApply, "Αποδοχή"},
+        {kPersonalAds, "Να επιτρέπονται εξατομικευμένες διαφημίσεις"},
+        {kDeniedWindow,
+         "Προειδοποίηση: αν αρνηθείτε, δεν θα μπορείτε να χρησιμοποιήσετε την εφαρμογή! Συνέχεια;"},
+        {kDecline, "Απόρριψη"},
     };
 }
 
@@ -127,6 +145,9 @@ TextMap Hebrew() {
         {kPolicyButton, "מדיניות פרטיות"},
         {kCheckConnection, "בדיקת חיבור"},
         {kApply, "אישור"},
+        {kPersonalAds, "אפשר מודעות מותאמות אישית"},
+        {kDeniedWindow, "אזהרה: אם תסרב/י, לא ניתן יהיה להשתמש באפליקציה! להמשיך?"},
+        {kDecline, "דחייה"},
     };
 }
 
@@ -140,6 +161,10 @@ TextMap Indonesian() {
         {kPolicyButton, "Kebijakan Privasi"},
         {kCheckConnection, "Periksa koneksi"},
         {kApply, "Terima"},
+        {kPersonalAds, "Izinkan iklan yang dipersonalisasi"},
+        {kDeniedWindow,
+         "Peringatan: Anda tidak akan dapat menggunakan aplikasi jika menolak! Lanjutkan?"},
+        {kDecline, "Tolak"},
     };
 }
 
@@ -183,6 +208,9 @@ TextMap ChineseSimplified() {
         {kPolicyButton, "隐私政策"},
         {kCheckConnection, "检查网络连接"},
         {kApply, "接受"},
+        {kPersonalAds, "允许个性化广告"},
+        {kDeniedWindow, "警告：如果拒绝，您将无法使用本应用！是否继续？"},
+        {kDecline, "拒绝"},
     };
 }
 
@@ -194,6 +222,9 @@ TextMap ChineseTraditional() {
         {kPolicyButton, "隱私權政策"},
         {kCheckConnection, "檢查網路連線"},
         {kApply, "接受"},
+        {kPersonalAds, "允許個人化廣告"},
+        {kDeniedWindow, "警告：如果拒絕，您將無法使用本應用程式！是否繼續？"},
+        {kDecline, "拒絕"},
     };
 }
 
@@ -206,6 +237,9 @@ TextMap Korean() {
         {kPolicyButton, "개인정보 처리방침"},
         {kCheckConnection, "연결 확인"},
         {kApply, "동의"},
+        {kPersonalAds, "맞춤형 광고 허용"},
+        {kDeniedWindow, "경고: 거부하면 앱을 사용할 수 없습니다! 계속하시겠습니까?"},
+        {kDecline, "거부"},
     };
 }
 
@@ -219,6 +253,10 @@ TextMap Latvian() {
         {kPolicyButton, "Privātuma politika"},
         {kCheckConnection, "Pārbaudīt savienojumu"},
         {kApply, "Piekrist"},
+        {kPersonalAds, "Atļaut personalizētas reklāmas"},
+        {kDeniedWindow,
+         "Brīdinājums: ja atteiksieties, jūs nevarēsiet izmantot lietotni! Turpināt?"},
+        {kDecline, "Atteikties"},
     };
 }
 
@@ -232,6 +270,9 @@ TextMap Lithuanian() {
         {kPolicyButton, "Privatumo politika"},
         {kCheckConnection, "Tikrinti ryšį"},
         {kApply, "Sutinku"},
+        {kPersonalAds, "Leisti suasmenintas reklamas"},
+        {kDeniedWindow, "Įspėjimas: jei atsisakysite, negalėsite naudotis programėle! Tęsti?"},
+        {kDecline, "Atsisakau"},
     };
 }
 
@@ -261,6 +302,9 @@ TextMap Dutch() {
         {kPolicyButton, "Privacybeleid"},
         {kCheckConnection, "Verbinding controleren"},
         {kApply, "Accepteren"},
+        {kPersonalAds, "Gepersonaliseerde advertenties toestaan"},
+        {kDeniedWindow, "Waarschuwing: als je weigert, kun je de app niet gebruiken! Doorgaan?"},
+        {kDecline, "Weigeren"},
     };
 }
 
@@ -275,6 +319,10 @@ TextMap Polish() {
         {kPolicyButton, "Polityka prywatności"},
         {kCheckConnection, "Sprawdź połączenie"},
         {kApply, "Akceptuję"},
+        {kPersonalAds, "Zezwól na spersonalizowane reklamy"},
+        {kDeniedWindow,
+         "Ostrzeżenie: jeśli odmówisz, nie będzie można korzystać z aplikacji! Kontynuować?"},
+        {kDecline, "Odrzucam"},
     };
 }
 
@@ -304,6 +352,9 @@ TextMap Romanian() {
         {kPolicyButton, "Politica de confidențialitate"},
         {kCheckConnection, "Verifică conexiunea"},
         {kApply, "Accept"},
+        {kPersonalAds, "Permite reclamele personalizate"},
+        {kDeniedWindow, "Atenție: dacă refuzi, nu vei putea folosi aplicația! Continui?"},
+        {kDecline, "Refuz"},
     };
 }
 
@@ -319,6 +370,10 @@ TextMap Serbian() {
         {kPolicyButton, "Politika privatnosti"},
         {kCheckConnection, "Proveri vezu"},
         {kApply, "Prihvatam"},
+        {kPersonalAds, "Dozvoli personalizovane oglase"},
+        {kDeniedWindow,
+         "Upozorenje: ako odbijete, nećete moći da koristite aplikaciju! Nastaviti?"},
+        {kDecline, "Odbijam"},
     };
 }
 
@@ -333,6 +388,10 @@ TextMap Slovak() {
         {kPolicyButton, "Zásady ochrany osobných údajov"},
         {kCheckConnection, "Skontrolovať pripojenie"},
         {kApply, "Prijať"},
+        {kPersonalAds, "Povoliť personalizované reklamy"},
+        {kDeniedWindow,
+         "Upozornenie: ak odmietnete, nebudete môcť aplikáciu používať! Pokračovať?"},
+        {kDecline, "Odmietnuť"},
     };
 }
 
@@ -346,6 +405,9 @@ TextMap Thai() {
         {kPolicyButton, "นโยบายความเป็นส่วนตัว"},
         {kCheckConnection, "ตรวจสอบการเชื่อมต่อ"},
         {kApply, "ยอมรับ"},
+        {kPersonalAds, "อนุญาตโฆษณาที่ปรับให้เหมาะกับคุณ"},
+        {kDeniedWindow, "คำเตือน: หากคุณปฏิเสธ คุณจะไม่สามารถใช้แอปพลิเคชันได้! ดำเนินการต่อหรือไม่?"},
+        {kDecline, "ปฏิเสธ"},
     };
 }
 
@@ -359,6 +421,9 @@ TextMap Turkish() {
         {kPolicyButton, "Gizlilik Politikası"},
         {kCheckConnection, "Bağlantıyı kontrol et"},
         {kApply, "Kabul et"},
+        {kPersonalAds, "Kişiselleştirilmiş reklamlara izin ver"},
+        {kDeniedWindow, "Uyarı: Reddederseniz uygulamayı kullanamazsınız! Devam edilsin mi?"},
+        {kDecline, "Reddet"},
     };
 }
 
@@ -391,6 +456,9 @@ TextMap Hindi() {
         {kPolicyButton, "गोपनीयता नीति"},
         {kCheckConnection, "कनेक्शन जाँचें"},
         {kApply, "स्वीकार करें"},
+        {kPersonalAds, "वैयक्तिकृत विज्ञापनों की अनुमति दें"},
+        {kDeniedWindow, "चेतावनी: अस्वीकार करने पर आप ऐप का उपयोग नहीं कर पाएँगे! जारी रखें?"},
+        {kDecline, "अस्वीकार करें"},
     };
 }
 
@@ -404,6 +472,9 @@ TextMap Croatian() {
         {kPolicyButton, "Pravila o privatnosti"},
         {kCheckConnection, "Provjeri vezu"},
         {kApply, "Prihvaćam"},
+        {kPersonalAds, "Dopusti personalizirane oglase"},
+        {kDeniedWindow, "Upozorenje: ako odbijete, nećete moći koristiti aplikaciju! Nastaviti?"},
+        {kDecline, "Odbijam"},
     };
 }
 
@@ -418,6 +489,10 @@ TextMap Czech() {
         {kPolicyButton, "Zásady ochrany osobních údajů"},
         {kCheckConnection, "Zkontrolovat připojení"},
         {kApply, "Přijmout"},
+        {kPersonalAds, "Povolit personalizované reklamy"},
+        {kDeniedWindow,
+         "Upozornění: pokud odmítnete, nebudete moci aplikaci používat! Pokračovat?"},
+        {kDecline, "Odmítnout"},
     };
 }
 
@@ -431,6 +506,9 @@ TextMap Swedish() {
         {kPolicyButton, "Integritetspolicy"},
         {kCheckConnection, "Kontrollera anslutningen"},
         {kApply, "Godkänn"},
+        {kPersonalAds, "Tillåt anpassade annonser"},
+        {kDeniedWindow, "Varning: om du avböjer kan du inte använda appen! Fortsätta?"},
+        {kDecline, "Avböj"},
     };
 }
 
@@ -444,6 +522,9 @@ TextMap Estonian() {
         {kPolicyButton, "Privaatsuspoliitika"},
         {kCheckConnection, "Kontrolli ühendust"},
         {kApply, "Nõustun"},
+        {kPersonalAds, "Luba isikupärastatud reklaamid"},
+        {kDeniedWindow, "Hoiatus: kui keeldute, ei saa te rakendust kasutada! Kas jätkata?"},
+        {kDecline, "Keeldun"},
     };
 }
 
@@ -457,6 +538,9 @@ TextMap Japanese() {
         {kPolicyButton, "プライバシーポリシー"},
         {kCheckConnection, "接続を確認"},
         {kApply, "同意する"},
+        {kPersonalAds, "パーソナライズ広告を許可する"},
+        {kDeniedWindow, "警告：拒否するとアプリを使用できません！続けますか？"},
+        {kDecline, "拒否する"},
     };
 }
 

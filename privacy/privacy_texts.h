@@ -5,6 +5,5 @@
 
 #include "privacy/privacy_localizator.h"
 
-// Every language's table under its entry: six keys each, nine for the languages whose players
-// also see the personalised-ads choice and the decline path.
+// Every language's table under its entry, each with all nine keys.
 std::map<PrivacyLocalizator::Language, PrivacyLocalizator::TextMap> BuildPrivacyTexts();

@@ -1,6 +1,10 @@
 #pragma once
-// Fills the policy label with the policy text packaged with the game, at the path the Android
-// build record names.
+// Fills the policy label with the policy text packaged with the game, in the language of the
+// privacy texts: beside the path the Android build record names, the same name with the
+// language's code before its extension ("privacy/policy.ar.txt"), else the file at the path.
+
+#include <string>
+#include <string_view>
 
 #include "ads/android_project_config.h"
 #include "ads/ios_project_config.h"
@@ -19,6 +23,10 @@ public:
     platform::ComponentRef<platform::Label> PolicyComponent;
 
     void CheckReferences(platform::ReferenceCheck& check) const override;
+
+    // `path` with `code` before its extension: "privacy/policy.txt", "ar" →
+    // "privacy/policy.ar.txt".
+    static std::string PathForLanguage(const std::string& path, std::string_view code);
 
 protected:
     void OnEnable() override;

@@ -18,12 +18,15 @@
 #include "platform/ui/slider.h"
 #include "platform/world/animator.h"
 #include "platform/world/audio_source.h"
+#include "platform/world/camera_view.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
 #include "play/game_controller.h"
 #include "play/sprite_tiling.h"
+#include "scenes/caption_fit.h"
 #include "scenes/game_level_content.h"
 #include "scenes/hero_templates.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/rate_template.h"
 #include "scenes/template_parts.h"
 #include "state/variables.h"
@@ -41,11 +44,16 @@ using template_parts::AddLabel;
 using template_parts::Place;
 using template_parts::Stretch;
 
-// The field: the camera is 10 units high at (0, 0), 17.8 wide on a 16:9 window.
 constexpr float kGroundY = -3.82f;  // top of the hills layer's ground band
 constexpr Vector2 kCharacterPoint{-6.0f, kGroundY};
-// Wide enough for any landscape window; the tiled layers only ever grow.
+// What the camera always shows: the widest hero whole at the left (its parts reach 1.23 units
+// behind its point) and, under the ground line, a band of ground deep enough for the banner of
+// any window shape (at most 16 % of the height, at 21:9) clear of every foot. Wider windows
+// show more field at the sides, narrower ones more sky.
+constexpr platform::Rect kShownField{-7.5f, -6.2f, 15.0f, 11.2f};
+// Wide and tall enough for any landscape window; the tiled layers only ever grow.
 constexpr float kFieldWidth = 40.0f;
+constexpr float kFieldHeight = 20.0f;
 
 // Sorting orders: the backdrop at the back, its layers over it, the hero's parts above 20.
 constexpr int kBackdropOrder = -100;
@@ -69,6 +77,8 @@ constexpr int kStarCount = 3;
 constexpr Vector2 kRoundButton{110.0f, 110.0f};
 constexpr Vector2 kTextButton{420.0f, 120.0f};
 constexpr Vector2 kWindowSize{1000.0f, 700.0f};
+// Centred in the part of the screen over the banner's band, so that no window lies under it.
+constexpr Vector2 kWindowOffset{0.0f, kBannerSpace.y * 0.5f};
 constexpr float kTextButtonFont = 46.0f;
 
 constexpr Color kInk = Color::Grey(0.23f);
@@ -100,11 +110,16 @@ platform::SpriteRenderer& AddBackdrop(Engine& engine) {
     Object& bg = engine.CreateObject("BG");
     platform::Transform::Of(bg);
     auto& renderer = bg.AddComponent<platform::SpriteRenderer>(
-        platform::Sprite{"backdrop/bg.svg", {kFieldWidth, 10.0f}});
+        platform::Sprite{"backdrop/bg.svg", {kFieldWidth, kFieldHeight}});
     // White over the black clear colour: its opacity reads as the field's grey.
     renderer.SetColor(Color::White().WithAlpha(GameController::gradientValue));
     renderer.SetSortingOrder(kBackdropOrder);
     return renderer;
+}
+
+void AddCamera(Engine& engine) {
+    Object& camera = engine.CreateObject("Camera");
+    camera.AddComponent<platform::CameraView>().SetShownArea(kShownField);
 }
 
 Object& AddCharacterPoint(Engine& engine) {
@@ -178,8 +193,10 @@ platform::Button& AddTextButton(Object& parent, std::string name, std::string ke
                                 Vector2 offset, GameController& controller, std::string handler) {
     platform::Button& button =
         AddButton(parent, std::move(name), std::move(art), offset, kTextButton);
-    AddText(button.gameObject(), "Text", std::move(key), kTextButtonFont, Color::White(), {},
-            kTextButton * 0.92f);
+    platform::Label& caption = AddText(button.gameObject(), "Text", std::move(key), kTextButtonFont,
+                                       Color::White(), menu_widgets::CaptionOffset(kTextButton),
+                                       menu_widgets::CaptionBox(kTextButton, 60.0f));
+    caption.gameObject().AddComponent<CaptionFit>();
     button.onClick().AddBinding(controller, std::move(handler));
     return button;
 }
@@ -207,7 +224,8 @@ Object& AddWindow(Object& canvas, std::string name, std::string titleKey) {
     // A clear cover: presses outside the panel stop here instead of reaching the HUD.
     window.AddComponent<platform::Image>().SetColor(Color::White().WithAlpha(0.001f));
     Object& panel =
-        AddImage(window, "Panel", "ui/window.svg", Color::White(), {}, kWindowSize).gameObject();
+        AddImage(window, "Panel", "ui/window.svg", Color::White(), kWindowOffset, kWindowSize)
+            .gameObject();
     AddText(panel, "Title", std::move(titleKey), 72.0f, kInk, {0.0f, 260.0f}, {900.0f, 110.0f})
         .SetBold(true);
     window.SetActive(false);
@@ -216,6 +234,7 @@ Object& AddWindow(Object& canvas, std::string name, std::string titleKey) {
 
 // A countdown label in the middle of the field; when the countdown ends its animator plays the
 // last word's pop: it swells and fades, on real time so that it runs while the game is frozen.
+// Swollen, its box still fits the narrowest window.
 platform::Label& Outlined(platform::Label& label) {
     label.SetOutline(kOutline, label.fontSize() * kOutlineShare);
     return label;
@@ -223,7 +242,7 @@ platform::Label& Outlined(platform::Label& label) {
 
 platform::Label& AddCountdown(Object& canvas, std::string name) {
     platform::Label& label = Outlined(
-        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1200.0f, 300.0f}));
+        AddLabel(canvas, std::move(name), "", 220.0f, kPaper, {0.0f, 60.0f}, {1000.0f, 300.0f}));
     label.SetBold(true);
     auto& animator = label.gameObject().AddComponent<platform::Animator>();
     platform::AnimationTrack scaleX{
@@ -391,6 +410,8 @@ void AddLoseWindow(Object& canvas, GameController& controller) {
 void AddOfferWindow(Object& canvas, GameController& controller) {
     Object& panel = AddWindow(canvas, "ADSWindow", "");
     controller.ADSWindow = panel.parent();
+    // The game stands frozen behind the offer: dimmed, as behind the win and lose windows.
+    panel.parent()->GetComponent<platform::Image>()->SetColor(kDim);
     controller.DoubleADStxt =
         &AddLabel(panel, "DoubleADStxt", "", 56.0f, kInk, {0.0f, 80.0f}, {880.0f, 300.0f});
     controller.DoubleADStxt->SetWrap(true);
@@ -457,10 +478,11 @@ void BuildGameScreen(Engine& engine) {
     AddLoadingWindow(canvas, controller);
     MoveToEnd(controller.gameObject());
 
+    AddCamera(engine);
     controller.BG = &AddBackdrop(engine);
     AddBackdropLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f, kCloudsOrder,
                      0.22f, 0.4f);
-    AddBackdropLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f, kHillsOrder, 0.16f,
+    AddBackdropLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 5.0f}, -4.5f, kHillsOrder, 0.16f,
                      1.0f);
     controller.CharacterPoint = &AddCharacterPoint(engine);
     BuildLevelContent(engine, refs);

@@ -6,6 +6,7 @@
 #include "frontend/levels_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/particle_effect.h"
@@ -37,6 +38,7 @@ constexpr Vector2 kInfinitySize{300.0f, 130.0f};
 constexpr Vector2 kBackSize{320.0f, 110.0f};
 constexpr Vector2 kTitleSize{560.0f, 120.0f};
 constexpr float kRuneTotalFont = 58.0f;
+constexpr int kWindowCanvasOrder = 1;
 
 const platform::Sprite kLevelLocked{"levels/level_locked.svg", kLevelSize};
 const platform::Sprite kLevelDone{"levels/level_done.svg", kLevelSize};
@@ -67,7 +69,9 @@ void AddWinEffect(Object& button) {
     effect.SetStartColor(Color::White());
 }
 
-// A level button: its number, the group of its three star pictures under it, and its effect.
+// A level button: its number (up and left of the middle, clear of the locked picture's lock in
+// the lower right corner even with two digits), the group of its three star pictures under it,
+// and its effect.
 void AddLevelButton(Object& canvas, int level, LevelsManager& manager) {
     platform::Button& button =
         template_parts::AddButton(canvas, "LoadLevel" + std::to_string(level), kLevelLocked.art,
@@ -75,7 +79,7 @@ void AddLevelButton(Object& canvas, int level, LevelsManager& manager) {
     button.onClick().AddBinding(manager, "OnClick_LoadLevel", platform::HandlerArg{level});
     Object& object = button.gameObject();
     platform::Label& number = AddLabel(object, "Number", std::to_string(level + 1), 80.0f,
-                                       Color::White(), {-8.0f, 10.0f}, {150.0f, 110.0f});
+                                       Color::White(), {-10.0f, 14.0f}, {150.0f, 110.0f});
     number.SetBold(true);
     number.SetRaycastTarget(false);
 
@@ -136,8 +140,12 @@ void BuildLevelsScreen(platform::Engine& engine) {
         AddLevelButton(canvas, level, manager);
     }
     AddBottomBar(canvas, manager);
-    menu_widgets::AddOfferWindow(canvas, manager, {menu_widgets::kTopRight, {-95.0f, -90.0f}});
-    manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
+    // The windows have a canvas of their own over the map's: a canvas draws its effects after
+    // its pictures, and a won level's burst must stay under an open window.
+    Object& windows = engine.CreateObject("WindowCanvas");
+    windows.AddComponent<platform::Canvas>().SetSortingOrder(kWindowCanvasOrder);
+    menu_widgets::AddOfferWindow(windows, manager, {menu_widgets::kTopRight, {-95.0f, -90.0f}});
+    manager.LoadingWindow = menu_widgets::AddLoadingWindow(windows);
     // The first screen's ad manager lives on and keeps the click count; one is made here only
     // when the game starts on the map.
     if (engine.FindObjectOfType<ADS>() == nullptr) {

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/audio_source.h"
+#include "scenes/caption_fit.h"
 
 namespace menu_widgets {
 
@@ -68,7 +69,7 @@ Object& BeginMenuScreen(platform::Engine& engine) {
                                   kFieldWidth, kBackdropOrder, Color::Grey(kFieldGrey));
     template_parts::AddTiledLayer(engine, "Clouds", "backdrop/clouds.svg", {10.0f, 2.0f}, 3.2f,
                                   kFieldWidth, kCloudsOrder, Color::White().WithAlpha(0.22f));
-    template_parts::AddTiledLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 3.0f}, -3.5f,
+    template_parts::AddTiledLayer(engine, "Hills", "backdrop/hills.svg", {8.0f, 5.0f}, -4.5f,
                                   kFieldWidth, kHillsOrder, Color::White().WithAlpha(0.16f));
     AddSoundManager(engine);
     Object& canvas = engine.CreateObject("Canvas");
@@ -85,6 +86,14 @@ platform::Label& AddText(Object& parent, std::string name, std::string key, floa
     return label;
 }
 
+Vector2 CaptionBox(Vector2 button, float sides) {
+    return {button.x - sides, button.y * (1.0f - kCaptionTop - kCaptionBottom)};
+}
+
+Vector2 CaptionOffset(Vector2 button) {
+    return {0.0f, button.y * (kCaptionBottom - kCaptionTop) * 0.5f};
+}
+
 platform::Button& AddMenuButton(Object& parent, std::string name, std::string textKey, Spot spot,
                                 platform::Component& owner, std::string handler, ButtonLook look,
                                 Vector2 size) {
@@ -92,8 +101,10 @@ platform::Button& AddMenuButton(Object& parent, std::string name, std::string te
     platform::Button& button = AddButton(parent, std::move(name), art, {}, size);
     Place(button.gameObject(), spot.anchor, spot.offset, size);
     const float font = kCaptionFont * size.y / kTextButton.y;
-    AddText(button.gameObject(), "Text", std::move(textKey), font, Color::White(), {},
-            {size.x - size.y * 0.5f, size.y * 0.9f});
+    platform::Label& caption =
+        AddText(button.gameObject(), "Text", std::move(textKey), font, Color::White(),
+                CaptionOffset(size), CaptionBox(size, size.y * 0.5f));
+    caption.gameObject().AddComponent<CaptionFit>();
     button.onClick().AddBinding(owner, std::move(handler));
     return button;
 }

@@ -22,6 +22,13 @@ namespace menu_widgets {
 inline constexpr platform::Color kInk = platform::Color::Grey(0.23f);
 inline constexpr platform::Color kPaper = platform::Color::Grey(0.96f);
 inline constexpr platform::Vector2 kTextButton{460.0f, 130.0f};
+// A caption keeps to a button's face under its highlight band (the art's top 27 %) and off its
+// bottom edge; one that needs two lines there is drawn smaller (CaptionFit).
+inline constexpr float kCaptionTop = 0.28f;
+inline constexpr float kCaptionBottom = 0.08f;
+// The caption's box on a button `button` large, `sides` narrower than it, and its offset.
+platform::Vector2 CaptionBox(platform::Vector2 button, float sides);
+platform::Vector2 CaptionOffset(platform::Vector2 button);
 inline constexpr platform::Vector2 kRoundButton{130.0f, 130.0f};
 
 // Anchor points of the canvas (1920×1080 reference; wider or 4:3 windows move the edges).

@@ -16,6 +16,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/toggle.h"
 #include "privacy/personolized_ads_check.h"
+#include "privacy/privacy_localizator.h"
 #include "privacy/privacy_localized_text.h"
 #include "privacy/privacy_policy_apply_window.h"
 #include "privacy/privacy_policy_look_window.h"
@@ -41,8 +42,9 @@ using template_parts::Stretch;
 // Over the screen's canvas and the cross-promotion icon's, under the ad networks' layers.
 constexpr int kSortingOrder = 1000;
 
-// Both windows fit the 1662 × 935 canvas units the tightest windows (4:3, 21:9) leave.
-constexpr Vector2 kPanel{1460.0f, 880.0f};
+// Both windows fit the 1662 × 931 canvas units the tightest windows (4:3, 21:9) leave, with a
+// margin of 4 % of the height.
+constexpr Vector2 kPanel{1460.0f, 850.0f};
 constexpr Vector2 kWarningPanel{1120.0f, 600.0f};
 constexpr Vector2 kActionButton{540.0f, 120.0f};
 constexpr Vector2 kTickBox{96.0f, 96.0f};
@@ -55,7 +57,7 @@ constexpr float kRowTextRight = 630.0f;
 constexpr Vector2 kRowText{kRowTextRight - kRowTextLeft, 110.0f};
 constexpr float kRowTextX = (kRowTextLeft + kRowTextRight) * 0.5f;
 constexpr float kBoxX = -620.0f;
-constexpr float kActionsY = -355.0f;
+constexpr float kActionsY = -340.0f;
 constexpr float kTitleFont = 54.0f;
 constexpr float kLineFont = 38.0f;
 constexpr float kPolicyFont = 31.0f;
@@ -64,6 +66,36 @@ constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kSheet = Color::Grey(0.91f);
 constexpr Color kLink{0.23f, 0.23f, 0.23f, 0.07f};
 constexpr float kBorder = 10.0f;
+
+// Arabic and Hebrew read from the right: their windows are the mirror of the others, tick boxes
+// and icons at the right, texts aligned right, the buttons in mirrored order. The language is
+// the one the windows' labels will show, chosen here as they would choose it.
+struct Side {
+    bool rightToLeft = false;
+
+    static Side OfWindows() {
+        return {PrivacyLocalizator::IsRightToLeft(PrivacyLocalizator::ChosenLanguage())};
+    }
+    // A horizontal offset as laid out for left-to-right reading, on this side.
+    float X(float x) const { return rightToLeft ? -x : x; }
+    Vector2 At(Vector2 offset) const { return {X(offset.x), offset.y}; }
+    // The alignment of a text that starts at the reading side.
+    platform::TextAnchor Start(platform::TextAnchor leftToRight) const {
+        if (!rightToLeft) {
+            return leftToRight;
+        }
+        switch (leftToRight) {
+            case platform::TextAnchor::UpperLeft:
+                return platform::TextAnchor::UpperRight;
+            case platform::TextAnchor::MiddleLeft:
+                return platform::TextAnchor::MiddleRight;
+            case platform::TextAnchor::LowerLeft:
+                return platform::TextAnchor::LowerRight;
+            default:
+                return leftToRight;
+        }
+    }
+};
 
 // A panel of plain colour inside a border of ink. Plain rectangles cost nothing to prepare, so
 // the window's first frame does not wait for large pictures to be drawn.
@@ -96,16 +128,19 @@ Object& AddCover(Object& parent, std::string name) {
 // A captioned button with an icon before the caption, so that it says what it does even in a
 // language that has no text for it.
 platform::Button& AddActionButton(Object& parent, std::string name, std::string key,
-                                  std::string icon, Vector2 offset, menu_widgets::ButtonLook look) {
+                                  std::string icon, Vector2 offset, menu_widgets::ButtonLook look,
+                                  Side side) {
     const char* art =
         look == menu_widgets::ButtonLook::Accent ? "ui/button_accent.svg" : "ui/button.svg";
-    platform::Button& button = AddButton(parent, std::move(name), art, offset, kActionButton);
+    platform::Button& button =
+        AddButton(parent, std::move(name), art, side.At(offset), kActionButton);
     Object& object = button.gameObject();
     if (!icon.empty()) {
-        AddImage(object, "Icon", std::move(icon), Color::White(), {-200.0f, 0.0f}, {56.0f, 56.0f})
+        AddImage(object, "Icon", std::move(icon), Color::White(), side.At({-200.0f, 0.0f}),
+                 {56.0f, 56.0f})
             .SetRaycastTarget(false);
     }
-    const float textX = icon.empty() ? 0.0f : 30.0f;
+    const float textX = icon.empty() ? 0.0f : side.X(30.0f);
     AddPrivacyText(object, "Text", std::move(key), kCaptionFont, Color::White(), {textX, 0.0f},
                    {kActionButton.x - 160.0f, kActionButton.y * 0.9f});
     return button;
@@ -132,7 +167,7 @@ platform::Toggle& AddTickBox(Object& parent, std::string name, Vector2 offset,
 
 // The policy text, from the packaged asset, in a scroll view `size` large.
 Object& AddPolicyView(platform::Engine& engine, Object& parent, std::string name, Vector2 offset,
-                      Vector2 size) {
+                      Vector2 size, Side side) {
     platform::Image& sheet = AddPanelImage(parent, std::move(name), offset, size, kSheet, 3.0f);
     Object& view = sheet.gameObject();
     view.AddComponent<platform::RectMask>();
@@ -151,6 +186,7 @@ Object& AddPolicyView(platform::Engine& engine, Object& parent, std::string name
     Stretch(textObject);
     auto& text = textObject.AddComponent<platform::Label>();
     text.SetFontSize(kPolicyFont);
+    text.SetAlignment(side.Start(platform::TextAnchor::UpperLeft));
     text.SetColor(kInk);
     text.SetRaycastTarget(false);
     // First the text, then the height it needs.
@@ -167,7 +203,7 @@ Object& AddPolicyView(platform::Engine& engine, Object& parent, std::string name
 // "PrivacyPolicy.Denied.Window" over `parent`, with its confirm (`prefix`Confirm, bound to
 // `confirm` of `owner`) and back (`prefix`Back) buttons.
 Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Component& owner,
-                         std::string confirm) {
+                         std::string confirm, Side side) {
     Object& warning = AddCover(parent, prefix + "Warning");
     Object& panel =
         AddPanelImage(warning, "Panel", {}, kWarningPanel, kPaper, kBorder).gameObject();
@@ -178,11 +214,11 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
                    {0.0f, 10.0f}, {980.0f, 220.0f});
     platform::Button& yes =
         AddActionButton(panel, prefix + "Confirm", "PrivacyPolicy.Decline", "privacy/cross.svg",
-                        {-270.0f, -190.0f}, menu_widgets::ButtonLook::Plain);
+                        {-270.0f, -190.0f}, menu_widgets::ButtonLook::Plain, side);
     yes.onClick().AddBinding(owner, std::move(confirm));
     // No text says "back": the arrow does, the same in every language.
-    platform::Button& back =
-        AddButton(panel, prefix + "Back", "ui/button_accent.svg", {270.0f, -190.0f}, kActionButton);
+    platform::Button& back = AddButton(panel, prefix + "Back", "ui/button_accent.svg",
+                                       side.At({270.0f, -190.0f}), kActionButton);
     AddImage(back.gameObject(), "Icon", "privacy/back.svg", Color::White(), {}, {72.0f, 72.0f})
         .SetRaycastTarget(false);
     OpensObject(back, warning, false);
@@ -192,7 +228,7 @@ Object& AddDeniedWarning(Object& parent, const std::string& prefix, platform::Co
 Object& AddPanel(Object& window) {
     Object& panel = AddPanelImage(window, "Window", {}, kPanel, kPaper, kBorder).gameObject();
     // One line across the panel: the longest translations just fit it.
-    AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 370.0f},
+    AddPrivacyText(panel, "Title", "PrivacyPolicy.PolicyButton", kTitleFont, kInk, {0.0f, 355.0f},
                    {1200.0f, 90.0f})
         .SetBold(true);
     return panel;
@@ -206,22 +242,24 @@ Object& AddGroup(Object& panel, std::string name) {
 }
 
 // The consent window; returns the button of its policy line.
-platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
+platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas, Side side) {
     Object& window = AddCover(canvas, "PrivacyWindow");
     auto& consent = window.AddComponent<PrivacyPolicyApplyWindow>();
     Object& panel = AddPanel(window);
     consent.Window = RectTransform::Of(panel);
 
-    consent.Policy = AddPolicyView(engine, panel, "Policy", {0.0f, 150.0f}, {1320.0f, 330.0f});
+    consent.Policy =
+        AddPolicyView(engine, panel, "Policy", {0.0f, 140.0f}, {1320.0f, 320.0f}, side);
 
-    platform::Button& line = AddButton(panel, "PolicyEnterTextButton", "", {kLineX, -80.0f}, kLine);
+    platform::Button& line =
+        AddButton(panel, "PolicyEnterTextButton", "", side.At({kLineX, -80.0f}), kLine);
     line.gameObject().GetComponent<platform::Image>()->SetColor(kLink);
-    AddImage(line.gameObject(), "Icon", "privacy/shield.svg", kInk, {kRowIconX - kLineX, 0.0f},
-             {42.0f, 48.0f})
+    AddImage(line.gameObject(), "Icon", "privacy/shield.svg", kInk,
+             side.At({kRowIconX - kLineX, 0.0f}), {42.0f, 48.0f})
         .SetRaycastTarget(false);
     platform::Label& lineText = AddLabel(line.gameObject(), "PolicyEnterText", "", kLineFont, kInk,
-                                         {kRowTextX - kLineX, 0.0f}, kRowText);
-    lineText.SetAlignment(platform::TextAnchor::MiddleLeft);
+                                         side.At({kRowTextX - kLineX, 0.0f}), kRowText);
+    lineText.SetAlignment(side.Start(platform::TextAnchor::MiddleLeft));
     consent.PolicyEnterText = lineText;
     consent.PolicyEnterTextButton = line;
 
@@ -230,49 +268,52 @@ platform::Button& AddConsentWindow(platform::Engine& engine, Object& canvas) {
 
     platform::Image* policyTick = nullptr;
     platform::Toggle& policyToggle =
-        AddTickBox(applyPanel, "PolicyToggle", {kBoxX, -80.0f}, policyTick);
+        AddTickBox(applyPanel, "PolicyToggle", side.At({kBoxX, -80.0f}), policyTick);
     policyToggle.SetGraphic(policyTick);
+    policyToggle.SetCaption(&lineText);
     policyToggle.onValueChanged().AddBinding(consent, "CheckBoxChanged");
 
     platform::Image* adsTick = nullptr;
     platform::Toggle& adsToggle =
-        AddTickBox(applyPanel, "PersonolizedAdsCheck", {kBoxX, -210.0f}, adsTick);
+        AddTickBox(applyPanel, "PersonolizedAdsCheck", side.At({kBoxX, -210.0f}), adsTick);
     auto& ads = adsToggle.gameObject().AddComponent<PersonolizedAdsCheck>();
     ads.CheckBoxTog = adsToggle;
     ads.CheckBox = *adsTick;
     adsToggle.onValueChanged().AddBinding(ads, "Change");
     // The badge says what the box is about in the languages that have no words for it.
-    AddImage(applyPanel, "AdsBadge", "privacy/ad_badge.svg", Color::White(), {kRowIconX, -210.0f},
-             {80.0f, 48.0f})
+    AddImage(applyPanel, "AdsBadge", "privacy/ad_badge.svg", Color::White(),
+             side.At({kRowIconX, -210.0f}), {80.0f, 48.0f})
         .SetRaycastTarget(false);
-    AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
-                   {kRowTextX, -210.0f}, kRowText)
-        .SetAlignment(platform::TextAnchor::MiddleLeft);
+    platform::Label& adsText =
+        AddPrivacyText(applyPanel, "PersonalAdsText", "PrivacyPolicy.PersonalAds", kLineFont, kInk,
+                       side.At({kRowTextX, -210.0f}), kRowText);
+    adsText.SetAlignment(side.Start(platform::TextAnchor::MiddleLeft));
+    adsToggle.SetCaption(&adsText);
 
     platform::Button& accept =
         AddActionButton(applyPanel, "ApplyButton", "PrivacyPolicy.Apply", "privacy/tick_white.svg",
-                        {300.0f, kActionsY}, menu_widgets::ButtonLook::Accent);
+                        {300.0f, kActionsY}, menu_widgets::ButtonLook::Accent, side);
     accept.onClick().AddBinding(consent, "ApplyPolicy");
     consent.ApplyButton = accept;
     platform::Button& decline =
         AddActionButton(applyPanel, "Decline", "PrivacyPolicy.Decline", "privacy/cross.svg",
-                        {-300.0f, kActionsY}, menu_widgets::ButtonLook::Plain);
+                        {-300.0f, kActionsY}, menu_widgets::ButtonLook::Plain, side);
 
     Object& check = AddGroup(panel, "Check");
     consent.Check = check;
     platform::Button& retry =
         AddActionButton(check, "CheckConnection", "PrivacyPolicy.CheckConnection", "",
-                        {0.0f, kActionsY}, menu_widgets::ButtonLook::Plain);
+                        {0.0f, kActionsY}, menu_widgets::ButtonLook::Plain, side);
     retry.onClick().AddBinding(consent, "CheckConnection");
 
-    OpensObject(decline, AddDeniedWarning(window, "Decline", consent, "CancelPolicy"), true);
+    OpensObject(decline, AddDeniedWarning(window, "Decline", consent, "CancelPolicy", side), true);
 
     Object& control = canvas.CreateChild("PrivacyWindowControl");
     control.AddComponent<PrivacyWindowControl>().PrivacyWindow = window;
     return line;
 }
 
-Object& AddPolicyLookWindow(platform::Engine& engine, Object& canvas) {
+Object& AddPolicyLookWindow(platform::Engine& engine, Object& canvas, Side side) {
     Object& window = AddCover(canvas, "PolicyLookWindow");
     auto& look = window.AddComponent<PrivacyPolicyLookWindow>();
     look.AppBehaviourAfterDenied = PrivacyPolicyLookWindow::AppBehaviour::Reload;
@@ -283,20 +324,20 @@ Object& AddPolicyLookWindow(platform::Engine& engine, Object& canvas) {
     look.PolicyEnterText = loading;
     platform::Button& retry = AddActionButton(loading.gameObject(), "PolicyCheckConnection",
                                               "PrivacyPolicy.CheckConnection", "", {0.0f, -180.0f},
-                                              menu_widgets::ButtonLook::Plain);
+                                              menu_widgets::ButtonLook::Plain, side);
     retry.onClick().AddBinding(look, "CheckConnection");
 
     look.PolicyContainer =
-        AddPolicyView(engine, panel, "PolicyContainer", {0.0f, 30.0f}, {1320.0f, 560.0f});
+        AddPolicyView(engine, panel, "PolicyContainer", {0.0f, 25.0f}, {1320.0f, 550.0f}, side);
 
     platform::Button& withdraw =
         AddActionButton(panel, "Withdraw", "PrivacyPolicy.Decline", "privacy/cross.svg",
-                        {0.0f, kActionsY}, menu_widgets::ButtonLook::Plain);
-    platform::Button& close =
-        AddButton(panel, "ClosePolicy", "menu/close.svg", {650.0f, 360.0f}, {110.0f, 110.0f});
+                        {0.0f, kActionsY}, menu_widgets::ButtonLook::Plain, side);
+    platform::Button& close = AddButton(panel, "ClosePolicy", "menu/close.svg",
+                                        side.At({650.0f, 345.0f}), {110.0f, 110.0f});
     OpensObject(close, window, false);
 
-    OpensObject(withdraw, AddDeniedWarning(window, "Withdraw", look, "DeniedPolicy"), true);
+    OpensObject(withdraw, AddDeniedWarning(window, "Withdraw", look, "DeniedPolicy", side), true);
     return window;
 }
 
@@ -305,9 +346,10 @@ Object& AddPolicyLookWindow(platform::Engine& engine, Object& canvas) {
 Object& AddPrivacyWindows(platform::Engine& engine) {
     Object& canvas = engine.CreateObject("PrivacyCanvas");
     canvas.AddComponent<platform::Canvas>().SetSortingOrder(kSortingOrder);
-    platform::Button& policyLine = AddConsentWindow(engine, canvas);
+    const Side side = Side::OfWindows();
+    platform::Button& policyLine = AddConsentWindow(engine, canvas, side);
     // After the consent window, so that it opens over it too.
-    Object& lookWindow = AddPolicyLookWindow(engine, canvas);
+    Object& lookWindow = AddPolicyLookWindow(engine, canvas, side);
     // Before a decision there is nothing to withdraw: the policy is only read from there.
     OpensPolicyView(policyLine, lookWindow, false);
     return lookWindow;

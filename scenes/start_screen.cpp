@@ -16,6 +16,7 @@
 #include "platform/world/transform.h"
 #include "play/sound_slider.h"
 #include "privacy/privacy_localized_text.h"
+#include "scenes/caption_fit.h"
 #include "scenes/hero_templates.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/privacy_windows.h"
@@ -184,17 +185,18 @@ void AddPromotedGame(Object& canvas) {
 
 // Bottom left, under the hero: reopens the policy, with the way to withdraw consent.
 void AddPrivacyPolicyButton(Object& canvas, Object& policyLookWindow) {
-    // Wide enough for the longest word of the translations, two lines high.
+    // Wide enough for the longest word of the translations; two lines are drawn smaller.
     constexpr Vector2 size{540.0f, 100.0f};
     platform::Button& button = AddButton(canvas, "PrivacyPolicyButton", "ui/button.svg", {}, size);
     Place(button.gameObject(), kBottomLeft, {310.0f, 70.0f}, size);
     AddImage(button.gameObject(), "Icon", "privacy/shield.svg", Color::White(), {-215.0f, 0.0f},
              {42.0f, 48.0f})
         .SetRaycastTarget(false);
-    platform::Label& text =
-        AddLabel(button.gameObject(), "Text", "Privacy Policy", 30.0f, Color::White(),
-                 {30.0f, 0.0f}, {size.x - 130.0f, size.y * 0.9f});
+    platform::Label& text = AddLabel(button.gameObject(), "Text", "Privacy Policy", 30.0f,
+                                     Color::White(), {30.0f, menu_widgets::CaptionOffset(size).y},
+                                     menu_widgets::CaptionBox(size, 130.0f));
     text.gameObject().AddComponent<PrivacyLocalizedText>().key = "PrivacyPolicy.PolicyButton";
+    text.gameObject().AddComponent<CaptionFit>();
     privacy_windows::OpensPolicyView(button, policyLookWindow, true);
 }
 

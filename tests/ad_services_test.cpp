@@ -444,12 +444,15 @@ TEST_F(RewardedVideoTest, AVideoWatchedToTheEndFinishesOnTheRealClock) {
     engine.clock().SetTimeScale(0.0f);
     service.Show("rewardedVideo", Record());
     EXPECT_EQ(service.lastPlacement(), "rewardedVideo");
-    EXPECT_TRUE(Visible("AdSkip"));
+    EXPECT_FALSE(Visible("AdSkip")) << "the countdown runs before the way out appears";
     EXPECT_EQ(Text("AdCountdown"), "5");
     EXPECT_FALSE(service.IsReady()) << "one video at a time";
     RunFor(2.25);
     EXPECT_EQ(Text("AdCountdown"), "3");
-    RunFor(2.625);
+    EXPECT_FALSE(Visible("AdSkip"));
+    RunFor(0.75);
+    EXPECT_TRUE(Visible("AdSkip")) << "three seconds in";
+    RunFor(1.875);
     EXPECT_TRUE(results.empty());
     RunFor(0.125);
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Finished}));
@@ -462,7 +465,7 @@ TEST_F(RewardedVideoTest, AVideoWatchedToTheEndFinishesOnTheRealClock) {
 TEST_F(RewardedVideoTest, TheSkipButtonEndsItAsSkipped) {
     Ready();
     service.Show("rewardedVideo", Record());
-    RunFor(1.0);
+    RunFor(3.0);
     Press("AdSkip");
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped}));
     EXPECT_FALSE(Visible("AdVideo"));

@@ -422,7 +422,7 @@ TEST_F(AdsTest, AVideosResultCallsTheActiveScreensController) {
 TEST_F(AdsTest, AWatchedHouseVideoPaysOnItsScreen) {
     Enter("Levels");
     ads().ShowVideoAds();
-    EXPECT_NE(engine.Find("AdSkip"), nullptr);
+    EXPECT_NE(engine.Find("AdVideo"), nullptr);
     EXPECT_EQ(engine.Module<platform::RewardedVideoService>().lastPlacement(), "rewardedVideo");
     engine.clock().SetTimeScale(0.0f);
     Frames(40);

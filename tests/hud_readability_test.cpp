@@ -113,8 +113,9 @@ TEST_F(HudReadabilityTest, TextsAndIconsReadOverEveryGrey) {
     ASSERT_NE(controller, nullptr);
     controller->SoulRuneCount->SetText("128");
     controller->AvoidEnemyCountDebug->SetText("17");
-    const char* const parts[] = {"SoulRuneCount", "AvoidEnemyCountDebug", "RuneIcon", "Star0",
-                                 "Star2"};
+    // The grey bar's handle too: it moves over the track's every grey with the value.
+    const char* const parts[] = {
+        "SoulRuneCount", "AvoidEnemyCountDebug", "RuneIcon", "Star0", "Star2", "Handle"};
     for (int step = 0; step <= 20; ++step) {
         const float grey = static_cast<float>(step) / 20.0f;
         controller->GradientScrollbar->SetValue(grey);

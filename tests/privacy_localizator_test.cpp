@@ -2,7 +2,11 @@
 // every language holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -13,6 +17,14 @@
 namespace {
 
 using namespace privacy_texts;
+
+// A packaged policy file's text, "" when it is missing.
+std::string ReadPolicy(const std::string& name) {
+    std::ifstream in(std::string(GREYHIDE_CONTENT_DIR) + "/privacy/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class PrivacyLocalizatorTest : public ::testing::Test {
 protected:
@@ -167,37 +179,46 @@ TEST_F(PrivacyLocalizatorTest, EnglishAndRussianTextsMatchWordForWord) {
     }
 }
 
-TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsItsKeysAndNoOthers) {
+// A consent choice a player cannot read is no choice: every caption of the windows exists in
+// every language, and none is a copy of the English one but where the words are the same.
+TEST_F(PrivacyLocalizatorTest, EveryLanguageHoldsEveryKey) {
     for (const Language language : AllLanguages()) {
         const std::string name(PrivacyLocalizator::LanguageName(language));
         SCOPED_TRACE(name);
         const std::size_t start = LogSize();
-        for (const char* key : kSixKeys) {
-            EXPECT_FALSE(PrivacyLocalizator::GetTextValueForLanguage(key, language).empty()) << key;
-        }
-        EXPECT_EQ(LogSize(), start);
-        for (const char* key : kDeclineKeys) {
-            const std::size_t before = LogSize();
+        for (const char* key : kKeys) {
             const std::string& text = PrivacyLocalizator::GetTextValueForLanguage(key, language);
-            if (HasNineKeys(language)) {
-                EXPECT_FALSE(text.empty()) << key;
-                EXPECT_EQ(LogSize(), before) << key;
-            } else {
-                EXPECT_EQ(text, "") << key;
-                EXPECT_EQ(LogSize(), before + 1) << key;
+            EXPECT_FALSE(text.empty()) << key;
+            const bool sameWord =
+                std::string_view(key) == "PrivacyPolicy.Apply" && language == Language::Romanian;
+            if (language != Language::English && !sameWord) {
+                EXPECT_NE(text, PrivacyLocalizator::GetTextValueForLanguage(key, Language::English))
+                    << key;
             }
         }
+        EXPECT_EQ(LogSize(), start);
     }
+}
+
+TEST_F(PrivacyLocalizatorTest, AKeyALanguageLacksShowsTheEnglishTextAndLogs) {
+    // A value outside the table stands for a language whose table lacks every key.
+    const auto unknown = static_cast<Language>(99);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Decline", unknown),
+              "Decline");
+    ASSERT_EQ(LogSize(), 1u);
+    EXPECT_NE(engine_.log().lines().back().find("PrivacyPolicy.Decline"), std::string::npos);
+    EXPECT_EQ(PrivacyLocalizator::GetTextValueForLanguage("PrivacyPolicy.Nothing", unknown), "");
+    EXPECT_EQ(LogSize(), 2u);
 }
 
 TEST_F(PrivacyLocalizatorTest, AMissingKeyLogsTheKeyTheLanguageAndTheCallerEachTime) {
     engine_.device().SetLanguage("ko_KR");
     for (int ask = 1; ask <= 2; ++ask) {
         const int callLine = __LINE__ + 1;
-        EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Decline"), "");
+        EXPECT_EQ(PrivacyLocalizator::GetTextValue("PrivacyPolicy.Nothing"), "");
         ASSERT_EQ(LogSize(), static_cast<std::size_t>(ask));
         const std::string& line = engine_.log().lines().back();
-        EXPECT_NE(line.find("PrivacyPolicy.Decline"), std::string::npos) << line;
+        EXPECT_NE(line.find("PrivacyPolicy.Nothing"), std::string::npos) << line;
         EXPECT_NE(line.find("Korean"), std::string::npos) << line;
         // The caller: its function, and the file and line of the call.
         EXPECT_NE(line.find("TestBody"), std::string::npos) << line;
@@ -229,6 +250,45 @@ TEST_F(PrivacyLocalizatorTest, ThePolicyLineMarksTheWordsOfThePolicyButRussian) 
         EXPECT_GT(close, open + 6) << "some words are marked";
         EXPECT_EQ(line.find("<i><b>", open + 1), std::string::npos) << "once";
         EXPECT_EQ(line.find('<', close + 8), std::string::npos) << "no other tag";
+    }
+}
+
+// Each language's policy beside the English one: the same sections and the facts a reader
+// checks (the game's key, its maker, the age, the button that leads to the maker), and the
+// captions it names as the windows show them in that language.
+TEST_F(PrivacyLocalizatorTest, EveryLanguageHasItsPolicyWithTheSameSectionsAndFacts) {
+    const std::string english = ReadPolicy("policy.txt");
+    ASSERT_FALSE(english.empty());
+    const auto count = [](const std::string& text, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    std::vector<std::string> codes;
+    for (const Language language : AllLanguages()) {
+        const std::string code(PrivacyLocalizator::LanguageCode(language));
+        SCOPED_TRACE(code);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0) << "codes differ";
+        codes.push_back(code);
+        if (language == Language::English) {
+            continue;
+        }
+        const std::string policy = ReadPolicy("policy." + code + ".txt");
+        ASSERT_FALSE(policy.empty());
+        EXPECT_NE(policy, english);
+        EXPECT_EQ(count(policy, "<b>"), count(english, "<b>"));
+        EXPECT_EQ(count(policy, "</b>"), count(english, "</b>"));
+        EXPECT_EQ(count(policy, "\n\n"), count(english, "\n\n"));
+        for (const char* fact : {"greyhide", "Greyhide", "Pomvex", "13", "more"}) {
+            EXPECT_NE(policy.find(fact), std::string::npos) << fact;
+        }
+        for (const char* key : {"PrivacyPolicy.PolicyButton", "PrivacyPolicy.PersonalAds"}) {
+            const std::string& caption = PrivacyLocalizator::GetTextValueForLanguage(key, language);
+            EXPECT_NE(policy.find(caption), std::string::npos) << key << " " << caption;
+        }
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(PrivacyLocalizedTextTest, CreationShowsTheTextOfTheDeviceLanguage) {
         {"de", "PrivacyPolicy.PolicyButton", true, "DATENSCHUTZERKLÄRUNG"},
         {"ja", "PrivacyPolicy.Apply", true, "同意する"},
         {"ar", "PrivacyPolicy.Apply", true, "قبول"},
-        {"ko", "PrivacyPolicy.Decline", false, ""},
+        {"ko", "PrivacyPolicy.Decline", false, "거부"},
+        {"ar", "PrivacyPolicy.Decline", true, "رفض"},
+        {"he", "PrivacyPolicy.PersonalAds", false, "אפשר מודעות מותאמות אישית"},
         {"en", "", true, "authored"},
     };
     for (const Case& c : cases) {

@@ -35,16 +35,11 @@ using Language = PrivacyLocalizator::Language;
 constexpr int kWidth = 960;
 constexpr int kHeight = 720;
 
-// The texts a language has, without asking for the keys it lacks.
+// Every text of a language.
 std::vector<std::string> TextsOf(Language language) {
     std::vector<std::string> texts;
-    for (const char* key : privacy_texts::kSixKeys) {
+    for (const char* key : privacy_texts::kKeys) {
         texts.push_back(PrivacyLocalizator::GetTextValueForLanguage(key, language));
-    }
-    if (privacy_texts::HasNineKeys(language)) {
-        for (const char* key : privacy_texts::kDeclineKeys) {
-            texts.push_back(PrivacyLocalizator::GetTextValueForLanguage(key, language));
-        }
     }
     return texts;
 }

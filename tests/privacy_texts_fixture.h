@@ -10,36 +10,18 @@ namespace privacy_texts {
 
 using Language = PrivacyLocalizator::Language;
 
-// Every language holds these.
-constexpr std::array<const char*, 6> kSixKeys = {
+// Every language holds all nine.
+constexpr std::array<const char*, 9> kKeys = {
     "PrivacyPolicy.Loading",
     "PrivacyPolicy.PolicyText",
     "PrivacyPolicy.LostIntenetConnection",
     "PrivacyPolicy.PolicyButton",
     "PrivacyPolicy.CheckConnection",
     "PrivacyPolicy.Apply",
-};
-// Only the languages of HasNineKeys hold these.
-constexpr std::array<const char*, 3> kDeclineKeys = {
     "PrivacyPolicy.PersonalAds",
     "PrivacyPolicy.Denied.Window",
     "PrivacyPolicy.Decline",
 };
-
-inline bool HasNineKeys(Language language) {
-    switch (language) {
-        case Language::English:
-        case Language::Russian:
-        case Language::Spanish:
-        case Language::Italian:
-        case Language::Germany:
-        case Language::Portuguese:
-        case Language::French:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The values run from 0 to 31 with none left out.
 inline std::vector<Language> AllLanguages() {

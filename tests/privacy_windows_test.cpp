@@ -339,6 +339,56 @@ TEST_F(ConsentGateTest, AMissingPolicyTextKeepsTheAuthoredOneAndSaysSo) {
     EXPECT_EQ(LogCount("Policy text 'privacy/none.txt' is missing or not text"), 1);
 }
 
+// The policy comes in the language of the privacy texts, from the file beside the configured
+// one that carries the language's code; a language without one reads the configured file.
+TEST_F(ConsentGateTest, ThePolicyIsReadInTheLanguageOfTheWindow) {
+    using Language = PrivacyLocalizator::Language;
+    struct Case {
+        Language language;
+        std::string textPath;
+        std::string expectedFile;
+    };
+    const Case cases[] = {
+        {Language::English, "privacy/policy.txt", "privacy/policy.txt"},
+        {Language::Russian, "privacy/policy.txt", "privacy/policy.ru.txt"},
+        {Language::Japan, "privacy/policy.txt", "privacy/policy.ja.txt"},
+        {Language::Arabic, "privacy/policy.txt", "privacy/policy.ar.txt"},
+        {Language::ChineseTraditional, "privacy/policy.txt", "privacy/policy.zh-Hant.txt"},
+        {Language::Horvatski, "privacy/policy.txt", "privacy/policy.hr.txt"},
+        // No Russian file beside this one: the configured file is read.
+        {Language::Russian, "config/settings.json", "config/settings.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedFile);
+        PrivacyLocalizator::activeLanguage = c.language;
+        Enter({.textPath = c.textPath});
+        Frames(1);
+        const std::optional<std::string> expected = engine.assets().ReadText(c.expectedFile);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(Named("Policy").GetComponent<platform::Label>()->text(), *expected);
+    }
+    for (const std::string& line : engine.log().lines()) {
+        EXPECT_EQ(line.find("Policy text"), std::string::npos) << line;
+    }
+}
+
+TEST(SetPolicyTextPathTest, TheLanguagesCodeGoesBeforeTheExtension) {
+    struct Case {
+        const char* path;
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"privacy/policy.txt", "ar", "privacy/policy.ar.txt"},
+        {"policy.txt", "zh-Hans", "policy.zh-Hans.txt"},
+        {"privacy/policy", "ja", "privacy/policy.ja"},
+        {"texts.v2/policy", "ru", "texts.v2/policy.ru"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetPolicyText::PathForLanguage(c.path, c.code), c.expected) << c.path;
+    }
+}
+
 TEST_F(ConsentGateTest, TheWindowIsResizedOnlyWhenScalingIsOn) {
     for (const bool scaling : {false, true}) {
         SCOPED_TRACE(scaling);

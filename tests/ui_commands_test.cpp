@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/automation/script_runner.h"
 #include "platform/automation/ui_commands.h"
 #include "platform/core/engine.h"
@@ -13,9 +15,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/drag_events.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 #include "tests/test_engine.h"
 
 namespace {
@@ -124,6 +128,50 @@ protected:
 TEST_F(UiCommandsTest, PressReachesTheControlsHandlers) {
     ASSERT_TRUE(Run("press Play\npress CloseWindow\n").ok);
     EXPECT_THAT(menu().presses, ElementsAre("Play", "CloseWindow"));
+}
+
+// What a player reads on a control comes back as its caption, and a path names the object
+// under another one, so that a name standing in several windows can be told apart.
+TEST_F(UiCommandsTest, InspectReportsCaptionsAndTakesPaths) {
+    Object& play = *engine_.Find("Play");
+    play.CreateChild("Text").AddComponent<Label>("PLAY");
+    Object& window = *engine_.Find("Window");
+    Object& row = Place(window, "Row", {100, 700, 600, 100});
+    Toggle& tick = Place(row, "Tick", {100, 700, 100, 100}).AddComponent<Toggle>();
+    Label& words = window.CreateChild("Words").AddComponent<Label>("Allow ads");
+    tick.SetCaption(&words);
+    // A second "Row" elsewhere, hidden: the path on screen wins over it.
+    Object& hidden = Place(*engine_.Find("Canvas"), "Hidden2", {0, 0, 10, 10});
+    Place(hidden, "Row", {0, 0, 10, 10}).CreateChild("Tick");
+    hidden.SetActive(false);
+
+    std::istringstream in(
+        "inspect Play\ninspect Play/Text\ninspect Row/Tick\ninspect Hidden2/Row/Tick\n"
+        "press Window/CloseWindow\n");
+    std::ostringstream out;
+    ASSERT_TRUE(runner_.Run(in, out).ok);
+    std::vector<nlohmann::json> replies;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "ok") {
+            replies.push_back(nlohmann::json::parse(line));
+        }
+    }
+    ASSERT_THAT(replies, SizeIs(4));
+    EXPECT_EQ(replies[0]["caption"], "PLAY");
+    EXPECT_EQ(replies[1]["name"], "Text");
+    EXPECT_EQ(replies[1]["text"], "PLAY");
+    EXPECT_EQ(replies[2]["caption"], "Allow ads");
+    EXPECT_EQ(replies[2]["activeInHierarchy"], true);
+    EXPECT_EQ(replies[3]["activeInHierarchy"], false);
+    EXPECT_THAT(menu().presses, ElementsAre("CloseWindow"));
+
+    for (const char* path : {"Play/Nothing", "Nothing/Text", "Play/", "/Text"}) {
+        SCOPED_TRACE(path);
+        const auto result = Run(std::string("inspect ") + path + "\n");
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.message, HasSubstr("no object named"));
+    }
 }
 
 TEST_F(UiCommandsTest, PressFailsOnControlsAPlayerCouldNotPress) {

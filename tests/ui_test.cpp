@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/object_ref.h"
 #include "platform/ui/approximate_text_metrics.h"
@@ -678,6 +679,46 @@ TEST_F(ScrollViewTest, DraggingAButtonInsideTheViewScrollsInsteadOfClicking) {
     EXPECT_LT(content_->anchoredPosition().x, 0);
     Click({300, 300});
     EXPECT_EQ(clicks, 1);
+}
+
+// The mouse wheel scrolls the view under the pointer, as a drag does, and nothing else: not with
+// the pointer elsewhere, not through a cover laid over the view, not once the view is off.
+TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointer) {
+    platform::DesktopInput& input = engine_.Module<platform::DesktopInput>();
+    events().PointerMove(Vector2{300, 300});
+    input.TurnWheel(-1.0f);  // down: the content rises to show what lies below
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, ScrollView::kWheelStep);
+    input.TurnWheel(-100.0f);
+    EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 0.0f);
+    input.TurnWheel(0.5f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 600.0f - ScrollView::kWheelStep * 0.5f);
+
+    const float before = content_->anchoredPosition().y;
+    events().PointerMove(Vector2{700, 300});  // beside the view
+    input.TurnWheel(1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, before);
+
+    events().PointerMove(Vector2{300, 300});
+    Object& cover = PlaceImage(*canvasObject_, "Cover", {0, 0, 1000, 1000}).gameObject();
+    input.TurnWheel(1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, before);
+    cover.SetActive(false);
+
+    scroll_->gameObject().SetActive(false);
+    input.TurnWheel(1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, before);
+    scroll_->gameObject().SetActive(true);
+    input.TurnWheel(1.0f);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, before - ScrollView::kWheelStep);
+}
+
+TEST_F(ScrollViewTest, AViewThatScrollsOnlyAcrossTakesTheWheelAcross) {
+    scroll_->SetVertical(false);
+    scroll_->SetHorizontalNormalizedPosition(1.0f);
+    events().PointerMove(Vector2{300, 300});
+    engine_.Module<platform::DesktopInput>().TurnWheel(1.0f);  // up: back toward the left
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().x, -1500.0f + ScrollView::kWheelStep);
+    EXPECT_FLOAT_EQ(content_->anchoredPosition().y, 0.0f);
 }
 
 // --- Toggle, drag events, input field ---

@@ -11,6 +11,7 @@
 
 #include "platform/automation/command_line.h"
 #include "platform/automation/frame_driver.h"
+#include "platform/automation/object_path.h"
 #include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
 
@@ -365,10 +366,10 @@ Error Dump(ScriptRunner& runner, const Args& args) {
 }
 
 Error Inspect(ScriptRunner& runner, const Args& args) {
-    if (auto error = WantArgs("inspect NAME", args, 1)) {
+    if (auto error = WantArgs("inspect NAME|PATH", args, 1)) {
         return error;
     }
-    const Object* object = runner.engine().FindIncludingInactive(args[0]);
+    const Object* object = FindByPath(runner.engine(), args[0]);
     if (object == nullptr) {
         return "inspect: no object named " + std::string(args[0]);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/automation/object_path.h"
 #include "platform/automation/script_runner.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
@@ -45,10 +46,7 @@ bool ParseFloat(std::string_view text, float& out) {
 Error FindUsableControl(Engine& engine, std::string_view command, std::string_view name,
                         Selectable*& control) {
     // A name may stand in several windows; the one on screen is the one a player would press.
-    const Object* object = engine.Find(name);
-    if (object == nullptr) {
-        object = engine.FindIncludingInactive(name);
-    }
+    const Object* object = FindByPath(engine, name);
     const std::string prefix = std::string(command) + ": " + Quoted(name);
     if (object == nullptr) {
         return std::string(command) + ": no object named " + Quoted(name);

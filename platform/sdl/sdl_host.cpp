@@ -40,6 +40,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
+#include "platform/world/camera_view.h"
 #include "platform/world/sprite_renderer.h"
 
 namespace platform {
@@ -535,6 +536,11 @@ void SdlHost::WarmScreen() {
     UpdateOutputSize();
     art_->ForgetKept();
     warm_.clear();
+    const float aspect = outputHeight_ > 0
+                             ? static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_)
+                             : 1.0f;
+    warmPixelsPerUnit_ =
+        WorldPainter::PixelsPerUnit(CameraView::ViewOf(engine_, aspect), outputHeight_);
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
@@ -553,7 +559,7 @@ void SdlHost::WarmObject(const Object& object) {
     for (const auto& component : object.components()) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
             sprite != nullptr && !sprite->sprite().empty()) {
-            const SDL_Point size = WorldPainter::ArtPixels(*sprite, outputHeight_);
+            const SDL_Point size = WorldPainter::ArtPixels(*sprite, warmPixelsPerUnit_);
             warm_.push_back({sprite->sprite().art, size.x, size.y});
         } else if (const auto* image = dynamic_cast<const Image*>(component.get());
                    image != nullptr && !image->sprite().empty()) {

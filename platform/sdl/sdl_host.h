@@ -163,6 +163,7 @@ private:
     FrameTimes frameTimes_;
     ConnectionId screenLoaded_ = 0;  // the warm-up's listener
     std::vector<ArtCache::Wanted> warm_;
+    float warmPixelsPerUnit_ = 1.0f;  // of the field, while warming
 };
 
 }  // namespace platform

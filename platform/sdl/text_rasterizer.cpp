@@ -51,7 +51,18 @@ int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels,
             continue;
         }
         piece_.assign(run.text, segment.begin, segment.end - segment.begin);
-        const int left = rightToLeft ? x + total - advanced - widths_[i] : x + advanced;
+        int left = rightToLeft ? x + total - advanced - widths_[i] : x + advanced;
+        // A left-to-right word inside a right-to-left line keeps the space that follows it in
+        // reading order at its left, between it and the next word, not at its right.
+        if (rightToLeft && !segment.rightToLeft()) {
+            const std::size_t kept = piece_.find_last_not_of(' ');
+            if (kept != std::string::npos && kept + 1 < piece_.size()) {
+                piece_.resize(kept + 1);
+                int trimmed = 0;
+                TTF_SizeUTF8(font, piece_.c_str(), &trimmed, nullptr);
+                left += widths_[i] - trimmed;
+            }
+        }
         if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece_.c_str(), kWhite)) {
             SDL_Rect at{left, top + baseline - TTF_FontAscent(font), glyphs->w, glyphs->h};
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);

@@ -28,14 +28,16 @@ int RepeatPixels(float pixels) {
 
 }  // namespace
 
-Vector2 WorldPainter::WorldToPixels(Vector2 world, int outputWidth, int outputHeight) {
-    const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
-    return {static_cast<float>(outputWidth) * 0.5f + world.x * pixelsPerUnit,
-            static_cast<float>(outputHeight) * 0.5f - world.y * pixelsPerUnit};
+Vector2 WorldPainter::WorldToPixels(Vector2 world) const {
+    return {static_cast<float>(width_) * 0.5f + (world.x - view_.centre.x) * pixelsPerUnit_,
+            static_cast<float>(height_) * 0.5f - (world.y - view_.centre.y) * pixelsPerUnit_};
 }
 
-SDL_Point WorldPainter::ArtPixels(const SpriteRenderer& sprite, int outputHeight) {
-    const float pixelsPerUnit = static_cast<float>(outputHeight) / kViewHeight;
+float WorldPainter::PixelsPerUnit(const CameraView::View& view, int outputHeight) {
+    return static_cast<float>(outputHeight) / view.height;
+}
+
+SDL_Point WorldPainter::ArtPixels(const SpriteRenderer& sprite, float pixelsPerUnit) {
     const Vector2 tilePixels = sprite.ComputeLayout().tileSize * pixelsPerUnit;
     // A repeat's picture is at most a pixel wider, so a repeat of either whole width is a plain
     // copy.
@@ -54,7 +56,10 @@ void WorldPainter::Collect(const Object& object) {
         if (!component->enabled() || component->isDestroyed()) {
             continue;
         }
-        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+        if (const auto* camera = dynamic_cast<const CameraView*>(component.get());
+            camera != nullptr && camera_ == nullptr) {
+            camera_ = camera;
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
             items_.push_back({sprite->sortingOrder(), Hierarchy(), sprite, nullptr});
         } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get());
                    effect != nullptr && effect->isPlaying() &&
@@ -72,11 +77,17 @@ void WorldPainter::Draw(const Engine& engine, DrawList& list, int outputWidth, i
     list_ = &list;
     width_ = outputWidth;
     height_ = outputHeight;
-    pixelsPerUnit_ = static_cast<float>(outputHeight) / kViewHeight;
     items_.clear();
+    camera_ = nullptr;
     for (const auto& root : engine.roots()) {
         Collect(*root);
     }
+    const float aspect = outputHeight > 0
+                             ? static_cast<float>(outputWidth) / static_cast<float>(outputHeight)
+                             : 1.0f;
+    view_ = camera_ != nullptr ? camera_->ViewFor(aspect) : CameraView::DefaultView();
+    camera_ = nullptr;
+    pixelsPerUnit_ = PixelsPerUnit(view_, outputHeight);
     // Hierarchy order breaks ties; a plain sort needs no buffer, where a stable one allocates.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
@@ -92,7 +103,7 @@ void WorldPainter::Draw(const Engine& engine, DrawList& list, int outputWidth, i
 }
 
 SDL_FRect WorldPainter::ToPixels(const Rect& world) const {
-    const Vector2 topLeft = WorldToPixels({world.x, world.y + world.height}, width_, height_);
+    const Vector2 topLeft = WorldToPixels({world.x, world.y + world.height});
     return {topLeft.x, topLeft.y, world.width * pixelsPerUnit_, world.height * pixelsPerUnit_};
 }
 
@@ -102,7 +113,7 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         return;
     }
     const SpriteRenderer::Layout layout = sprite.ComputeLayout();
-    const SDL_Point size = ArtPixels(sprite, height_);
+    const SDL_Point size = ArtPixels(sprite, pixelsPerUnit_);
     const Picture* picture = art_.Get(sprite.sprite().art, size.x, size.y);
     if (sprite.drawMode() == SpriteDrawMode::Tiled) {
         if (picture != nullptr) {
@@ -120,7 +131,7 @@ void WorldPainter::DrawSprite(const SpriteRenderer& sprite) {
         list_->Draw(*picture, color, from, to, sprite.flipX());
         return;
     }
-    const Vector2 centre = WorldToPixels(layout.center, width_, height_);
+    const Vector2 centre = WorldToPixels(layout.center);
     const SDL_FRect turned{static_cast<float>(to.x), static_cast<float>(to.y),
                            static_cast<float>(to.w), static_cast<float>(to.h)};
     list_->DrawRotated(*picture, color, from, turned, -layout.rotation,
@@ -164,7 +175,7 @@ void WorldPainter::DrawTiles(const SpriteRenderer& sprite, const Picture& pictur
     // Rasterised at the asked size, a repeat is a plain copy of its part of the picture.
     const bool exact =
         picture.width == RepeatPixels(tilePixels.x) && picture.height == RepeatPixels(tilePixels.y);
-    const Vector2 centre = WorldToPixels(layout.center, width_, height_);
+    const Vector2 centre = WorldToPixels(layout.center);
     EdgeSnapper columns;
     EdgeSnapper rows;
     tiles_.clear();
@@ -216,7 +227,7 @@ void WorldPainter::DrawParticles(const ParticleEffect& effect) {
         }
         const float width = particle.size * pixelsPerUnit_;
         const float height = width * aspect;
-        const Vector2 centre = WorldToPixels(origin + particle.position, width_, height_);
+        const Vector2 centre = WorldToPixels(origin + particle.position);
         const SDL_FRect wanted{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
         if (sprite.empty()) {
             list_->Fill(SnappedEdges(wanted), particle.color);

@@ -1,10 +1,11 @@
 #pragma once
 // Draws the play field: every active sprite renderer and world particle effect by sorting
-// order (hierarchy order among equals) through an orthographic camera 10 units high at (0, 0).
+// order (hierarchy order among equals) through the screen's orthographic camera (CameraView).
 
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/world/camera_view.h"
 #include "platform/world/sprite_renderer.h"
 
 struct SDL_FRect;
@@ -21,18 +22,15 @@ struct Picture;
 
 class WorldPainter {
 public:
-    static constexpr float kViewHeight = 10.0f;  // world units from the bottom to the top
-
     explicit WorldPainter(ArtCache& art) : art_(art) {}
 
     // Records the field's drawing into `list`.
     void Draw(const Engine& engine, DrawList& list, int outputWidth, int outputHeight);
 
-    // The pixel size `sprite`'s picture is rasterised at for an output `outputHeight` high.
-    static SDL_Point ArtPixels(const SpriteRenderer& sprite, int outputHeight);
-
-    // Window pixels (y down) of a world point for an output of the given size.
-    static Vector2 WorldToPixels(Vector2 world, int outputWidth, int outputHeight);
+    // The pixel size `sprite`'s picture is rasterised at, `pixelsPerUnit` to a world unit.
+    static SDL_Point ArtPixels(const SpriteRenderer& sprite, float pixelsPerUnit);
+    // Output pixels to a world unit through `view` for an output `outputHeight` high.
+    static float PixelsPerUnit(const CameraView::View& view, int outputHeight);
 
 private:
     struct Item {
@@ -43,6 +41,8 @@ private:
     };
 
     void Collect(const Object& object);
+    // Window pixels (y down) of a world point.
+    Vector2 WorldToPixels(Vector2 world) const;
     int Hierarchy() const { return static_cast<int>(items_.size()); }
     void DrawSprite(const SpriteRenderer& sprite);
     // Repeats meet at whole pixels, each a plain copy of (a part of) the picture.
@@ -56,6 +56,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     float pixelsPerUnit_ = 1.0f;
+    CameraView::View view_;
+    const CameraView* camera_ = nullptr;  // while collecting
     std::vector<Item> items_;
     std::vector<SpriteRenderer::Tile> tiles_;
 };

@@ -29,7 +29,9 @@ public:
     void HideInterstitial();
     bool interstitialVisible() const;
 
-    // The full-screen house video with its countdown "AdCountdown" and skip button "AdSkip".
+    // The full-screen house video with its countdown "AdCountdown" and skip button "AdSkip",
+    // which appears once kVideoSkipAfterSeconds of the countdown have run.
+    static constexpr int kVideoSkipAfterSeconds = 3;
     void ShowVideo(int secondsLeft, std::function<void()> onSkip);
     void SetCountdown(int secondsLeft);
     void HideVideo();
@@ -65,6 +67,7 @@ private:
     std::function<void()> interstitialClosed_;
     std::function<void()> interstitialPressed_;
     std::function<void()> videoSkipped_;
+    int videoSeconds_ = 0;  // the countdown's start
 };
 
 }  // namespace platform

@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/desktop_input.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slide_direction.h"
 
@@ -163,7 +166,45 @@ void ScrollView::ClampContent(RectTransform& content) const {
     content.SetAnchoredPosition(position);
 }
 
+void ScrollView::Wheel(float notches) {
+    RectTransform* content = content_.Get();
+    if (content == nullptr || dragging_ || notches == 0.0f || !PointerOver()) {
+        return;
+    }
+    const Vector2 scale = ContentParentScale(*content);
+    Vector2 target = content->anchoredPosition();
+    const float step = notches * kWheelStep;
+    if (vertical_ && scale.y != 0.0f) {
+        target.y -= step / scale.y;
+    } else if (horizontal_ && scale.x != 0.0f) {
+        target.x += step / scale.x;
+    }
+    MoveContentTo(*content, target);
+}
+
+bool ScrollView::PointerOver() const {
+    EventSystem& events = engine().Module<EventSystem>();
+    const Vector2 pointer = events.pointerPosition();
+    if (!viewport().WorldRect().Contains(pointer)) {
+        return false;
+    }
+    const Graphic* hit = events.Raycast(pointer);
+    for (const Object* object = hit != nullptr ? &hit->gameObject() : nullptr; object != nullptr;
+         object = object->parent()) {
+        if (object == &gameObject()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScrollView::OnEnable() {
+    wheel_ = engine().Module<DesktopInput>().onWheel().Connect(*this, &ScrollView::Wheel);
+}
+
 void ScrollView::OnDisable() {
+    engine().Module<DesktopInput>().onWheel().Disconnect(wheel_);
+    wheel_ = 0;
     dragging_ = false;
     engine().Module<EventSystem>().Forget(*this);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A content rectangle moved inside a viewport by dragging, kept within its bounds; its
-// position reads as 0..1 fractions (vertical 1 = top, horizontal 0 = left).
+// A content rectangle moved inside a viewport by dragging or by the mouse wheel over it, kept
+// within its bounds; its position reads as 0..1 fractions (vertical 1 = top, horizontal 0 =
+// left).
 
 #include "platform/core/component.h"
 #include "platform/core/component_ref.h"
+#include "platform/core/signal.h"
 #include "platform/ui/control_event.h"
 #include "platform/ui/pointer_handler.h"
 
@@ -13,6 +15,9 @@ class RectTransform;
 
 class ScrollView final : public Component, public PointerHandler {
 public:
+    // Canvas units a wheel notch moves the content: about three lines of body text.
+    static constexpr float kWheelStep = 110.0f;
+
     RectTransform* content() const;
     void SetContent(RectTransform* content);
     // The visible window; the scroll view's own rectangle unless set (or once the set one is
@@ -40,6 +45,9 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    // Wheel notches (positive up) while the pointer is over the view and nothing covers it
+    // there: up shows more of the top, or of the left in a view that scrolls only across.
+    void Wheel(float notches);
     void CheckReferences(ReferenceCheck& check) const override {
         onValueChanged_.CheckBindings(check);
     }
@@ -47,6 +55,7 @@ public:
     void Inspect(nlohmann::json& out) const override;
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -58,6 +67,8 @@ private:
     void ClampContent(RectTransform& content) const;
     // Canvas units per unit of `content`'s anchored position.
     static Vector2 ContentParentScale(const RectTransform& content);
+    // The pointer is over the view, and the view's own pictures are what it hits there.
+    bool PointerOver() const;
 
     ComponentRef<RectTransform> content_;
     ComponentRef<RectTransform> viewport_;
@@ -67,6 +78,7 @@ private:
     Vector2 contentStart_;
     Vector2 pointerStart_;
     ControlEvent<Vector2> onValueChanged_;
+    ConnectionId wheel_ = 0;
 };
 
 }  // namespace platform

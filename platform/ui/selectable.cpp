@@ -1,10 +1,14 @@
 #include "platform/ui/selectable.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/label.h"
 
 namespace platform {
 
@@ -84,8 +88,24 @@ void Selectable::OnDisable() {
     engine().Module<EventSystem>().Forget(*this);
 }
 
+Label* Selectable::caption() const {
+    if (Label* set = caption_.Get()) {
+        return set;
+    }
+    std::vector<Label*> labels;
+    gameObject().GetComponentsInChildren(labels, true);
+    return labels.empty() ? nullptr : labels.front();
+}
+
+void Selectable::SetCaption(Label* label) {
+    caption_ = label;
+}
+
 void Selectable::Inspect(nlohmann::json& out) const {
     out["interactable"] = interactable_;
+    if (const Label* label = caption()) {
+        out["caption"] = label->text();
+    }
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Graphic;
+class Label;
 
 class Selectable : public Component, public PointerHandler {
 public:
@@ -37,6 +38,11 @@ public:
 
     State state() const;
 
+    // The words a player reads on or beside the control: the set label, else the first label
+    // on its object or under it; nullptr when it has none.
+    Label* caption() const;
+    void SetCaption(Label* label);
+
     bool TakesPress() const override { return true; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
@@ -53,6 +59,7 @@ private:
     bool interactable_ = true;
     bool pointerDown_ = false;
     ComponentRef<Graphic> targetGraphic_;
+    ComponentRef<Label> caption_;
     ColorBlock colors_;
 };
 

@@ -18,6 +18,7 @@ call ADS.ShowVideoAds
 inspect AdCountdown
 wait 2.2
 inspect AdCountdown
+wait 1
 press AdSkip
 inspect AdVideo
 ads rewarded finished

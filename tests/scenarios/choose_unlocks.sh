@@ -30,6 +30,7 @@ dump
 swipe 1150 540 800 540
 inspect ChooseManager
 press Character
+wait 3.2
 inspect AdSkip
 press AdSkip
 frames 3
