@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test sounds test-sanitize bench gallery screens deps format package test-package fuzz trials web web-deps test-web test-web-engines
+.PHONY: play test sounds test-sanitize bench gallery screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -75,6 +75,15 @@ KILL_TRIALS ?= 500
 trials: deps build/debug/build.ninja
 	cmake --build --preset debug
 	GREYHIDE_KILL_TRIALS=$(KILL_TRIALS) ctest --preset trials
+
+# One-hour soaks of one game process, in the window (offscreen) and headless, one after the
+# other: scripted play through every screen, round after round, memory reported per round and
+# growth above 5 % after the first round a failure. (The trials run five minutes of each.)
+SOAK_MINUTES ?= 60
+soak: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide
+	python3 tests/trials/soak.py build/release/greyhide window $(SOAK_MINUTES)
+	python3 tests/trials/soak.py build/release/greyhide headless $(SOAK_MINUTES)
 
 # The web build: Debian's Emscripten, and the libraries under the game built from Debian's
 # sources into build/web-deps/ (once; later builds reuse them).

@@ -6,6 +6,7 @@
 #include "ads/pomvex_ads_icon.h"
 #include "ads/pomvex_image.h"
 #include "platform/core/engine.h"
+#include "platform/core/picture_job.h"
 #include "platform/services/web_request.h"
 
 template <class Derived, class Record, class Interface>
@@ -30,9 +31,12 @@ platform::Routine PomvexAdFormat<Derived, Record, Interface>::LoadImage() {
     const std::shared_ptr<platform::WebRequest> request =
         platform::WebRequest::Get(Record::ImageURL());
     co_await platform::WaitUntil([&request] { return request->isDone(); });
-    // A body that is not a picture, or not one that decodes whole, fails like a transfer error.
+    // Decoded away from the frames. A body that is not a picture, or not one that decodes whole
+    // in time, fails like a transfer error.
+    const std::shared_ptr<platform::PictureJob> job = PomvexImage::StartReceiving(*request);
+    co_await platform::WaitUntil([&job] { return job->done(); });
     std::string error;
-    std::optional<PomvexPicture> picture = PomvexImage::Receive(*request, error);
+    std::optional<PomvexPicture> picture = PomvexImage::Received(*request, *job, error);
     if (!picture) {
         Fail(error);
         co_return;

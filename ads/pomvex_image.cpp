@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/picture_job.h"
 #include "platform/core/picture_store.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/image.h"
@@ -47,17 +48,20 @@ void PomvexImage::ShowOn(platform::Image& image) const {
     image.SetSprite({art_, image.sprite().size});
 }
 
-std::optional<PomvexPicture> PomvexImage::Receive(const platform::WebRequest& request,
-                                                  std::string& error) {
+std::shared_ptr<platform::PictureJob> PomvexImage::StartReceiving(
+    const platform::WebRequest& request) {
     if (!request.error().empty()) {
-        error = request.error();
-        return std::nullopt;
+        return platform::PictureJob::Ended(nullptr, request.error());
     }
     if (!request.LooksLikeImage()) {
-        error = "the answer is not an image";
-        return std::nullopt;
+        return platform::PictureJob::Ended(nullptr, "the answer is not an image");
     }
-    auto decoded = platform::Engine::Current().pictures().Decode(request.text(), error);
+    return platform::Engine::Current().pictures().DecodeInBackground(request.text());
+}
+
+std::optional<PomvexPicture> PomvexImage::Received(const platform::WebRequest& request,
+                                                   platform::PictureJob& job, std::string& error) {
+    std::shared_ptr<const platform::DecodedPicture> decoded = job.Take(error);
     if (decoded == nullptr) {
         return std::nullopt;
     }

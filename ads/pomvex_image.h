@@ -2,6 +2,7 @@
 // Holds the downloaded picture an Image on the same object shows: its bytes go to the engine's
 // picture store and the Image draws them by the store's key. An empty picture clears the art.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace platform {
 class Image;
+class PictureJob;
 class PictureStore;
 class WebRequest;
 }  // namespace platform
@@ -21,11 +23,15 @@ public:
     // a picture.
     const std::string& art() const { return art_; }
 
-    // The picture a finished download brings, decoded whole, once; nullopt with the reason in
-    // `error` (the transfer's error, a body that is no picture, a damaged one or one over the
-    // size limit), and then the authored picture stays.
-    static std::optional<PomvexPicture> Receive(const platform::WebRequest& request,
-                                                std::string& error);
+    // Starts decoding the picture a finished download brings, away from the frames; the job
+    // has ended at once for a transfer error or a body that is no picture or over the limits.
+    static std::shared_ptr<platform::PictureJob> StartReceiving(
+        const platform::WebRequest& request);
+    // The picture of `job`, once done, decoded whole; nullopt with the reason in `error` (the
+    // transfer's error, a body that is no picture, a damaged one, one over the size limit or
+    // the budget, one that took too long), and then the authored picture stays.
+    static std::optional<PomvexPicture> Received(const platform::WebRequest& request,
+                                                 platform::PictureJob& job, std::string& error);
     // Sets the picture `image` shows.
     static void Set(platform::Image& image, const PomvexPicture& picture);
     // Gives `to` the picture `from` shows now, downloaded or authored.

@@ -5,6 +5,7 @@
 #include "common/anal_helper.h"
 #include "common/sound_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/picture_job.h"
 #include "platform/services/json_reader.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/image.h"
@@ -35,14 +36,18 @@ platform::Routine PomvexLinkButton::GetData() {
     while (PomvexLinkButtonHelper::dataWWW.empty()) {
         co_await platform::WaitForFrame();
     }
-    if (platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW)) {
-        SetData();
+    // Read once: a refused answer is logged once.
+    if (const std::optional<platform::JsonReader> answer =
+            platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW)) {
+        Fill(answer);
     }
 }
 
 void PomvexLinkButton::SetData() {
-    const std::optional<platform::JsonReader> answer =
-        platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW);
+    Fill(platform::JsonReader::Parse(PomvexLinkButtonHelper::dataWWW));
+}
+
+void PomvexLinkButton::Fill(const std::optional<platform::JsonReader>& answer) {
     const auto field = [&answer](std::string_view name) {
         return answer ? answer->ReadString(name) : std::nullopt;
     };
@@ -59,9 +64,12 @@ platform::Routine PomvexLinkButton::LoadImage(std::optional<std::string> imageUR
     }
     const std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(*imageURL);
     co_await platform::WaitUntil([&request] { return request->isDone(); });
-    // A picture that does not decode whole leaves the authored one in place.
+    // Decoded away from the frames. A picture that does not decode whole in time leaves the
+    // authored one in place.
+    const std::shared_ptr<platform::PictureJob> job = PomvexImage::StartReceiving(*request);
+    co_await platform::WaitUntil([&job] { return job->done(); });
     std::string error;
-    if (const std::optional<PomvexPicture> picture = PomvexImage::Receive(*request, error)) {
+    if (const std::optional<PomvexPicture> picture = PomvexImage::Received(*request, *job, error)) {
         if (Image != nullptr) {
             PomvexImage::Set(*Image, *picture);
         }

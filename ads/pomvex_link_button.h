@@ -9,6 +9,7 @@
 #include "platform/core/component_ref.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/reference_check.h"
+#include "platform/services/json_reader.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -60,6 +61,8 @@ protected:
 private:
     platform::Routine GetData();
     platform::Routine LoadImage(std::optional<std::string> imageURL);
+    // Sets the caption, address and picture from the answer; none leaves them empty.
+    void Fill(const std::optional<platform::JsonReader>& answer);
 
     void PlayClick() const;
 };

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <stdexcept>
+
+#include "platform/core/private_files.h"
 
 DataDirLock::~DataDirLock() {
     if (fd_ >= 0) {
@@ -15,11 +17,16 @@ DataDirLock::~DataDirLock() {
 }
 
 DataDirLock::Result DataDirLock::Take(const std::filesystem::path& dataDir, std::string& error) {
-    std::error_code ignored;
-    std::filesystem::create_directories(dataDir, ignored);
+    try {
+        platform::PrivateFiles::PrepareDir(dataDir);
+    } catch (const std::runtime_error& refused) {
+        error = refused.what();
+        return Result::Unavailable;
+    }
     const std::filesystem::path file = dataDir / "lock";
     // Not inherited: a browser opened from the game must not hold the lock after it.
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                        platform::PrivateFiles::kFileMode);
     if (fd < 0) {
         error = file.string() + ": " + std::strerror(errno);
         return Result::Unavailable;

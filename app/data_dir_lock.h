@@ -15,8 +15,9 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    // Creates the folder and takes its lock. HeldElsewhere: another copy runs on it.
-    // Unavailable (the folder or the file cannot be made): the data dir's own checks report it.
+    // Creates the folder (private: PrivateFiles::PrepareDir) and takes its lock. HeldElsewhere:
+    // another copy runs on it. Unavailable (the folder or the file cannot be made): the data dir's
+    // own checks report it.
     Result Take(const std::filesystem::path& dataDir, std::string& error);
 
 private:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_command.h"
 #include "app/data_dir_lock.h"
 #include "autoplay/auto_player.h"
 #include "platform/automation/ad_commands.h"
@@ -89,6 +90,7 @@ bool LoadFirstScreen(platform::Engine& engine, const platform::LaunchOptions& op
 void AddModuleCommands(platform::ScriptRunner& runner) {
     platform::RegisterUiCommands(runner);
     platform::RegisterAdCommands(runner);
+    RegisterAutoplayCommand(runner);
 }
 
 // Pixel buffers (pictures, prepared copies, text) are mapped on their own and given back to the

@@ -335,3 +335,22 @@ TEST(AnalyticsServiceMemoryTest, AnEmptyPathKeepsEventsInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long run keeps the recent events in memory, not all of them; the file keeps every one.
+TEST(AnalyticsMemoryTest, OnlyTheRecentEventsStayInMemory) {
+    platform::AnalyticsService service({});
+    constexpr std::size_t kKept = platform::AnalyticsService::kKeptEvents;
+    const std::size_t logged = 5 * kKept + 7;
+    for (std::size_t i = 0; i < logged; ++i) {
+        service.LogEvent("E" + std::to_string(i), 0.0);
+        ASSERT_LE(service.events().size(), 2 * kKept);
+        ASSERT_GE(service.events().size(), std::min(i + 1, kKept));
+    }
+    EXPECT_EQ(service.events().back().name, "E" + std::to_string(logged - 1));
+    const std::size_t held = service.events().size();
+    EXPECT_EQ(service.events().front().name, "E" + std::to_string(logged - held));
+}
+
+}  // namespace

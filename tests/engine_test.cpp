@@ -777,17 +777,50 @@ TEST(DeviceTest, OnlyWebAddressesAreOpened) {
                           {"javascript:alert(1)", false},
                           {"https://", false},
                           {"https://a.b/\n-x", false},
-                          {"market://details?id=x", false}};
+                          {"market://details?id=x", false},
+                          // User information before the host hides where the link goes.
+                          {"http://user:pass@example.org/", false},
+                          {"https://example.org@evil.example/", false},
+                          {"https://@evil.example", false},
+                          {"https://example.org\\@evil.example/", false},
+                          {"https://example.org/mail@example.org", true},
+                          {"https://example.org/?to=a@b.example", true},
+                          {"https://example.org/#a@b", true},
+                          // Bidi and invisible characters make an address read as another.
+                          {"https://example.org/\xE2\x80\xAEgpj.exe", false},  // U+202E
+                          {"https://exa\xE2\x80\x8Bmple.org/", false},         // U+200B
+                          {"https://example.org/\xE2\x81\xA6x", false},        // U+2066
+                          {"https://example.org/\xE2\x80\x8Fx", false},        // U+200F
+                          {"https://example.org/\xEF\xBB\xBFx", false},        // U+FEFF
+                          {"https://example.org/\xC2\x85x", false},            // U+0085
+                          {"https://example.org/\xC2\xADx", false},            // U+00AD
+                          {"https://example.org/\xF3\xA0\x80\x81x", false},    // U+E0001
+                          {"https://example.org/\x7F", false},
+                          {"https://example.org/\xD0\x9F\xD1\x80\xD0\xB8", true}};  // Cyrillic
     for (const Case& c : cases) {
         EXPECT_EQ(device.OpenURL(c.url), c.opens) << c.url;
     }
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 6u);
     EXPECT_EQ(device.openedUrls(), opened);
 }
 
 }  // namespace
 
 namespace {
+
+// A refused address leaves one log line that shows it as it is, hidden characters named.
+TEST(DeviceLogTest, ARefusedAddressIsLoggedOnceWithItsHiddenCharactersNamed) {
+    Engine engine{QuietOptions()};
+    EXPECT_FALSE(engine.device().OpenURL("https://example.org/\xE2\x80\xAEgpj.exe"));
+    EXPECT_FALSE(engine.device().OpenURL("http://user:pass@example.org/"));
+    ASSERT_EQ(engine.log().lines().size(), 2u);
+    EXPECT_NE(engine.log().lines()[0].find("https://example.org/<U+202E>gpj.exe"),
+              std::string::npos)
+        << engine.log().lines()[0];
+    EXPECT_EQ(engine.log().lines()[0].find("\xE2\x80\xAE"), std::string::npos);
+    EXPECT_NE(engine.log().lines()[1].find("user information"), std::string::npos)
+        << engine.log().lines()[1];
+}
 
 // A screen replaced between frames and freed at once (as the automation's `load` does) must
 // leave no freed component in the per-frame passes.

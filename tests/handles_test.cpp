@@ -136,6 +136,18 @@ TEST_F(SignalTest, ConnectionsOfADestroyedComponentDropThemselves) {
     EXPECT_EQ(lambdaTold, 2);
 }
 
+// A signal that is never raised still lets go of the connections of destroyed owners: one new
+// owner a screen, over a long run, must not pile up.
+TEST_F(SignalTest, ASignalNeverRaisedHoldsOnlyTheLiveConnections) {
+    for (int screen = 0; screen < 1000; ++screen) {
+        Object& object = engine.CreateObject("Screen");
+        signal.Connect(object.AddComponent<Probe>(), &Probe::Add);
+        EXPECT_LE(signal.held(), 2u);
+        engine.DestroyImmediate(object);
+    }
+    EXPECT_EQ(signal.size(), 0u);
+}
+
 // Destroys another subscriber's object and connects a newcomer while being told.
 class Destroyer : public platform::Component {
 public:

@@ -69,6 +69,22 @@ TEST_F(LogFileTest, AFileAtTheLimitIsKept) {
     EXPECT_FALSE(fs::exists(oldFile()));
 }
 
+TEST_F(LogFileTest, MemoryKeepsTheRecentLinesAndTheFileKeepsThemAll) {
+    LogSink log;
+    log.SetEchoToStderr(false);
+    ASSERT_TRUE(log.OpenFile(file()));
+    const std::size_t written = LogSink::kMaxMemoryLines + 3;
+    for (std::size_t i = 0; i < written; ++i) {
+        log.Write("line " + std::to_string(i));
+    }
+    ASSERT_EQ(log.lines().size(), LogSink::kMaxMemoryLines);
+    EXPECT_EQ(log.lines().front(), "line 3");
+    EXPECT_EQ(log.lines().back(), "line " + std::to_string(written - 1));
+    const std::string text = Read(file());
+    EXPECT_EQ(text.rfind("line 0\n", 0), 0u);
+    EXPECT_NE(text.find("line " + std::to_string(written - 1) + "\n"), std::string::npos);
+}
+
 TEST(LogOldFileTest, NamedBesideTheLog) {
     EXPECT_EQ(LogSink::OldFilePath("/data/log.txt"), fs::path("/data/log.old.txt"));
     EXPECT_EQ(LogSink::OldFilePath("/data/log"), fs::path("/data/log.old"));

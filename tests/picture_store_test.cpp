@@ -1,13 +1,19 @@
 // The store of run-time pictures: keys, shared uses, bounds and the keys it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/app_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/picture_decoder.h"
+#include "platform/core/picture_job.h"
 #include "platform/core/picture_store.h"
+#include "platform/core/svg_budget.h"
 #include "tests/picture_fixtures.h"
 
 namespace {
@@ -243,6 +249,143 @@ TEST_F(PictureStoreTest, ADecoderSetLaterDecodesThePicturesOnlyCheckedSoFar) {
     ASSERT_NE(store.Decoded(checked), nullptr);
     EXPECT_EQ(store.Decoded(checked)->rgba.size(), 3u * 3u * 4u);
     EXPECT_EQ(store.Decoded(refused), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::PictureJob;
+
+// An SVG declaring `side` a side, with `body` inside it.
+std::string SvgOf(int side, const std::string& body) {
+    const std::string size = std::to_string(side);
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size + R"(" height=")" + size +
+           R"(">)" + body + "</svg>";
+}
+
+std::string Repeated(const std::string& text, std::size_t count) {
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+// Vector pictures are refused on their text, before any rasterising: the rasteriser's time
+// grows with the body, the elements, the nesting and the declared size.
+TEST_F(PictureStoreTest, VectorPicturesOverTheBudgetAreRefusedBeforeRasterising) {
+    using platform::SvgBudget;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;  // empty: within the budget
+    };
+    const std::string circle = R"(<circle cx="5" cy="5" r="4"/>)";
+    const std::vector<Case> cases{
+        {"small", SvgOf(100, Repeated(circle, 10)), ""},
+        {"many elements at a small size", SvgOf(16, Repeated(circle, SvgBudget::kMaxElements - 1)),
+         ""},
+        {"circle bomb", SvgOf(100, Repeated(circle, 120000)), "bytes, over the limit"},
+        {"too many elements", SvgOf(16, Repeated(circle, SvgBudget::kMaxElements)),
+         "more than 4000 elements"},
+        {"elements in comments and CDATA do not count",
+         SvgOf(16,
+               "<!--" + Repeated(circle, 5000) + "--><![CDATA[" + Repeated(circle, 5000) + "]]>"),
+         ""},
+        {"a quoted bracket does not end a tag",
+         SvgOf(16, R"(<text title="a > b">x</text>)" + Repeated("<g>", 60) + Repeated("</g>", 60)),
+         ""},
+        {"too deep", SvgOf(16, Repeated("<g>", 65) + Repeated("</g>", 65)), "nests deeper than 64"},
+        {"declared too large", SvgOf(SvgBudget::kMaxSide + 1, circle), "declares 1025x1025"},
+        {"full-canvas shapes over a large canvas",
+         SvgOf(1024, Repeated(R"(<rect width="1024" height="1024"/>)", 200)),
+         "would take too long"},
+        {"a long path over a large canvas",
+         SvgOf(1024, "<path d=\"M0 0" + Repeated(" L1000 1000 L0 1", 20000) + "\"/>"),
+         "numbers over 1024 rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureStore store(log);
+        CountingDecoder decoder;
+        store.SetDecoder(&decoder);
+        std::string error;
+        const bool decodes = store.Decode(c.bytes, error) != nullptr;
+        EXPECT_EQ(decodes, *c.problem == '\0') << error;
+        EXPECT_EQ(decoder.calls, decodes ? 1 : 0) << "a refused picture is never rasterised";
+        if (!decodes) {
+            EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        }
+    }
+}
+
+// Holds every decode until it is let go.
+class HeldDecoder final : public platform::PictureDecoder {
+public:
+    std::shared_ptr<const platform::DecodedPicture> Decode(std::string_view,
+                                                           const platform::PictureHeader& header,
+                                                           std::string&) const override {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return released; });
+        return std::make_shared<const platform::DecodedPicture>(
+            platform::DecodedPicture{header.width, header.height, {}});
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex_);
+            released = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    bool released = false;
+};
+
+// A decode away from the frames: its result once it ends, or, past the time limit, nothing but
+// the reason, while the frames go on.
+TEST_F(PictureStoreTest, ABackgroundDecodeEndsInTimeOrIsGivenUp) {
+    namespace fx = picture_fixtures;
+    PictureStore::Limits limits;
+    limits.decodeTime = std::chrono::milliseconds(100);
+    HeldDecoder decoder;  // outlives the store, which joins its decodes
+    PictureStore store(log, limits);
+    store.SetDecoder(&decoder);
+    // Lets the decodes go before the store joins them, however the test ends.
+    const struct ReleaseAtEnd {
+        HeldDecoder& decoder;
+        ~ReleaseAtEnd() { decoder.Release(); }
+    } releaseAtEnd{decoder};
+
+    const std::shared_ptr<PictureJob> late = store.DecodeInBackground(fx::Png(4, 4));
+    EXPECT_FALSE(late->finished());
+    while (!late->done()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string error;
+    EXPECT_EQ(late->Take(error), nullptr);
+    EXPECT_NE(error.find("too long"), std::string::npos) << error;
+
+    const std::shared_ptr<PictureJob> refused = store.DecodeInBackground(SvgOf(2000, ""));
+    EXPECT_TRUE(refused->done()) << "refused here, at once";
+    EXPECT_EQ(refused->Take(error), nullptr);
+    EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
+
+    decoder.Release();
+    const std::shared_ptr<PictureJob> ended = store.DecodeInBackground(fx::Png(3, 2));
+    while (!ended->done()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto decoded = ended->Take(error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->width, 3);
+    EXPECT_EQ(decoded->height, 2);
+    // The store waits for the given-up decode before its decoder goes away.
+    store.SetDecoder(nullptr);
+    EXPECT_TRUE(late->finished());
 }
 
 }  // namespace

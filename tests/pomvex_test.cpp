@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -592,7 +593,13 @@ TEST_F(PomvexLinkButtonTest, APictureThatDoesNotDecodeWholeKeepsTheAuthoredOne) 
     const Case cases[] = {
         {"/fault/bomb/images/b.png",
          "WWW Error: the picture is 40000x40000 pixels, over the limit"},
-        {"/fault/fakepng/images/b.png", "WWW Error: the PNG picture has no header"}};
+        {"/fault/fakepng/images/b.png", "WWW Error: the PNG picture has no header"},
+        // Vector bombs, refused on their text before any rasterising.
+        {"/fault/svg-circles/images/b.png", "WWW Error: the SVG picture is 3480"},
+        {"/fault/svg-deep/images/b.png", "WWW Error: the SVG picture nests deeper"},
+        {"/fault/svg-huge/images/b.png", "WWW Error: the picture is 100000x100000 pixels"},
+        {"/fault/svg-filters/images/b.png", "WWW Error: the SVG picture declares 2000x2000"},
+        {"/fault/svg-path/images/b.png", "WWW Error: the SVG picture's "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         link->AD->SetActive(false);
@@ -677,5 +684,48 @@ TEST_F(PomvexTest, AnAccountAnswerWithoutAnAddressLeavesNothingToOpen) {
     button.Press();
     EXPECT_TRUE(engine.device().openedUrls().empty());
 }
+
+}  // namespace
+
+namespace {
+
+// Answers that are valid JSON and would cost a frame and hundreds of megabytes to parse, from
+// the test service: refused with one log line, leaving the ad hidden and the authored page.
+class PomvexHostileAnswerTest : public PomvexLinkButtonTest,
+                                public ::testing::WithParamInterface<const char*> {
+protected:
+    int RefusalLines() {
+        int count = 0;
+        for (const std::string& line : engine.log().lines()) {
+            count += line.rfind("JSON answer of ", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_P(PomvexHostileAnswerTest, IsRefusedWithOneLogLine) {
+    UseBase(server->base() + "/fault/" + GetParam());
+    PomvexAdsIcon::LoadAd("greyhide", *host);
+    ASSERT_TRUE(StartScreenDone());
+    ASSERT_FALSE(PomvexLinkButtonHelper::dataWWW.empty());
+    RunUntil([] { return false; }, 10);
+    EXPECT_FALSE(link->AD->activeSelf());
+    EXPECT_EQ(link->URL, "");
+    EXPECT_EQ(RefusalLines(), 1);
+
+    const MoreGames moreGames = AddMoreGames();
+    moreGames.link.LoadLink("maker", *host);
+    ASSERT_TRUE(RunUntil([&] { return engine.runningRoutineCount() == 0; }));
+    EXPECT_EQ(moreGames.link.UrlAccount, "");
+    EXPECT_EQ(RefusalLines(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bombs, PomvexHostileAnswerTest,
+                         ::testing::Values("nested", "nested-object", "wide"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace

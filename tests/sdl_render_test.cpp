@@ -4,11 +4,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -643,6 +649,7 @@ TEST_F(SdlRenderTest, ScreenshotCommandWritesAPngOfTheOutputSize) {
     AddSprite("white.svg", {2.0f, 2.0f});
     ScriptRunner runner(engine_, *host_, 60.0);
     RegisterSdlCommands(runner, *host_);
+    std::filesystem::create_directory(content_ / "shots");
     const auto file = content_ / "shots" / "frame.png";
     std::istringstream script("frames 2\nscreenshot " + file.string() + "\nscreenshot\n");
     std::ostringstream out;
@@ -655,6 +662,125 @@ TEST_F(SdlRenderTest, ScreenshotCommandWritesAPngOfTheOutputSize) {
     EXPECT_EQ(shot->h, kHeight);
     SDL_FreeSurface(shot);
 }
+
+// What a screenshot may find at its path: it replaces a regular file and nothing else, and makes
+// no directory.
+struct ScreenshotTargetCase {
+    const char* name;
+    // Puts something at `file` (or leaves nothing); false when this machine cannot.
+    std::function<bool(const std::filesystem::path& file)> make;
+    const char* error;  // empty: the screenshot is written
+};
+
+void PrintTo(const ScreenshotTargetCase& target, std::ostream* out) {
+    *out << target.name;
+}
+
+class ScreenshotTargetTest : public SdlRenderTest,
+                             public ::testing::WithParamInterface<ScreenshotTargetCase> {};
+
+TEST_P(ScreenshotTargetTest, WritesOnlyRegularFiles) {
+    const ScreenshotTargetCase& target = GetParam();
+    const std::filesystem::path dir = content_ / "shots";
+    std::filesystem::create_directory(dir);
+    const std::filesystem::path file = dir / "frame.png";
+    if (!target.make(file)) {
+        GTEST_SKIP() << "this machine cannot make " << target.name;
+    }
+    struct stat before {};
+    const bool existed = lstat(file.c_str(), &before) == 0;
+    ScriptRunner runner(engine_, *host_, 60.0);
+    RegisterSdlCommands(runner, *host_);
+    std::istringstream script("frames 1\nscreenshot " + file.string() + "\n");
+    std::ostringstream out;
+    const ScriptRunner::Result result = runner.Run(script, out);
+
+    struct stat after {};
+    const bool exists = lstat(file.c_str(), &after) == 0;
+    if (*target.error == '\0') {
+        EXPECT_TRUE(result.ok) << result.message;
+        ASSERT_TRUE(exists);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        SDL_Surface* shot = IMG_Load(file.c_str());
+        ASSERT_NE(shot, nullptr) << IMG_GetError();
+        SDL_FreeSurface(shot);
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.line, 2);
+        EXPECT_NE(result.message.find(target.error), std::string::npos) << result.message;
+        EXPECT_EQ(exists, existed);
+        if (existed && exists) {
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "replaced";
+            EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        }
+    }
+    if (std::filesystem::is_directory(dir)) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
+const ScreenshotTargetCase kScreenshotTargets[] = {
+    {"Absent", [](const std::filesystem::path&) { return true; }, ""},
+    {"RegularFile",
+     [](const std::filesystem::path& file) {
+         std::ofstream(file) << "old";
+         return true;
+     },
+     ""},
+    {"DeviceNode",
+     [](const std::filesystem::path& file) {
+         // The null device's numbers, made here: nothing outside the test is touched.
+         return mknod(file.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+     },
+     "a device node"},
+    {"Fifo", [](const std::filesystem::path& file) { return mkfifo(file.c_str(), 0600) == 0; },
+     "a FIFO"},
+    {"Socket",
+     [](const std::filesystem::path& file) {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (fd < 0 || file.string().size() >= sizeof address.sun_path) {
+             return false;
+         }
+         std::strcpy(address.sun_path, file.c_str());
+         const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return bound;
+     },
+     "a socket"},
+    {"SymlinkToAFile",
+     [](const std::filesystem::path& file) {
+         std::ofstream(file.parent_path() / "elsewhere") << "kept";
+         std::filesystem::create_symlink(file.parent_path() / "elsewhere", file);
+         return true;
+     },
+     "a symbolic link"},
+    {"DanglingSymlink",
+     [](const std::filesystem::path& file) {
+         std::filesystem::create_symlink(file.parent_path() / "nowhere", file);
+         return true;
+     },
+     "a symbolic link"},
+    {"Directory",
+     [](const std::filesystem::path& file) {
+         std::filesystem::create_directory(file);
+         return true;
+     },
+     "a directory"},
+    {"MissingParent",
+     [](const std::filesystem::path& file) {
+         std::filesystem::remove(file.parent_path());
+         return true;
+     },
+     "no such directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScreenshotTargetTest, ::testing::ValuesIn(kScreenshotTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Records the pause notices it is given.
 class PauseRecorder : public Component {

@@ -298,18 +298,45 @@ TEST_F(SettingsStoreTest, ABriefLockByAnotherProcessIsWaitedOut) {
 
 // A disk that fills up: writes past the last free block are kept, and every one is saved once
 // there is room again. A small disk of its own needs root.
+// A tmpfs of its own under `dir`, unmounted at the end of the test; mounting needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& dir) : dir_(dir) {
+        fs::create_directory(dir_);
+        mounted_ = geteuid() == 0 && mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            umount(dir_.c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Writes a file until no block is left.
+    void Fill() const {
+        std::ofstream fill(Filler(), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    void MakeRoom() const { fs::remove(Filler()); }
+
+private:
+    fs::path Filler() const { return dir_ / "filler"; }
+
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
 TEST_F(SettingsStoreTest, WritesOntoAFullDiskAreSavedOnceThereIsRoom) {
     const fs::path disk = dir_ / "disk";
-    fs::create_directory(disk);
-    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    const SmallDisk small(disk);
+    if (!small.mounted()) {
         GTEST_SKIP() << "mounting a small disk needs root";
     }
-    struct Unmount {
-        const fs::path& disk;
-        ~Unmount() { umount(disk.c_str()); }
-    } unmount{disk};
     const fs::path file = disk / "prefs.sqlite3";
-    const fs::path filler = disk / "filler";
     constexpr int kWrites = 300;
     Values expected;
     {
@@ -317,10 +344,7 @@ TEST_F(SettingsStoreTest, WritesOntoAFullDiskAreSavedOnceThereIsRoom) {
         int failed = 0;
         for (int i = 0; i < kWrites; ++i) {
             if (i == 20) {
-                std::ofstream fill(filler, std::ios::binary);
-                const std::string block(4096, 'x');
-                while (fill.write(block.data(), block.size())) {
-                }
+                small.Fill();
             }
             const std::string key = "Key" + std::to_string(i);
             store->SetString(key, std::string(200, 'v'));
@@ -329,12 +353,87 @@ TEST_F(SettingsStoreTest, WritesOntoAFullDiskAreSavedOnceThereIsRoom) {
         }
         EXPECT_GT(failed, kWrites / 2) << "the disk was not full";
         EXPECT_THAT(std::string(store->unsavedReason()), HasSubstr("full"));
-        fs::remove(filler);
+        small.MakeRoom();
         store->RetrySaving();
         EXPECT_TRUE(store->unsavedReason().empty()) << store->unsavedReason();
     }
     ExpectHolds(*SettingsStore::Open(file, log_), expected);
 }
+
+// A disk that is already full when the game starts: the store opens with what it holds, says
+// once why it cannot save, keeps every change, and saves all of it once there is room.
+struct FullAtStartCase {
+    const char* name;
+    // Leaves the store the game finds at `file`, before the disk fills.
+    std::function<void(const fs::path&)> make;
+    Values found;
+};
+
+void PrintTo(const FullAtStartCase& full, std::ostream* out) {
+    *out << full.name;
+}
+
+class SettingsStoreFullAtStartTest : public SettingsStoreTest,
+                                     public ::testing::WithParamInterface<FullAtStartCase> {};
+
+TEST_P(SettingsStoreFullAtStartTest, OpensWhatItHoldsAndSavesOnceThereIsRoom) {
+    const fs::path disk = dir_ / "disk";
+    const SmallDisk small(disk);
+    if (!small.mounted()) {
+        GTEST_SKIP() << "mounting a small disk needs root";
+    }
+    const fs::path file = disk / "prefs.sqlite3";
+    GetParam().make(file);
+    small.Fill();
+    Values expected = GetParam().found;
+    {
+        const auto store = SettingsStore::Open(file, log_);
+        ExpectHolds(*store, expected);
+        EXPECT_THAT(std::string(store->unsavedReason()),
+                    ::testing::AnyOf(HasSubstr("full"), HasSubstr("No space")));
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_THAT(log_.lines()[0], HasSubstr(file.string()));
+        store->SetInt("RuneCount_SaveKey", 12);
+        store->RetrySaving();
+        EXPECT_FALSE(store->unsavedReason().empty()) << "still full";
+        EXPECT_EQ(log_.lines().size(), 1u) << "one line for the whole spell";
+        small.MakeRoom();
+        store->RetrySaving();
+        EXPECT_TRUE(store->unsavedReason().empty()) << store->unsavedReason();
+    }
+    expected.insert_or_assign("RuneCount_SaveKey", 12);
+    ExpectHolds(*SettingsStore::Open(file, log_), expected);
+}
+
+void MakeSmallStore(const fs::path& file) {
+    platform::LogSink log;
+    log.SetEchoToStderr(false);
+    const auto store = SettingsStore::Open(file, log);
+    store->SetInt("LevelStars_SaveKey0", 3);
+    store->SetInt("RuneCount_SaveKey", 40);
+    store->SetString("PersonolizedAdsCheck.NonPersonKey", "1");
+}
+
+const FullAtStartCase kFullAtStartCases[] = {
+    {"ClosedStore",
+     MakeSmallStore,
+     {{"LevelStars_SaveKey0", 3},
+      {"RuneCount_SaveKey", 40},
+      {"PersonolizedAdsCheck.NonPersonKey", std::string("1")}}},
+    {"StoreWithAForeignRow",
+     [](const fs::path& file) {
+         MakeSmallStore(file);
+         RunSql(file, "INSERT INTO prefs VALUES ('Blob', X'00')");
+     },
+     {{"LevelStars_SaveKey0", 3},
+      {"RuneCount_SaveKey", 40},
+      {"PersonolizedAdsCheck.NonPersonKey", std::string("1")}}},
+    {"NoStoreYet", [](const fs::path&) {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreFullAtStartTest,
+                         ::testing::ValuesIn(kFullAtStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Invalid UTF-8 written, or left in the file by an older build, is kept as U+FFFD.
 TEST_F(SettingsStoreTest, TextIsKeptAsValidUtf8) {
@@ -428,25 +527,120 @@ const DamageCase kDamageCases[] = {
          MakeStore(file);
          fs::resize_file(file, 100);
      }},
-    {"WrongTableShape",
-     [](const fs::path& file) {
-         RunSql(file,
-                "CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs VALUES "
-                "('RuneCount_SaveKey', 3)");
-     }},
-    {"ValueOfAnotherType",
-     [](const fs::path& file) {
-         MakeStore(file);
-         RunSql(file, "INSERT INTO prefs VALUES ('Real', 1.5)");
-     }},
-    {"IntegerOutOfRange",
-     [](const fs::path& file) {
-         MakeStore(file);
-         RunSql(file, "INSERT INTO prefs VALUES ('Big', 4294967296)");
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A row or table the game cannot read, written behind the game's back into a healthy store.
+struct ForeignRowCase {
+    const char* name;
+    const char* sql;
+    // The keys of the healthy store that can no longer be read as the game wrote them.
+    std::set<std::string> lost;
+    // Where the foreign rows are kept afterwards, and how many of them.
+    const char* keptIn;
+    int keptRows;
+    // The sql took the healthy rows away too: nothing of the store is left to read.
+    bool lostAll = false;
+};
+
+void PrintTo(const ForeignRowCase& foreign, std::ostream* out) {
+    *out << foreign.name;
+}
+
+class SettingsStoreForeignRowTest : public SettingsStoreTest,
+                                    public ::testing::WithParamInterface<ForeignRowCase> {};
+
+// Counts the rows of the first table whose name starts with `prefix`; -1 when there is none.
+int RowsOfTable(const fs::path& file, const std::string& prefix) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    int rows = -1;
+    std::string name;
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
+                       "substr(name, 1, length(?1)) = ?1",
+                       -1, &find, nullptr);
+    sqlite3_bind_text(find, 1, prefix.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(find) == SQLITE_ROW) {
+        name = reinterpret_cast<const char*>(sqlite3_column_text(find, 0));
+    }
+    sqlite3_finalize(find);
+    if (!name.empty()) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + name + "\"").c_str(), -1, &count,
+                           nullptr);
+        sqlite3_step(count);
+        rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_P(SettingsStoreForeignRowTest, KeepsEveryOtherKeyAndMovesTheRowAside) {
+    const ForeignRowCase& foreign = GetParam();
+    MakeStore(File());
+    Values expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "Key" + std::to_string(i);
+        if (!foreign.lostAll && !foreign.lost.contains(key)) {
+            expected.emplace(key, std::string(100, 'v'));
+        }
+    }
+    RunSql(File(), foreign.sql);
+    {
+        const auto store = OpenStore();
+        ExpectHolds(*store, expected);
+        EXPECT_TRUE(store->unsavedReason().empty()) << store->unsavedReason();
+        store->SetInt("RuneCount_SaveKey", 9);
+    }
+    expected.emplace("RuneCount_SaveKey", 9);
+    EXPECT_TRUE(DamagedCopies(dir_).empty()) << "the file itself is kept";
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_THAT(log_.lines()[0], HasSubstr(File().string()));
+    EXPECT_THAT(log_.lines()[0], HasSubstr(foreign.keptIn));
+    EXPECT_EQ(RowsOfTable(File(), foreign.keptIn), foreign.keptRows);
+
+    ExpectHolds(*OpenStore(), expected);
+    EXPECT_EQ(log_.lines().size(), 1u) << "moved once";
+}
+
+const ForeignRowCase kForeignRowCases[] = {
+    {"BlobValue", "INSERT INTO prefs VALUES ('Blob', X'0102')", {}, "prefs_quarantine", 1},
+    {"RealValue", "INSERT INTO prefs VALUES ('Real', 1.5)", {}, "prefs_quarantine", 1},
+    {"IntegersOutOfRange",
+     "INSERT INTO prefs VALUES ('Big', 4294967296); INSERT INTO prefs VALUES ('Small', "
+     "-2147483649)",
+     {},
+     "prefs_quarantine",
+     2},
+    {"BlobKey", "INSERT INTO prefs VALUES (X'4B657931', 5)", {}, "prefs_quarantine", 1},
+    {"ValueReplacedByABlob",
+     "UPDATE prefs SET value = X'00' WHERE key = 'Key7'",
+     {"Key7"},
+     "prefs_quarantine",
+     1},
+    {"NullValueInATableWithoutTheCheck",
+     "ALTER TABLE prefs RENAME TO old; CREATE TABLE prefs (key TEXT PRIMARY KEY, value); "
+     "INSERT INTO prefs SELECT * FROM old; DROP TABLE old; INSERT INTO prefs VALUES ('Null', "
+     "NULL)",
+     {},
+     "prefs_quarantine",
+     1},
+    {"ExtraColumn", "ALTER TABLE prefs ADD COLUMN extra DEFAULT 'x'", {}, "prefs_aside_", 300},
+    {"OtherColumnsAltogether",
+     "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs "
+     "VALUES ('RuneCount_SaveKey', 3)",
+     {},
+     "prefs_aside_",
+     1,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsStoreForeignRowTest, ::testing::ValuesIn(kForeignRowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, DamagedFileTakesItsLeftoverJournalAlong) {

@@ -261,7 +261,9 @@ TEST(JsonReaderTest, ParseAcceptsOnlyObjectsAndArrays) {
     for (const char* text : {"42", "\"text\"", "true", "null", "", "{", "ok", "{} {}"}) {
         EXPECT_FALSE(JsonReader::Parse(text).has_value()) << text;
     }
-    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    // Nesting within the budget parses; deeper is refused before parsing (json_reader_test).
+    const std::string deep =
+        std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']');
     EXPECT_TRUE(JsonReader::Parse(deep).has_value());
     EXPECT_FALSE(JsonReader::Parse(deep.substr(1)).has_value());
 }

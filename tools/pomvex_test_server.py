@@ -19,6 +19,16 @@ every later request without a prefix):
     oversized-stream    a 5 MiB body without a length, ended by closing the connection
     hang                never answers; holds the connection until the client goes away
     trickle             the regular answers, one byte every 0.1 s
+    nested              the answers are 1.9 M "[" then as many "]" (3.8 MB, under the body limit)
+    nested-object       the answers nest 600,000 objects: {"a":{"a":...}}
+    wide                the answers are one array of 1.9 M numbers
+    svg-circles         the picture is a 3.48 MB SVG of 120,000 circles declaring 100x100
+    svg-deep            the picture is an SVG of 50,000 nested groups
+    svg-huge            the picture is a small SVG declaring 100000x100000
+    svg-filters         the picture is an SVG of 2,000 blurred shapes declaring 2000x2000
+    svg-heavy           the picture is an SVG just within the game's budget: 150 shapes each
+                        covering all of its 1024x1024
+    svg-path            the picture is one SVG path of 50,000 segments across 1024x1024
 
 Other paths: /images/NAME.png (a small PNG), /redirect?to=ADDRESS (302 to ADDRESS),
 /loop/N (redirects to /loop/N+1 forever). The server binds 127.0.0.1 only and stops on
@@ -50,7 +60,17 @@ MODES = (
     "oversized-stream",
     "hang",
     "trickle",
+    "nested",
+    "nested-object",
+    "wide",
+    "svg-circles",
+    "svg-deep",
+    "svg-huge",
+    "svg-filters",
+    "svg-path",
+    "svg-heavy",
 )
+NESTED_DEPTH = 1_900_000
 TRICKLE_SECONDS = 0.1  # between two bytes of a trickled answer
 OVERSIZED_BYTES = 5 * 1024 * 1024
 CHUNK_BYTES = 64 * 1024
@@ -92,6 +112,46 @@ def make_png(width=16, height=16):
     )
 
 
+def make_svg(mode):
+    """The hostile vector pictures: many elements, deep nesting, a huge or costly canvas."""
+    head = '<?xml version="1.0"?>\n'
+    if mode == "svg-circles":
+        body = '<circle cx="5" cy="5" r="4"/>' * 120_000
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">\n'
+                + body + "</svg>\n").encode()
+    if mode == "svg-deep":
+        depth = 50_000
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
+                + "<g>" * depth + '<rect width="10" height="10"/>' + "</g>" * depth
+                + "</svg>").encode()
+    if mode == "svg-huge":
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="100000" '
+                'height="100000"><rect width="100000" height="100000" fill="red"/></svg>').encode()
+    if mode == "svg-heavy":
+        shapes = '<rect width="1024" height="1024" fill="#777" opacity="0.5"/>' * 150
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">'
+                + shapes + "</svg>").encode()
+    if mode == "svg-path":
+        points = " ".join(f"L{(i * 37) % 1024} {(i * 101) % 1024}" for i in range(50_000))
+        return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">'
+                '<path d="M0 0 ' + points + ' Z" fill="#888" stroke="#000" stroke-width="3"/>'
+                "</svg>").encode()
+    blur = ('<filter id="b"><feGaussianBlur stdDeviation="80"/></filter>')
+    shapes = '<rect x="0" y="0" width="2000" height="2000" filter="url(#b)"/>\n' * 2000
+    return (head + '<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">'
+            + blur + shapes + "</svg>").encode()
+
+
+def make_hostile_answer(mode):
+    """The answers that are valid JSON and cost the reader dearly."""
+    if mode == "nested":
+        return b"[" * NESTED_DEPTH + b"]" * NESTED_DEPTH
+    if mode == "nested-object":
+        depth = 600_000
+        return b'{"a":' * depth + b"1" + b"}" * depth
+    return b"[" + b"0," * NESTED_DEPTH + b"0]"
+
+
 class PomvexServer(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -101,6 +161,7 @@ class PomvexServer(ThreadingHTTPServer):
         self.record_path = record_path
         self.record_lock = threading.Lock()
         self.mode = mode
+        self.delay = 0.0
         self.stopping = threading.Event()
         self.png = make_png()
 
@@ -120,6 +181,8 @@ class PomvexHandler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.server.record(f"{self.command} {self.path}")
+        if self.server.delay > 0 and self.server.stopping.wait(self.server.delay):
+            return
         path, _, query = self.path.partition("?")
         if path.startswith("/control/mode/"):
             self.set_mode(path[len("/control/mode/") :])
@@ -169,6 +232,8 @@ class PomvexHandler(BaseHTTPRequestHandler):
                 self.send_body(200, make_bomb_png(), "image/png")
             elif mode == "fakepng":
                 self.send_body(200, b"\x89PNG\r\n\x1a\n" + b"not a picture" * 8, "image/png")
+            elif mode.startswith("svg-"):
+                self.send_body(200, make_svg(mode), "image/svg+xml")
             else:
                 self.send_body(200, self.server.png, "image/png")
         elif path == "/redirect":
@@ -196,7 +261,9 @@ class PomvexHandler(BaseHTTPRequestHandler):
             self.send_text(404, "not found")
 
     def send_answer(self, mode, fields):
-        if mode == "notjson":
+        if mode in ("nested", "nested-object", "wide"):
+            self.send_body(200, make_hostile_answer(mode), "application/json")
+        elif mode == "notjson":
             self.send_text(200, "<html>this is not json</html>", "text/html")
         elif mode == "nofields":
             self.send_json({"status": "ok"})
@@ -268,11 +335,14 @@ def main():
     parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--record", default="", help="file that gets one line per request")
     parser.add_argument("--mode", default="normal", choices=MODES)
+    parser.add_argument("--delay", type=float, default=0.0,
+                        help="seconds every answer waits before it is sent")
     parser.add_argument("--ignore-stdin", action="store_true",
                         help="keep running at end of stdin (for a background shell job)")
     args = parser.parse_args()
 
     server = PomvexServer(args.port, args.record, args.mode)
+    server.delay = args.delay
     stop = server.stopping
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())

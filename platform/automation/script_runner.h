@@ -65,6 +65,8 @@ public:
 
     // For command handlers.
     Engine& engine() const { return engine_; }
+    // The host the script drives, for a command that runs frames its own way.
+    FrameDriver& driver() const { return driver_; }
     double frameSeconds() const { return frameSeconds_; }
     // Runs `count` frames of the fixed frame time; stops early once the game asks to quit.
     void RunFrames(int count);

@@ -16,6 +16,9 @@ struct DataStorage {
     // to `file`. Returns at once. Where a copy is needed it runs in the background; requests made
     // while one runs are merged into one more copy after it, so the last write is never left out.
     static void Flush(const std::filesystem::path& file);
+    // Whether other accounts may reach the data dir's files, so that they must be kept private:
+    // on a desktop, yes; the page's files in memory belong to the page alone.
+    static bool SharedWithOtherAccounts();
 };
 
 }  // namespace platform

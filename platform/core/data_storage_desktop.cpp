@@ -11,4 +11,8 @@ const char* DataStorage::SettingsJournal() {
 
 void DataStorage::Flush(const std::filesystem::path&) {}
 
+bool DataStorage::SharedWithOtherAccounts() {
+    return true;
+}
+
 }  // namespace platform

@@ -27,4 +27,8 @@ void DataStorage::Flush(const std::filesystem::path& file) {
     FlushPageDataDir(file.c_str());
 }
 
+bool DataStorage::SharedWithOtherAccounts() {
+    return false;
+}
+
 }  // namespace platform

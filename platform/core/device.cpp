@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 
@@ -23,9 +27,93 @@ bool IsWebAddress(const std::string& url) {
     return hasHost && (scheme == "http" || scheme == "https");
 }
 
-bool HasControlCharacters(const std::string& url) {
-    return std::any_of(url.begin(), url.end(),
-                       [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+// The code point of the well-formed UTF-8 sequence at `at`, advancing past it; a stray or
+// cut-off byte reads as itself, one byte long.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (length == 1 || at + length > text.size()) {
+        ++at;
+        return lead;
+    }
+    char32_t point = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            ++at;
+            return lead;
+        }
+        point = (point << 6) | (byte(at + i) & 0x3F);
+    }
+    at += length;
+    return point;
+}
+
+// Characters that show nothing or turn the text around them: control characters, the bidi
+// marks, embeddings, overrides and isolates, zero-width characters, the byte-order mark, tags.
+// An address holding one can read as another in the browser's bar, or in a log.
+bool IsHiddenOrControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x34F || c == 0x61C ||
+           c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// The first hidden or control character of `url`, if any.
+std::optional<char32_t> HiddenCharacter(std::string_view url) {
+    for (std::size_t at = 0; at < url.size();) {
+        const char32_t c = NextCodePoint(url, at);
+        if (IsHiddenOrControl(c)) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// The part between the scheme and the path names the host, and may hide user information before
+// an '@' ("https://trusted.example@elsewhere.example/"). A backslash there is read as the path's
+// start by browsers and as part of the name by others, so it is refused with it.
+bool HasUserInformation(std::string_view url) {
+    const std::size_t start = url.find("://") + 3;
+    const std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    return authority.find_first_of("@\\") != std::string_view::npos;
+}
+
+// U+202E, as a log line shows a character that cannot be shown.
+std::string CodePointName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+// `url` for a log line: each hidden or control character written out by its name, so that the
+// line reads as the address is.
+std::string Shown(std::string_view url) {
+    std::string shown;
+    for (std::size_t at = 0; at < url.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextCodePoint(url, at);
+        shown += IsHiddenOrControl(c) ? "<" + CodePointName(c) + ">"
+                                      : std::string(url.substr(from, at - from));
+    }
+    return Utf8::OneLine(shown);
+}
+
+// Why `url` is not opened, or empty when it may be.
+std::string RefusalOf(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        return "Refused to open an address that is not http or https: " + Shown(url);
+    }
+    if (const std::optional<char32_t> hidden = HiddenCharacter(url)) {
+        return "Refused to open an address holding the invisible or control character " +
+               CodePointName(*hidden) + ": " + Shown(url);
+    }
+    if (HasUserInformation(url)) {
+        return "Refused to open an address with user information before its host: " + Shown(url);
+    }
+    return {};
 }
 
 template <class Test>
@@ -125,8 +213,8 @@ void Device::SetScreenSize(int width, int height) {
 }
 
 bool Device::OpenURL(const std::string& url) {
-    if (!IsWebAddress(url) || HasControlCharacters(url)) {
-        Log::Write("Refused to open an address that is not http or https: " + url);
+    if (const std::string refusal = RefusalOf(url); !refusal.empty()) {
+        Log::Write(refusal);
         return false;
     }
     openedUrls_.push_back(url);

@@ -1,9 +1,11 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/private_files.h"
 #include "platform/core/reference_check.h"
 
 namespace platform {
@@ -15,15 +17,6 @@ Engine* gCurrent = nullptr;
 // Summed frame times drift below exact sums (30 frames of 1/60 s give 0.49999...); a wait of
 // 0.5 s must still end on the 30th frame.
 constexpr double kClockTolerance = 1e-9;
-
-void PrepareDataDir(const std::filesystem::path& dataDir) {
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    if (error || !std::filesystem::is_directory(dataDir)) {
-        throw std::runtime_error("Cannot create the data dir " + dataDir.string() +
-                                 (error ? ": " + error.message() : std::string()));
-    }
-}
 
 // The index after the child visited at `index`, which the visit may have moved or removed (a
 // creation or disable step can destroy or re-parent its siblings).
@@ -63,10 +56,13 @@ Engine::Engine(const EngineOptions& options)
         }
         ServiceFiles files;
         if (!options.dataDir.empty()) {
-            PrepareDataDir(options.dataDir);
+            PrivateFiles::PrepareDir(options.dataDir);
             if (!log_.OpenFile(options.dataDir / "log.txt")) {
+                // A link, a FIFO or a directory in the log's place is never written through.
                 throw std::runtime_error("Cannot write to the data dir " +
-                                         options.dataDir.string());
+                                         options.dataDir.string() + ": " +
+                                         (options.dataDir / "log.txt").string() + ": " +
+                                         std::generic_category().message(errno));
             }
             files.preferences = options.dataDir / "prefs.sqlite3";
             files.analytics = options.dataDir / "analytics.jsonl";

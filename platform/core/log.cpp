@@ -1,6 +1,9 @@
 #include "platform/core/log.h"
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
+#include "platform/core/private_files.h"
 #include "platform/core/utf8.h"
 
 namespace platform {
@@ -24,8 +27,14 @@ bool LogSink::OpenFile(const std::filesystem::path& file) {
         // A failed move only means the file goes on growing; the log itself still works.
         std::filesystem::rename(file, OldFilePath(file), error);
     }
-    std::FILE* opened = std::fopen(file.c_str(), "a");
+    // Private, and never through a link someone put in its place.
+    const int fd = PrivateFiles::OpenToAppend(file);
+    if (fd < 0) {
+        return false;
+    }
+    std::FILE* opened = fdopen(fd, "a");
     if (opened == nullptr) {
+        close(fd);
         return false;
     }
     if (file_ != nullptr) {
@@ -37,6 +46,9 @@ bool LogSink::OpenFile(const std::filesystem::path& file) {
 
 void LogSink::Write(std::string_view text) {
     // A line may quote outside text; kept valid, it prints anywhere (the automation's dump).
+    if (lines_.size() == kMaxMemoryLines) {
+        lines_.pop_front();
+    }
     const std::string& line = lines_.emplace_back(Utf8::Repaired(text));
     if (echoToStderr_) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/app_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/picture_decoder.h"
 #include "platform/core/picture_header.h"
+#include "platform/core/svg_budget.h"
 
 namespace platform {
 
@@ -18,6 +20,8 @@ std::string PictureStore::KeyOf(std::uint64_t id) {
 }
 
 void PictureStore::SetDecoder(const PictureDecoder* decoder) {
+    // The running decodes use the decoder being replaced.
+    JoinWorkers(true);
     decoder_ = decoder;
     if (decoder_ == nullptr) {
         return;
@@ -38,17 +42,31 @@ int PictureStore::maxSide() const {
                                                                   : limits_.side;
 }
 
-std::shared_ptr<const DecodedPicture> PictureStore::Decode(std::string_view bytes,
-                                                           std::string& error) const {
-    const std::optional<PictureHeader> header = PictureHeader::Read(bytes, error);
+std::optional<PictureHeader> PictureStore::Check(std::string_view bytes, std::string& error) const {
+    std::optional<PictureHeader> header = PictureHeader::Read(bytes, error);
     if (!header) {
-        return nullptr;
+        return std::nullopt;
     }
     const int side = maxSide();
     if (header->width > side || header->height > side) {
         error = "the picture is " + std::to_string(header->width) + "x" +
                 std::to_string(header->height) + " pixels, over the limit of " +
                 std::to_string(side) + " a side";
+        return std::nullopt;
+    }
+    if (header->format == PictureHeader::Format::Svg) {
+        if (std::optional<std::string> over = SvgBudget::Check(bytes, *header)) {
+            error = std::move(*over);
+            return std::nullopt;
+        }
+    }
+    return header;
+}
+
+std::shared_ptr<const DecodedPicture> PictureStore::Decode(std::string_view bytes,
+                                                           std::string& error) const {
+    const std::optional<PictureHeader> header = Check(bytes, error);
+    if (!header) {
         return nullptr;
     }
     if (decoder_ == nullptr) {
@@ -56,6 +74,45 @@ std::shared_ptr<const DecodedPicture> PictureStore::Decode(std::string_view byte
             DecodedPicture{header->width, header->height, {}});
     }
     return decoder_->Decode(bytes, *header, error);
+}
+
+std::shared_ptr<PictureJob> PictureStore::DecodeInBackground(std::string bytes) {
+    JoinWorkers(false);
+    std::string error;
+    const std::optional<PictureHeader> header = Check(bytes, error);
+    if (!header || decoder_ == nullptr) {
+        return PictureJob::Ended(header ? Decode(bytes, error) : nullptr, error);
+    }
+    auto job = std::make_shared<PictureJob>(PictureJob::Clock::now() + limits_.decodeTime);
+    // The decoder is stateless and outlives the thread: the store joins it before letting go.
+    const auto work = [decoder = decoder_, job, header = *header,
+                       body = std::make_shared<const std::string>(std::move(bytes))] {
+        std::string failure;
+        std::shared_ptr<const DecodedPicture> decoded = decoder->Decode(*body, header, failure);
+        job->Finish(std::move(decoded), std::move(failure));
+    };
+    try {
+        workers_.push_back({std::thread(work), job});
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's): decoded here.
+        work();
+    }
+    return job;
+}
+
+PictureStore::~PictureStore() {
+    JoinWorkers(true);
+}
+
+void PictureStore::JoinWorkers(bool all) {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (all || it->job->finished()) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void PictureStore::DecodeEntry(Entry& entry) const {

@@ -116,6 +116,9 @@ public:
         return live;
     }
     bool empty() const { return size() == 0; }
+    // Entries held, those of destroyed owners not yet removed among them: at most the live ones
+    // and those that died since the last connect or raise.
+    std::size_t held() const { return entries_.size(); }
 
 private:
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -151,6 +154,9 @@ private:
     }
 
     ConnectionId Add(Entry entry) {
+        // A signal that is seldom raised (a key, a wheel) would otherwise keep the entries of
+        // every owner destroyed since, one set per play screen, for the whole run.
+        Compact();
         entry.id = nextId_++;
         entries_.push_back(std::move(entry));
         return entries_.back().id;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,7 +61,8 @@ std::string SystemError(const std::filesystem::path& file, int code) {
 
 // Writes every byte and syncs them; false with the reason.
 bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own: whatever already lies there (a link planted there) is not written through.
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = SystemError(file, errno);
         return false;
@@ -90,17 +92,69 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std
     return true;
 }
 
+// What lies at a path, in the words of an error.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device node";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
 }  // namespace
+
+bool PngWriter::CheckTarget(const std::filesystem::path& file, std::string& error) {
+    if (!file.has_filename()) {
+        error = file.string() + ": names no file";
+        return false;
+    }
+    struct stat found {};
+    if (lstat(file.c_str(), &found) == 0) {
+        if (!S_ISREG(found.st_mode)) {
+            error = file.string() + " is " + KindOf(found.st_mode) +
+                    "; only a regular file is replaced";
+            return false;
+        }
+        return true;
+    }
+    if (errno != ENOENT) {
+        error = SystemError(file, errno);
+        return false;
+    }
+    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : ".";
+    struct stat folder {};
+    if (stat(parent.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        error = parent.string() + ": no such directory (none is made)";
+        return false;
+    }
+    return true;
+}
 
 bool PngWriter::Save(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
     std::string bytes;
-    if (!Encode(surface, bytes, error)) {
+    if (!CheckTarget(file, error) || !Encode(surface, bytes, error)) {
         return false;
     }
     std::filesystem::path partial = file;
     partial += ".partial-" + std::to_string(getpid());
     std::error_code failure;
     if (!WriteWhole(partial, bytes, error)) {
+        std::filesystem::remove(partial, failure);
+        return false;
+    }
+    // Looked at again just before the rename, which would replace a node put there meanwhile.
+    if (!CheckTarget(file, error)) {
         std::filesystem::remove(partial, failure);
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/automation/script_runner.h"
 #include "platform/core/charconv_compat.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace platform {
@@ -75,12 +76,8 @@ void RegisterSdlCommands(ScriptRunner& runner, SdlHost& host) {
                 return "usage: screenshot FILE";
             }
             const std::filesystem::path file{std::string(name)};
-            if (file.has_parent_path()) {
-                std::error_code ignored;
-                std::filesystem::create_directories(file.parent_path(), ignored);
-            }
             std::string error;
-            if (!host.SaveScreenshot(file, error)) {
+            if (!PngWriter::CheckTarget(file, error) || !host.SaveScreenshot(file, error)) {
                 return "screenshot: cannot save " + file.string() + ": " + error;
             }
             return std::nullopt;

@@ -1,13 +1,15 @@
 #include "platform/services/analytics_service.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/private_files.h"
 
 namespace platform {
 
@@ -31,9 +33,34 @@ std::string UtcNow() {
 
 }  // namespace
 
+bool AnalyticsService::AppendLine(const std::string& line) const {
+    // Private, and never through a link someone put in its place.
+    const int fd = PrivateFiles::OpenToAppend(file_);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t step = write(fd, line.data() + written, line.size() - written);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    return close(fd) == 0 && written == line.size();
+}
+
 AnalyticsService::AnalyticsService(std::filesystem::path file) : file_(std::move(file)) {}
 
 void AnalyticsService::LogEvent(std::string_view name, double realTime) {
+    // The oldest go in one step once twice the kept number are held, so each event costs the
+    // same on average, and a run of hours does not grow without end.
+    if (events_.size() >= 2 * kKeptEvents) {
+        events_.erase(events_.begin(), events_.end() - kKeptEvents);
+    }
     events_.push_back({std::string(name), realTime});
     if (!file_.empty()) {
         Append(name, realTime);
@@ -48,10 +75,7 @@ void AnalyticsService::Append(std::string_view name, double realTime) {
     // Broken UTF-8 in a name must not cost the event, so it is replaced rather than thrown.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.flush();
-    if (!out && !writeFailureLogged_) {
+    if (!AppendLine(text + '\n') && !writeFailureLogged_) {
         writeFailureLogged_ = true;
         Log::Write("Analytics: cannot write " + file_.string() + "; events are kept in memory");
     }

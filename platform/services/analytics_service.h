@@ -11,6 +11,10 @@ namespace platform {
 
 class AnalyticsService final : public AnalyticsSink {
 public:
+    // Events kept in memory (for the automation's dump) at the least; the file has them all. A
+    // long run holds at most twice as many.
+    static constexpr std::size_t kKeptEvents = 1000;
+
     // An empty path keeps the events in memory only.
     explicit AnalyticsService(std::filesystem::path file);
 
@@ -19,6 +23,8 @@ public:
 
 private:
     void Append(std::string_view name, double realTime);
+    // Appends the whole line to the file; false when it could not.
+    bool AppendLine(const std::string& line) const;
 
     std::filesystem::path file_;
     std::vector<Event> events_;

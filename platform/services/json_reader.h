@@ -1,6 +1,8 @@
 #pragma once
 // Reads string fields of a JSON answer from a web service; bad input gives no value and never
-// an exception.
+// an exception. An answer beyond a small budget (nested too deep, too many values) is refused
+// by a quick scan before it is parsed, with one log line: parsed, it could take the frame and
+// hundreds of megabytes.
 
 #include <optional>
 #include <string>
@@ -12,7 +14,12 @@ namespace platform {
 
 class JsonReader {
 public:
-    // A reader when `json` is a JSON object or array; nothing for any other text.
+    // Far beyond any answer the game asks for, far below what costs a frame.
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxValues = 10000;
+
+    // A reader when `json` is a JSON object or array within the budget; nothing for any other
+    // text.
     static std::optional<JsonReader> Parse(std::string_view json) noexcept;
     // The string value of `field` of the JSON object in `json`; nothing when the text is not
     // JSON, not an object, lacks the field or holds something other than a string there.

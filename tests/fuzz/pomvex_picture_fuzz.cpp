@@ -1,6 +1,6 @@
 // A downloaded picture on its way to the screen: the sniffing test that lets it in, the picture
-// store that keeps it, and the window host's art cache that decodes it for drawing (a software
-// renderer on a small surface, so no display is needed).
+// store that checks it (size, vector budget) and decodes it with the window host's decoder, and
+// the art cache that draws it (a software renderer on a small surface, so no display is needed).
 
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 #include "platform/core/picture_store.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/sdl_picture_decoder.h"
 #include "platform/services/web_request.h"
 #include "tests/fuzz/fuzz_engine.h"
 
@@ -23,11 +24,13 @@ struct Host {
         if (renderer == nullptr) {
             std::abort();
         }
+        store.SetDecoder(&decoder);
         paint.emplace(renderer, SDL_PIXELFORMAT_ARGB8888, true);
         art.emplace(*paint, platform::Assets::DefaultContentDir() / "art", store);
     }
 
     platform::LogSink log;
+    platform::SdlPictureDecoder decoder;  // outlives the store, which joins its decodes
     platform::PictureStore store{log};
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;

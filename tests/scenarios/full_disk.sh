@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A disk that fills up mid-run: a write the store cannot save is refused, never acknowledged, and
-# every acknowledged one is there in the next run; a screenshot that cannot be written fails
-# and leaves no file behind. Needs root, for a small disk of its own.
+# every acknowledged one is there in the next run; a start on the full disk shows the progress,
+# warns once and saves once there is room; a screenshot that cannot be written fails and leaves
+# no file behind. Needs root, for a small disk of its own.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -42,6 +43,27 @@ state=$(echo dump | "$bin" --headless --data-dir "$data" --script - 2>"$tmp/err"
     fail "the next run fails: $(cat "$tmp/err")"
 expect_json "$state" "d['prefs'].get('Before') == 1 and all('Key%d' % n in d['prefs'] for n in range(1, $acknowledged + 1))" \
     "all $acknowledged acknowledged writes are saved"
+
+# A start on the disk while it is full: the progress shows, the player is told once, and the
+# change made meanwhile is saved once there is room.
+fill_disk
+start_piped_game "$data"
+ask_game dump || fail "no start on the full disk: $(cat "$tmp/err")"
+expect_json "$reply" "d['prefs'].get('Before') == 1 and 'Key1' in d['prefs']" \
+    "the progress shows on a full disk"
+ask_game "wait 1" || fail "the game stopped: $(cat "$tmp/err")"
+ask_game dump || fail "the game stopped: $(cat "$tmp/err")"
+expect_json "$reply" "d['toasts'] == ['Progress cannot be saved']" "the player is told once"
+expect_json "$reply" "sum('cannot save' in l for l in d['log']) == 1" "one log line says why"
+ask_game "call StartScreenManager.OnClick_SwitchSound" || fail "no reply: $(cat "$tmp/err")"
+rm "$tmp/disk/filler"
+ask_game "wait 4" || fail "the game stopped: $(cat "$tmp/err")"
+eval "exec $to_game>&-"
+wait "$pid" || fail "the run on the full disk ended badly: $(cat "$tmp/err")"
+state=$(echo dump | "$bin" --headless --data-dir "$data" --script - 2>"$tmp/err") ||
+    fail "the run after it fails: $(cat "$tmp/err")"
+expect_json "$state" "d['prefs'].get('SoundSettings_SaveKey') == 0" \
+    "the change made on the full disk was saved once there was room"
 
 # A screenshot onto the full disk.
 fill_disk
