@@ -54,14 +54,24 @@ format:
 	find $(wildcard platform state common ads frontend privacy play enemies autoplay scenes app tests bench tools) \
 	    \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
 
-# The Debian package, from the release build; `make test-package` installs it into a clean
-# Debian 12 root (made once, kept under build/package-root) and plays a level there.
+# The Debian package, from the release build (build/release/greyhide_*.deb and its -dbgsym
+# .ddeb); `make test-package` runs lintian on it, then installs it into a clean Debian 12 root
+# (made once, kept under build/package-root) and plays a level and draws four scripts there.
 package: deps build/release/build.ninja
 	cmake --build --preset release
 	cd build/release && cpack
+	tools/repack_dbgsym.sh build/release
 
+# lintian judges the package before it is installed; the window is tried on Xvfb, without and
+# with a window manager.
 test-package: package
+	@tools/install_packages.sh lintian xvfb xdotool openbox x11-utils imagemagick
 	ctest --preset package
+
+# The screenshots the AppStream metadata names, in build/screens/.
+screens: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide
+	tools/take_screens.sh ./build/release/greyhide build/screens
 
 # libFuzzer targets under the address and undefined-behaviour sanitizers, a minute each.
 FUZZ_SECONDS ?= 60

@@ -142,6 +142,8 @@ int Run(const platform::LaunchOptions& options) {
     engineOptions.dataDir = *dataDir;
     engineOptions.services = platform::OpenStandardServices;
     engineOptions.seed = options.seed.value_or(ClockSeed());
+    // The log is for whoever looks into log.txt; the terminal hears it only when asked.
+    engineOptions.echoLogToStderr = options.verbose;
     std::optional<platform::Engine> engine;
     try {
         engine.emplace(engineOptions);

@@ -245,8 +245,14 @@ void GameController::OnDesktopKey(platform::InputKey key) {
             break;
         case platform::InputKey::P:
         case platform::InputKey::PadStart:
-            // Behind a full-screen ad the game cannot be reached, as with the pause button.
-            if (!engine().clock().held()) {
+            // Behind a full-screen ad the game cannot be reached, as with the pause button. The
+            // same key resumes from the pause window, as its resume button does.
+            if (engine().clock().held()) {
+                break;
+            }
+            if (const platform::Object* pause = PauseWindow.Get(); pause && pause->activeSelf()) {
+                OnClick_Resume();
+            } else {
                 OnClick_Pause();
             }
             break;

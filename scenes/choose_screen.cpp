@@ -17,6 +17,7 @@
 #include "platform/world/animator.h"
 #include "platform/world/transform.h"
 #include "scenes/choose_hero_slot.h"
+#include "scenes/focus_orders.h"
 #include "scenes/hero_templates.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/template_parts.h"
@@ -271,4 +272,5 @@ void BuildChooseScreen(Engine& engine) {
         menu_widgets::AddRuneTotal(canvas, "RuneCountTxt", {kTopRight, {-420.0f, -90.0f}});
     menu_widgets::AddOfferWindow(canvas, manager, {kTopRight, {-110.0f, -90.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
+    AddScreenFocusOrders(engine, "Choose");
 }

@@ -24,6 +24,7 @@
 #include "play/game_controller.h"
 #include "play/sprite_tiling.h"
 #include "scenes/caption_fit.h"
+#include "scenes/focus_orders.h"
 #include "scenes/game_level_content.h"
 #include "scenes/hero_templates.h"
 #include "scenes/menu_widgets.h"
@@ -493,4 +494,5 @@ void BuildGameScreen(Engine& engine) {
     if (engine.FindObjectOfType<ADS>() == nullptr) {
         AddAdManager(engine);
     }
+    AddScreenFocusOrders(engine, "Game");
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/world/particle_effect.h"
+#include "scenes/focus_orders.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/template_parts.h"
 #include "state/variables.h"
@@ -151,4 +152,5 @@ void BuildLevelsScreen(platform::Engine& engine) {
     if (engine.FindObjectOfType<ADS>() == nullptr) {
         AddAdManager(engine);
     }
+    AddScreenFocusOrders(engine, "Levels");
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/focus_orders.h"
 #include "scenes/template_parts.h"
 
 namespace {
@@ -66,11 +67,13 @@ void BuildFullScreen(Object& root) {
     auto& scheduler = root.AddComponent<PomvexAdsScheduler>();
     controls.close->onClick().AddBinding(scheduler, "onClose");
     controls.go->onClick().AddBinding(scheduler, "onDownload");
+    AddTemplateFocusOrders(root, "PomvexAdsCanvas");
 }
 
 // The icon's panel: its controls are wired by the icon's controller.
 void BuildIconPanel(Object& root) {
     BuildPanel(root);
+    AddTemplateFocusOrders(root, "PomvexAdsIconIntersitial");
 }
 
 // A small tile near the top-left corner of its parent; pressing it opens the panel.

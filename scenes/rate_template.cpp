@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
+#include "scenes/focus_orders.h"
 #include "scenes/template_parts.h"
 
 namespace {
@@ -115,6 +116,7 @@ void BuildRate(Object& root) {
     BuildQuestion(windows, rate);
     BuildFeedback(windows, rate);
     BuildThanks(root, rate);
+    AddTemplateFocusOrders(root, "RateWindow");
 }
 
 }  // namespace

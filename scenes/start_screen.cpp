@@ -17,6 +17,7 @@
 #include "play/sound_slider.h"
 #include "privacy/privacy_localized_text.h"
 #include "scenes/caption_fit.h"
+#include "scenes/focus_orders.h"
 #include "scenes/hero_templates.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/privacy_windows.h"
@@ -220,4 +221,5 @@ void BuildStartScreen(Engine& engine) {
     AddPrivacyPolicyButton(canvas, privacy_windows::AddPrivacyWindows(engine));
     menu_widgets::AddOfferWindow(canvas, manager, {kTopRight, {-120.0f, -120.0f}});
     manager.LoadingWindow = menu_widgets::AddLoadingWindow(canvas);
+    AddScreenFocusOrders(engine, "StartScreen");
 }

@@ -89,7 +89,7 @@ TEST_F(DesktopControlsTest, TheGreyStaysWhereADragCouldNotReachIt) {
     }
 }
 
-TEST_F(DesktopControlsTest, PAndThePadsStartPauseOnlyWhilePlaying) {
+TEST_F(DesktopControlsTest, PAndThePadsStartTogglePauseOnlyWhilePlaying) {
     for (const InputKey key : {InputKey::P, InputKey::PadStart}) {
         OpenStill(1);
         input().PressKey(key);  // during the countdown, as the pause button
@@ -99,7 +99,10 @@ TEST_F(DesktopControlsTest, PAndThePadsStartPauseOnlyWhilePlaying) {
         EXPECT_TRUE(Shown(controller->PauseWindow));
         EXPECT_EQ(TimeScale(), 0.0f);
         input().PressKey(key);
-        EXPECT_TRUE(Shown(controller->PauseWindow)) << "a second press does not resume";
+        EXPECT_FALSE(Shown(controller->PauseWindow)) << "a second press resumes";
+        EXPECT_EQ(TimeScale(), 1.0f);
+        input().PressKey(key);
+        EXPECT_TRUE(Shown(controller->PauseWindow)) << "and a third pauses again";
     }
 }
 

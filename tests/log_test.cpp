@@ -85,6 +85,22 @@ TEST_F(LogFileTest, MemoryKeepsTheRecentLinesAndTheFileKeepsThemAll) {
     EXPECT_NE(text.find("line " + std::to_string(written - 1) + "\n"), std::string::npos);
 }
 
+// Where a line goes: always the file and the lines kept for tests; stderr only when echoed
+// (the game's --verbose).
+TEST_F(LogFileTest, StderrHearsTheLogOnlyWhenEchoed) {
+    for (const bool echo : {false, true}) {
+        LogSink log;
+        log.SetEchoToStderr(echo);
+        ASSERT_TRUE(log.OpenFile(file()));
+        ::testing::internal::CaptureStderr();
+        log.Write("a line");
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(terminal, echo ? "a line\n" : "") << "echo " << echo;
+        EXPECT_EQ(log.lines().back(), "a line");
+    }
+    EXPECT_EQ(Read(file()), "a line\na line\n");
+}
+
 TEST(LogOldFileTest, NamedBesideTheLog) {
     EXPECT_EQ(LogSink::OldFilePath("/data/log.txt"), fs::path("/data/log.old.txt"));
     EXPECT_EQ(LogSink::OldFilePath("/data/log"), fs::path("/data/log.old"));

@@ -115,6 +115,7 @@ const std::vector<Flag>& Flags() {
          NonEmpty("--script", [](LaunchOptions& o, std::string v) { o.script = std::move(v); })},
         {"--autoplay", false, Switch(&LaunchOptions::autoplay)},
         {"--levels", true, SetLevels},
+        {"--verbose", false, Switch(&LaunchOptions::verbose)},
         {"--help", false, Switch(&LaunchOptions::help)},
         {"--version", false, Switch(&LaunchOptions::version)},
     };
@@ -168,23 +169,39 @@ std::optional<LaunchOptions> CommandLine::Parse(std::span<const std::string> arg
 std::string CommandLine::Usage() {
     return "Usage: greyhide [options]\n"
            "\n"
+           "Greyhide: match the grey of the field to an enemy's to hide it before it reaches\n"
+           "the hero. Without options it opens its window and plays.\n"
+           "\n"
            "  --headless          run without a window (the automation host)\n"
-           "  --data-dir D        keep settings, analytics and the log in D\n"
-           "                      (default: $GREYHIDE_DATA_DIR, else the per-user data folder)\n"
+           "  --data-dir D        keep progress, analytics and the log in D\n"
+           "                      (default: $GREYHIDE_DATA_DIR, else $XDG_DATA_HOME/greyhide,\n"
+           "                      else ~/.local/share/greyhide)\n"
            "  --lang L            device locale, such as en, ru or zh_TW (default: the OS locale)\n"
            "  --seed N            seed of the random source (default: from the clock)\n"
            "  --fps F             simulated frames per second (default: 60)\n"
            "  --set key=value     override a configuration setting; may be repeated\n"
-           "                      (--set network=off makes the network unreachable)\n"
+           "                      (window.width=W, window.height=H: the window's size;\n"
+           "                      network=off makes the network unreachable)\n"
            "  --screen NAME       start on screen NAME instead of screen 0\n"
            "  --script FILE|-     run the automation script in FILE, or from standard input\n"
            "  --autoplay          let the built-in player drive the game\n"
            "  --levels A-B        the levels the built-in player plays\n"
+           "  --verbose           write the log to standard error too, not only to log.txt\n"
            "  --help              print this help and exit\n"
            "  --version           print the version and exit\n"
            "\n"
+           "Controls: drag the grey bar, or the mouse wheel, Left/Right (A/D), a gamepad's\n"
+           "trigger or left stick, to set the grey. In menus, the arrow keys, Tab or the pad\n"
+           "move the focus; Enter, Space or pad A press; Page Up/Down scroll a long text;\n"
+           "Escape or pad B is the back key (on the start screen it quits at once). P or pad\n"
+           "Start pauses and resumes a level; F11 toggles fullscreen.\n"
+           "\n"
+           "Progress (prefs.sqlite3, with the window's size and place) and the log (log.txt)\n"
+           "are kept in the data dir; man greyhide tells the rest.\n"
+           "\n"
            "Exit codes: 0 done, 1 the data dir or the game could not start,\n"
-           "2 a bad command line or a script command that could not be carried out.\n";
+           "2 a bad command line or a script command that could not be carried out,\n"
+           "3 no display to open a window on.\n";
 }
 
 bool CommandLine::IsLanguageCode(std::string_view text) {

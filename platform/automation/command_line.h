@@ -32,6 +32,7 @@ struct LaunchOptions {
     std::optional<std::string> script;  // a file, or "-" for standard input
     bool autoplay = false;
     std::optional<LevelRange> levels;
+    bool verbose = false;  // the log on stderr too, not only in log.txt
     bool help = false;
     bool version = false;
 };

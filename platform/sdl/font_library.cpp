@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -190,6 +191,15 @@ TTF_Font* FontLibrary::PrimaryFont(bool bold, bool italic, int pixels) {
     return Font(Segment{StyleIndex(bold, italic), 0, 0, 0, Script::Latin}, pixels);
 }
 
+void FontLibrary::ReportMissing(std::uint32_t codePoint) {
+    if (codePoint <= 0x20 || !missingReported_.insert(codePoint).second) {
+        return;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    Log::Write(std::string("Fonts: no font draws ") + name + ", shown as a box");
+}
+
 int FontLibrary::FontFor(int chainIndex, std::uint32_t codePoint) {
     Chain& chain = chains_[chainIndex];
     if (auto it = chain.coverage.find(codePoint); it != chain.coverage.end()) {
@@ -307,6 +317,7 @@ void FontLibrary::Split(std::string_view text, bool bold, bool italic, std::vect
         }
         if (font < 0) {
             font = 0;
+            ReportMissing(code);
         }
         Segment* last = out.empty() ? nullptr : &out.back();
         if (last != nullptr && last->chain == chain && last->font == font &&

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,8 @@ private:
     int ChainFor(int style, const std::string& language);
     Chain BuildChain(const std::string& family, const std::string& language, int style) const;
     int FontFor(int chain, std::uint32_t codePoint);
+    // Logs, once for each character, one that no font draws.
+    void ReportMissing(std::uint32_t codePoint);
     TTF_Font* Open(const Face& face, int pixels);
     // Where the fonts come from (fontconfig on the desktop, a list file in the browser): the
     // constructor, BuildChain and these two live in the file of each.
@@ -105,7 +108,8 @@ private:
     static std::string LanguageFor(Script script, const std::string& hanLanguage);
 
     std::string family_;
-    std::vector<Chain> chains_;  // the first four: the family's, by style
+    std::vector<Chain> chains_;
+    std::unordered_set<std::uint32_t> missingReported_;  // the first four: the family's, by style
     std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
     std::map<FontKey, TTF_Font*> open_;
 };

@@ -31,13 +31,16 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/no_display_error.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/sdl/sdl_picture_decoder.h"
+#include "platform/sdl/window_system.h"
 #include "platform/sdl/world_painter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
 #include "platform/world/camera_view.h"
@@ -124,23 +127,24 @@ std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
 }  // namespace
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
+    WindowSystem::Prepare(options.appId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!WindowSystem::DriverChosenByUser()) {
+            throw NoDisplayError(std::string("no display could be reached (") + SDL_GetError() +
+                                 ")");
+        }
         throw SdlFailure("SDL video");
+    }
+    if (WindowSystem::OnlyStandInDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplayError("no display to open a window on (SDL found none)");
     }
     if (TTF_Init() != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw SdlFailure("SDL_ttf");
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        const auto failure = SdlFailure("SDL window");
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw failure;
-    }
+    OpenWindow(options);
     // Offscreen drawing goes through the software renderer, so screenshots do not depend on
     // whichever GL the machine offers.
     if (!options.softwareRenderer && !OffscreenDriver()) {
@@ -182,10 +186,16 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
         // The clips are made ready from here on; the device opens after the first frame.
+        WindowSystem::QuietSoundLibrary();
         audio_ = std::make_unique<SdlAudioBackend>(engine_.assets(),
                                                    PackagedSounds(engine_.assets().contentDir()));
         engine_.audio().SetBackend(audio_.get());
     }
+    SetIcon(options.iconArt);
+    // Until the window is shown a window system may take the new size but keep drawing at the
+    // old one; the first events are pumped first.
+    fullscreenAtStart_ = placement_.fullscreen;
+    placement_.fullscreen = false;
     UpdateOutputSize();
     // Right after a screen's builder: the load's own frame, not the first showing of a picture.
     screenLoaded_ =
@@ -193,6 +203,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
 }
 
 SdlHost::~SdlHost() {
+    SavePlacement();
     engine_.screens().RemoveLoadedListener(screenLoaded_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
@@ -215,6 +226,77 @@ SdlHost::~SdlHost() {
     IMG_Quit();
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::OpenWindow(const SdlHostOptions& options) {
+    // A size asked for outright is kept even where no screen is that large (screenshots); a
+    // remembered placement is fitted to the screens there are now.
+    placement_.bounds = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height};
+    if (options.placement) {
+        std::vector<ScreenRect> displays;
+        for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
+                break;  // the indices that follow would no longer match SDL's
+            }
+            displays.push_back({usable.x, usable.y, usable.w, usable.h});
+        }
+        placement_ = options.placement->FittedTo(displays);
+    }
+    rememberPlacement_ = options.rememberPlacement;
+    window_ = SDL_CreateWindow(options.title.c_str(), placement_.bounds.x, placement_.bounds.y,
+                               placement_.bounds.width, placement_.bounds.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        const auto failure = SdlFailure("SDL window");
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw failure;
+    }
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
+}
+
+void SdlHost::SetIcon(const std::string& iconArt) {
+    const std::filesystem::path file = engine_.assets().contentDir() / "art" / iconArt;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (icon == nullptr) {
+        Log::Write("The window has no icon: " + file.string() + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlHost::TrackPlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool windowed =
+        !borderlessFullscreen_ &&
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0;
+    if (!windowed) {
+        return;
+    }
+    // A window manager places the frame where a new window is asked to be, so the frame's
+    // corner is kept, not the picture's: the window opens where it was left, not a title bar
+    // lower each time.
+    int top = 0;
+    int left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    placement_.bounds.x = x - left;
+    placement_.bounds.y = y - top;
+    placement_.placed = true;
+    SDL_GetWindowSize(window_, &placement_.bounds.width, &placement_.bounds.height);
+    placement_.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+}
+
+void SdlHost::SavePlacement() {
+    if (rememberPlacement_) {
+        TrackPlacement();
+        placement_.Save(engine_.settings());
+    }
 }
 
 void SdlHost::UpdateOutputSize() {
@@ -263,6 +345,10 @@ void SdlHost::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    if (fullscreenAtStart_) {
+        fullscreenAtStart_ = false;
+        SetFullscreen(true);
+    }
     // The on-screen keyboard and IME follow the focused text field.
     const bool wantText = engine_.Module<EventSystem>().focused() != nullptr;
     if (wantText != textInput_) {
@@ -281,6 +367,7 @@ void SdlHost::PointerAt(float windowX, float windowY, int phase) {
     EventSystem& events = engine_.Module<EventSystem>();
     switch (phase) {
         case kDown:
+            engine_.Module<FocusNavigator>().HideFocus();
             events.PointerDown(pixel);
             break;
         case kMove:
@@ -406,8 +493,12 @@ void SdlHost::HandleWindowEvent(const SDL_Event& event) {
         // A new window surface may sit where the last one was, at the same size, holding none of
         // its pixels.
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            TrackPlacement();
             UpdateOutputSize();
             paint_->ForgetCanvas();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            TrackPlacement();
             break;
         // The window system may have lost what was on screen.
         case SDL_WINDOWEVENT_EXPOSED:
@@ -427,7 +518,7 @@ void SdlHost::HandleKey(const SDL_Event& event) {
             engine_.device().PressBackKey();
             break;
         case SDLK_F11:
-            ToggleFullscreen();
+            SetFullscreen(!placement_.fullscreen);
             break;
         case SDLK_BACKSPACE:
             engine_.Module<EventSystem>().Backspace();
@@ -436,12 +527,52 @@ void SdlHost::HandleKey(const SDL_Event& event) {
             // Letters typed into a text field are text, not controls; pause does not repeat.
             const std::optional<InputKey> key = GameKey(event.key.keysym.sym);
             const bool typing = engine_.Module<EventSystem>().focused() != nullptr;
+            if (NavigateByKey(event.key.keysym, typing)) {
+                break;
+            }
             if (key && !typing && !(*key == InputKey::P && event.key.repeat != 0)) {
                 engine_.Module<DesktopInput>().PressKey(*key);
             }
             break;
         }
     }
+}
+
+bool SdlHost::NavigateByKey(const SDL_Keysym& key, bool typing) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+        case SDLK_TAB:
+            // Tab leaves a text field for the next control (the rating prompt's send button).
+            engine_.Module<EventSystem>().SetFocus(nullptr);
+            return focus.Move(shift ? FocusNavigator::Step::Previous : FocusNavigator::Step::Next);
+        case SDLK_UP:
+            return !typing && focus.Move(FocusNavigator::Step::Previous);
+        case SDLK_DOWN:
+            return !typing && focus.Move(FocusNavigator::Step::Next);
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+            return !typing && NavigateSideways(key.sym == SDLK_RIGHT);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return !typing && focus.Press();
+        case SDLK_PAGEUP:
+        case SDLK_PAGEDOWN:
+            return focus.Scroll(key.sym == SDLK_PAGEDOWN ? 1.0f : -1.0f);
+        default:
+            return false;
+    }
+}
+
+bool SdlHost::NavigateSideways(bool right) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    if (focus.LeftRightFree()) {
+        return false;  // the play field's grey
+    }
+    constexpr float kSlideStep = 0.1f;
+    return focus.Slide(right ? kSlideStep : -kSlideStep) ||
+           focus.Move(right ? FocusNavigator::Step::Next : FocusNavigator::Step::Previous);
 }
 
 void SdlHost::HandleWheel(const SDL_Event& event) {
@@ -485,10 +616,43 @@ void SdlHost::HandleGamepad(const SDL_Event& event) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                input.PressKey(InputKey::PadStart);
+            HandlePadButton(event.cbutton.button);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::HandlePadButton(Uint8 button) {
+    FocusNavigator& focus = engine_.Module<FocusNavigator>();
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_START:
+            engine_.Module<DesktopInput>().PressKey(InputKey::PadStart);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            engine_.device().PressBackKey();
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            focus.Press();
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            focus.Move(FocusNavigator::Step::Previous);
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            focus.Scroll(button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? 1.0f : -1.0f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            focus.Move(FocusNavigator::Step::Next);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
+            const bool right = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+            if (!NavigateSideways(right)) {
+                engine_.Module<DesktopInput>().PressKey(right ? InputKey::Right : InputKey::Left);
             }
             break;
+        }
         default:
             break;
     }
@@ -513,10 +677,40 @@ void SdlHost::SetPaused(bool paused) {
     }
 }
 
-void SdlHost::ToggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlHost::SetFullscreen(bool fullscreen) {
+    if (fullscreen == placement_.fullscreen) {
+        return;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect screen{};
+    if (!fullscreen) {
+        if (borderlessFullscreen_) {
+            borderlessFullscreen_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, placement_.bounds.width, placement_.bounds.height);
+            SDL_SetWindowPosition(window_, placement_.bounds.x, placement_.bounds.y);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+    } else if (!WindowSystem::HasWindowManager(window_) ||
+               SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        // Nobody would answer the request: SDL would draw at the display's size into the
+        // unchanged window, cropped. The window itself covers the display instead.
+        if (SDL_GetDisplayBounds(display, &screen) != 0) {
+            Log::Write(std::string("Fullscreen: the display's size is unknown: ") + SDL_GetError());
+            return;
+        }
+        borderlessFullscreen_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+    }
+    placement_.fullscreen = fullscreen;
     UpdateOutputSize();
+    paint_->ForgetCanvas();
+    shownValid_ = false;
+    SavePlacement();
 }
 
 void SdlHost::Draw() {
@@ -574,10 +768,34 @@ void SdlHost::WarmObject(const Object& object) {
     }
 }
 
+void SdlHost::RecordFocusFrame() {
+    const std::optional<Rect> focused = engine_.Module<FocusNavigator>().FocusedScreenRect();
+    if (!focused) {
+        return;
+    }
+    // A bright band inside a dark one, so it shows on light panels and dark fields alike; a
+    // little outside the control, whose own edge stays visible.
+    const int unit = std::max(2, outputHeight_ / 270);
+    const SDL_Rect outer{
+        static_cast<int>(focused->x) - 3 * unit, static_cast<int>(focused->y) - 3 * unit,
+        static_cast<int>(focused->width) + 6 * unit, static_cast<int>(focused->height) + 6 * unit};
+    const auto ring = [this](const SDL_Rect& r, int thickness, Color colour) {
+        recorded_.Fill({r.x, r.y, r.w, thickness}, colour);
+        recorded_.Fill({r.x, r.y + r.h - thickness, r.w, thickness}, colour);
+        recorded_.Fill({r.x, r.y + thickness, thickness, r.h - 2 * thickness}, colour);
+        recorded_.Fill({r.x + r.w - thickness, r.y + thickness, thickness, r.h - 2 * thickness},
+                       colour);
+    };
+    ring(outer, unit, Color{0.05f, 0.05f, 0.05f, 1.0f});
+    ring({outer.x + unit, outer.y + unit, outer.w - 2 * unit, outer.h - 2 * unit}, 2 * unit,
+         Color{1.0f, 0.78f, 0.1f, 1.0f});
+}
+
 bool SdlHost::Record() {
     recorded_.Begin(outputWidth_, outputHeight_);
     worldPainter_->Draw(engine_, recorded_, outputWidth_, outputHeight_);
     canvasPainter_->Draw(engine_, recorded_);
+    RecordFocusFrame();
     // Recording builds the pictures it needs, so their count is taken after it.
     recorded_.SetBuilds(static_cast<std::uint64_t>(canvasPainter_->labelRenders()));
     art_->EndFrame();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "platform/core/signal.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/window_placement.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct _SDL_GameController;
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace platform {
 
@@ -32,9 +35,19 @@ class SdlPictureDecoder;
 class WorldPainter;
 
 struct SdlHostOptions {
+    // The window's size when no placement is given.
     int width = 1280;
     int height = 720;
+    // Where the window opens (fitted to the screens there are); else centred at width x height.
+    std::optional<WindowPlacement> placement;
+    // The placement is saved in the settings store when it changes and when the host closes.
+    bool rememberPlacement = false;
     std::string title = "Greyhide";
+    // The desktop's name for the window (X11 WM_CLASS, the Wayland app id): the desktop
+    // entry's, so the two are matched.
+    std::string appId = "org.greyhide.Greyhide";
+    // The window's icon, under the content's art folder; none when missing.
+    std::string iconArt = "icon.png";
     // The software renderer even where an accelerated one exists (benchmarks, screenshots).
     bool softwareRenderer = false;
     bool vsync = true;
@@ -43,7 +56,8 @@ struct SdlHostOptions {
 
 class SdlHost final : public FrameDriver {
 public:
-    // Throws std::runtime_error when SDL, the window or the renderer cannot start.
+    // Throws NoDisplayError when there is no display at all, std::runtime_error when SDL, the
+    // window or the renderer cannot start.
     explicit SdlHost(Engine& engine, const SdlHostOptions& options = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -96,6 +110,11 @@ public:
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
     bool vsync() const { return vsync_; }
+    // The window's placement as it would be saved now.
+    const WindowPlacement& placement() const { return placement_; }
+    // Fullscreen through the window manager, or, without one, a borderless window over the
+    // whole display; off again restores the windowed size and place.
+    void SetFullscreen(bool fullscreen);
     FontLibrary& fonts() { return *fonts_; }
     PaintTarget& paint() { return *paint_; }
     ArtCache& art() { return *art_; }
@@ -115,10 +134,24 @@ private:
     bool Record();
     // Paints recorded_, which becomes the frame on screen.
     void Paint();
-    void ToggleFullscreen();
+    // Opens the window where `placement` says, fitted to the screens; throws as the constructor.
+    void OpenWindow(const SdlHostOptions& options);
+    void SetIcon(const std::string& iconArt);
+    // Keeps the windowed size, place and display as the player leaves them.
+    void TrackPlacement();
+    void SavePlacement();
     void SetPaused(bool paused);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    // The focus keys (arrows, Tab, Enter, Space, Page Up and Down); true when the key moved or
+    // pressed the focus or scrolled the window in front.
+    bool NavigateByKey(const SDL_Keysym& key, bool typing);
+    // Left or right over a menu: a focused slider's value, else the focus; false when left
+    // and right belong to the play field.
+    bool NavigateSideways(bool right);
+    void HandlePadButton(std::uint8_t button);
+    // The shown focus, drawn over the control that holds it.
+    void RecordFocusFrame();
     void HandleWheel(const SDL_Event& event);
     // Pads plugged in at start arrive as added devices too.
     void HandleGamepad(const SDL_Event& event);
@@ -137,6 +170,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    WindowPlacement placement_;
+    bool rememberPlacement_ = false;
+    bool borderlessFullscreen_ = false;
+    bool fullscreenAtStart_ = false;  // the remembered fullscreen, taken at the first events  //
+                                      // the stand-in for fullscreen without a window manager
     bool paused_ = false;
     bool presented_ = false;
     bool textInput_ = false;

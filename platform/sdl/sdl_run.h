@@ -29,8 +29,8 @@ struct SdlRunOptions {
     SdlHostOptions host;
 };
 
-// Exit codes: 0 done, 1 the window could not be opened, 2 a script command failed. Failures
-// are written to stderr.
+// Exit codes: 0 done, 1 the window could not be opened, 2 a script command failed, 3 there is
+// no display to open a window on. Failures are written to stderr, one line each.
 int RunSdl(Engine& engine, const SdlRunOptions& options);
 
 }  // namespace platform

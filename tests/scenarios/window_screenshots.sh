@@ -29,8 +29,8 @@ frames 2
 screenshot $tmp/${size}_1.png
 EOF_SCRIPT
         fail "the $size run failed: $(cat "$tmp/err_$size")"
-    [ "$(grep -c '^first frame presented after [0-9]* ms$' "$tmp/err_$size")" -eq 1 ] ||
-        fail "the $size run did not log its first presented frame once: $(cat "$tmp/err_$size")"
+    [ "$(grep -c '^first frame presented after [0-9]* ms$' "$tmp/data_$size/log.txt")" -eq 1 ] ||
+        fail "the $size run did not log its first presented frame once: $(cat "$tmp/data_$size/log.txt")"
 }
 
 shoot 1280 720

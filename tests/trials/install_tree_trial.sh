@@ -11,18 +11,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >/dev/null
 prefix="$tmp/root/usr"
-for file in bin/greyhide share/greyhide/content/data/heroes.json \
+for file in games/greyhide share/greyhide/content/data/heroes.json \
     share/applications/org.greyhide.Greyhide.desktop \
-    share/metainfo/org.greyhide.Greyhide.metainfo.xml \
+    share/metainfo/org.greyhide.greyhide.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.greyhide.Greyhide.svg \
-    share/icons/hicolor/256x256/apps/org.greyhide.Greyhide.png; do
+    share/icons/hicolor/256x256/apps/org.greyhide.Greyhide.png \
+    share/man/man6/greyhide.6.gz share/doc/greyhide/copyright \
+    share/doc/greyhide/changelog.Debian.gz share/doc/greyhide/changelog.gz; do
     [ -e "$prefix/$file" ] || fail "the install lacks $file"
 done
 code=$(find "$prefix/share/greyhide" -name '*.cpp' -o -name '*.h' | head -1)
 [ -z "$code" ] || fail "source code was installed: $code"
 
 play() {  # runs one headless level with the installed game from /, printing its JSON line
-    (cd / && env -u GREYHIDE_CONTENT_DIR "$prefix/bin/greyhide" --headless --autoplay \
+    (cd / && env -u GREYHIDE_CONTENT_DIR "$prefix/games/greyhide" --headless --autoplay \
         --levels 0-0 --data-dir "$tmp/data" --seed 7)
 }
 if unshare --mount true 2>/dev/null; then
@@ -36,9 +38,24 @@ else
 fi
 grep -q '"won":true' <<<"$result" || fail "the first level was not won: $result"
 
+# The desktop entry names the window's class, which the game gives its window.
+grep -qx 'StartupWMClass=org.greyhide.Greyhide' \
+    "$prefix/share/applications/org.greyhide.Greyhide.desktop" ||
+    fail "the desktop entry names no StartupWMClass matching the window"
+# The metainfo with the desktop entry and icons it names, as a software centre reads them.
+report=$(appstreamcli validate-tree --no-net --pedantic "$tmp/root" 2>&1) ||
+    fail "appstreamcli validate-tree: $report"
+[ "$(grep -c '^ *[EWIP]: ' <<<"$report")" -eq 0 ] || fail "appstreamcli validate-tree: $report"
+
+# Compressed as Debian wants them: the best level and no time stamp, so builds repeat.
+for file in share/man/man6/greyhide.6.gz share/doc/greyhide/changelog.Debian.gz; do
+    [ "$(od -An -tu4 -j4 -N4 "$prefix/$file" | tr -d ' ')" = 0 ] ||
+        fail "$file carries a time stamp"
+done
+
 # The override wins over the installed content: an empty folder holds no heroes.
 mkdir "$tmp/empty"
-(cd / && GREYHIDE_CONTENT_DIR="$tmp/empty" "$prefix/bin/greyhide" --headless --autoplay \
+(cd / && GREYHIDE_CONTENT_DIR="$tmp/empty" "$prefix/games/greyhide" --headless --autoplay \
     --levels 0-0 --data-dir "$tmp/data2" >/dev/null 2>"$tmp/err") || true
-grep -q 'heroes.json is missing' "$tmp/err" || fail "GREYHIDE_CONTENT_DIR was not heard"
+grep -q 'heroes.json is missing' "$tmp/data2/log.txt" || fail "GREYHIDE_CONTENT_DIR was not heard"
 echo "install_tree_trial: ok"
