@@ -193,6 +193,9 @@ var GreyhidePage = (function () {
     });
 
     window.Module = {
+        // The game's log goes to the console too: the page learns of the first frame from it,
+        // and a player's bug report can quote it.
+        arguments: ['--verbose'],
         canvas: document.getElementById('canvas'),
         print: note,
         printErr: note,
