@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test sounds test-sanitize bench gallery screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
+.PHONY: play test sounds test-sanitize bench bench-all gallery screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -30,7 +30,13 @@ sounds: deps build/debug/build.ninja
 	cmake --build --preset debug --target greyhide greyhide_sound_report greyhide_sound_levels
 	tools/sound_report.sh build/debug build/sounds-report
 
+# Every speed figure beside its floor, measured in turns (tools/bench_floors.sh); `make
+# bench-all` runs the whole benchmark binary.
 bench: deps build/release/build.ninja
+	cmake --build --preset release --target greyhide greyhide_empty_loop greyhide_bench
+	tools/bench_floors.sh build/release
+
+bench-all: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide_bench
 	./build/release/bench/greyhide_bench
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "autoplay/auto_player.h"
@@ -100,6 +101,7 @@ public:
     }
     void Report(benchmark::State& state) const {
         state.counters["medianMs"] = Median(milliseconds_);
+        state.counters["p99Ms"] = Percentile(milliseconds_, 0.99);
         state.counters["longestMs"] = Longest(milliseconds_);
         if (!allocations_.empty()) {
             double sum = 0.0;
@@ -108,18 +110,24 @@ public:
             }
             state.counters["allocs/frame"] = sum / static_cast<double>(allocations_.size());
             state.counters["allocsMedian"] = Median(allocations_);
+            state.counters["allocsP99"] = Percentile(allocations_, 0.99);
+            state.counters["allocsWorst"] = Longest(allocations_);
         }
     }
     double median() const { return Median(milliseconds_); }
 
 private:
-    static double Median(std::vector<double> values) {
+    static double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
+    // The value `share` of the way up the sorted values (0.5 the median).
+    static double Percentile(std::vector<double> values, double share) {
         if (values.empty()) {
             return 0.0;
         }
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-        std::nth_element(values.begin(), middle, values.end());
-        return *middle;
+        const auto at = values.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(
+                            values.size() - 1, static_cast<std::size_t>(share * values.size())));
+        std::nth_element(values.begin(), at, values.end());
+        return *at;
     }
     static double Longest(const std::vector<double>& values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());

@@ -289,6 +289,26 @@ TEST_F(EngineTest, TemplatesGiveFreshTreesAndKeepTheirActiveFlag) {
     EXPECT_EQ(engine.templates().Load("Prefabs/Missing"), nullptr);
 }
 
+// A copy made while a screen plays is announced once it is live (the host readies its pictures);
+// copies a screen's builder makes come with the screen and are not.
+TEST_F(EngineTest, CopiesMadeDuringPlayAreAnnounced) {
+    const platform::Template prompt{"Prompt", [](Object& root) { root.CreateChild("Button"); }};
+    std::vector<std::string> announced;
+    const platform::ConnectionId listener = engine.instantiated().Connect([&](Object& copy) {
+        EXPECT_TRUE(copy.live());
+        EXPECT_NE(copy.FindChild("Button"), nullptr);
+        announced.push_back(copy.name());
+    });
+    engine.screens().Register("WithPrompt", 0,
+                              [&prompt](Engine& e) { e.Instantiate(prompt).SetName("Built"); });
+    ASSERT_TRUE(engine.LoadScreen("WithPrompt"));
+    Frames(1);
+    EXPECT_TRUE(announced.empty());
+    engine.Instantiate(prompt);
+    EXPECT_EQ(announced, std::vector<std::string>{"Prompt"});
+    engine.instantiated().Disconnect(listener);
+}
+
 // ---- the per-frame passes -------------------------------------------------------------------
 
 // Journals its per-frame steps ("A.U", "A.L") and runs a one-shot action inside one of them.

@@ -20,6 +20,7 @@ inline SdlHostOptions OffscreenHostOptions(int width, int height) {
     options.height = height;
     options.softwareRenderer = true;
     options.audio = false;
+    options.artCacheDir.clear();  // every test rasterises, and nothing is written outside it
     return options;
 }
 

@@ -87,4 +87,48 @@ TEST(PixelBlendTest, BlendsAsTheRenderersBlit) {
     SDL_FreeSurface(over);
 }
 
+// A rectangle filled with a colour of every opacity comes out as the software renderer's own
+// blended fill, in either window layout.
+TEST(PixelBlendTest, FillsAsTheRenderersBlendedFill) {
+    const SDL_Color colours[] = {
+        {255, 255, 255, 0}, {0, 0, 0, 0}, {20, 140, 250, 0}, {255, 0, 77, 0}};
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        for (SDL_Color colour : colours) {
+            int differing = 0;
+            std::string first;
+            for (int a = 1; a < 255; ++a) {
+                colour.a = static_cast<Uint8>(a);
+                SDL_Surface* byRenderer = MakeUnder(format);
+                SDL_Surface* byRows = MakeUnder(format);
+                const SDL_Rect rect{3, 1, kWidth - 5, kHeight - 2};
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(byRenderer);
+                ASSERT_NE(renderer, nullptr) << SDL_GetError();
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRect(renderer, &rect);
+                SDL_RenderFlush(renderer);
+                ASSERT_TRUE(BlendFill(RowsOf(*byRows), format, rect, colour));
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        const Uint32 want = RowsOf(*byRenderer).Row(y)[x];
+                        const Uint32 got = RowsOf(*byRows).Row(y)[x];
+                        if (want != got && ++differing == 1) {
+                            first = "alpha " + std::to_string(a) + " at " + std::to_string(x) +
+                                    "," + std::to_string(y) + ": " + std::to_string(got) + " for " +
+                                    std::to_string(want);
+                        }
+                    }
+                }
+                SDL_DestroyRenderer(renderer);
+                SDL_FreeSurface(byRenderer);
+                SDL_FreeSurface(byRows);
+            }
+            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(format) << " " << first;
+        }
+    }
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    EXPECT_FALSE(BlendFill(RowsOf(*other), SDL_PIXELFORMAT_ABGR8888, {0, 0, 4, 4}, {1, 2, 3, 100}));
+    SDL_FreeSurface(other);
+}
+
 }  // namespace

@@ -390,6 +390,49 @@ TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// A picture drawn at a new size every frame (a label that grows as it fades) is left to the
+// renderer to scale once its size has changed twice in a row; held at one size, it is prepared
+// again. Drawn at two sizes in one frame, each keeps its copy.
+TEST_F(SdlRenderTest, TintCacheLeavesAGrowingPictureToTheRenderer) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.tint = {255, 255, 255, 128};
+    const auto copyAt = [&](int side) {
+        request.width = side;
+        request.height = side;
+        return cache.Get(*picture, request);
+    };
+    EXPECT_NE(copyAt(80), nullptr);
+    cache.EndFrame();
+    EXPECT_NE(copyAt(84), nullptr);  // one new size: drawn at it from now on, maybe
+    cache.EndFrame();
+    for (int side = 88; side < 120; side += 4) {
+        EXPECT_EQ(copyAt(side), nullptr) << side;
+        cache.EndFrame();
+    }
+    EXPECT_EQ(copyAt(120), nullptr);
+    cache.EndFrame();
+    EXPECT_EQ(cache.preparations(), 2);
+    SDL_Texture* still = copyAt(120);  // the size of the frame before
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(copyAt(120), still);
+    EXPECT_EQ(cache.preparations(), 3);
+
+    cache.EndFrame();
+    SDL_Texture* small = copyAt(70);
+    SDL_Texture* large = copyAt(90);
+    cache.EndFrame();
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(copyAt(70), small);
+        EXPECT_EQ(copyAt(90), large);
+        cache.EndFrame();
+    }
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);
@@ -940,8 +983,9 @@ TEST_F(SdlRenderTest, FrameCapFollowsTheSettingElseTheDisplay) {
     }
 }
 
-// A screen's pictures are rasterised while it loads, the hidden windows' too, and kept while it
-// lasts: a window shown late draws from the cache at the size it was warmed at.
+// A screen's pictures are rasterised while it loads, the hidden windows' on a thread while it
+// plays, and kept while it lasts: a window shown late draws from the cache at the size it was
+// warmed at, and one shown before its thread is done draws all the same.
 TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     engine_.screens().Register("Warm", 0, [](Engine& engine) {
         Object& canvasObject = engine.CreateObject("Canvas");
@@ -957,6 +1001,8 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Warm"));
     host_->StepFrame(1.0 / 60.0);
     ArtCache& art = host_->art();
+    art.FinishLater();
+    EXPECT_FALSE(art.makingLater());
     EXPECT_EQ(art.keptCount(), 2u);
     EXPECT_EQ(art.size(), 2u);
     for (int frame = 0; frame < 700; ++frame) {
@@ -977,6 +1023,18 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
+    EXPECT_EQ(art.size(), 1u) << "the last one's pictures go with the next frames, long before "
+                                 "they would have gone undrawn";
+
+    // Shown at once, before the thread may be done: drawn the same, made once.
+    ASSERT_TRUE(engine_.LoadScreen("Warm"));
+    for (const char* name : {"WinWindow", "Field"}) {
+        engine_.FindIncludingInactive(name)->SetActive(true);
+    }
+    EXPECT_EQ(Frame(), shown);
+    art.FinishLater();
+    EXPECT_EQ(Frame(), shown);
+    EXPECT_EQ(art.keptCount(), 2u);
 }
 
 // The game's own screens through the SDL host, offscreen with the software renderer, past the

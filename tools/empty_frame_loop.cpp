@@ -1,12 +1,16 @@
 // The floor an idle game is held to: a window cleared and presented 60 times a second, sleeping
-// out the rest of each frame. Prints the processor seconds it used over the given seconds.
+// out the rest of each frame. Prints the processor seconds it used over the given seconds, and
+// how long after the process started its first frame was presented (the floor of a start).
 //   greyhide_empty_loop [SECONDS] [WIDTH HEIGHT]
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +19,28 @@ double ProcessorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Milliseconds since the kernel started this process (field 22 of /proc/self/stat, in clock
+// ticks since boot), as the game logs its first frame; -1 where /proc cannot tell.
+double MillisecondsSinceProcessStart() {
+    std::FILE* file = std::fopen("/proc/self/stat", "r");
+    char stat[1024] = {};
+    const std::size_t read = file != nullptr ? std::fread(stat, 1, sizeof stat - 1, file) : 0;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    const char* field = read > 0 ? std::strrchr(stat, ')') : nullptr;
+    for (int index = 2; field != nullptr && index < 22; ++index) {
+        field = std::strchr(field + 1, ' ');
+    }
+    timespec now{};
+    if (field == nullptr || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1.0;
+    }
+    const double started =
+        std::strtod(field + 1, nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started) * 1000.0;
 }
 
 }  // namespace
@@ -41,9 +67,10 @@ int main(int argc, char** argv) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double before = ProcessorSeconds();
     int frames = 0;
+    double firstFrameMs = -1.0;
     for (;;) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (static_cast<double>(frameStart - start) / frequency >= seconds) {
+        if (frames > 0 && static_cast<double>(frameStart - start) / frequency >= seconds) {
             break;
         }
         SDL_Event event;
@@ -52,14 +79,17 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
-        ++frames;
+        if (frames++ == 0) {
+            firstFrameMs = MillisecondsSinceProcessStart();
+        }
         const double spent =
             static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         if (spent < 1.0 / 60.0) {
             SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
-    std::printf("{\"frames\":%d,\"cpuSeconds\":%.4f}\n", frames, ProcessorSeconds() - before);
+    std::printf("{\"frames\":%d,\"cpuSeconds\":%.4f,\"firstFrameMs\":%.0f}\n", frames,
+                ProcessorSeconds() - before, firstFrameMs);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

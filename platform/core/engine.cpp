@@ -193,6 +193,9 @@ Object& Engine::Instantiate(const Template& tmpl, Object* parent) {
     if (makeLive) {
         MakeLive(ref);
     }
+    if (!buildingScreen_) {
+        instantiated_.Raise(ref);
+    }
     return ref;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/core/random.h"
 #include "platform/core/save_watch.h"
 #include "platform/core/screens.h"
+#include "platform/core/signal.h"
 #include "platform/core/templates.h"
 #include "platform/core/time.h"
 #include "platform/core/variable_registry.h"
@@ -123,6 +124,9 @@ public:
     Object& CreateObject(std::string name);
     // A copy of a template under `parent` (or as a root), with its creation steps run.
     Object& Instantiate(const Template& tmpl, Object* parent = nullptr);
+    // Raised with each template copy made while a screen plays (not one made by a screen's
+    // builder), once its creation steps have run: the host readies what the copy draws.
+    Signal<Object&>& instantiated() { return instantiated_; }
 
     void Destroy(Object& object);        // at the end of the frame
     void Destroy(Component& component);  // at the end of the frame
@@ -251,6 +255,7 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> staged_;  // roots built by a screen builder, made live together
     bool buildingScreen_ = false;
+    Signal<Object&> instantiated_;
     std::vector<Component*> components_;  // live components, in creation order
     std::uint64_t nextSequence_ = 0;
     std::vector<Component*> pendingStart_;

@@ -2,11 +2,6 @@
 
 namespace platform {
 
-HandleRegistry& HandleRegistry::Instance() {
-    static HandleRegistry registry;
-    return registry;
-}
-
 HandleRegistry::HandleRegistry() {
     slots_.reserve(4096);
     free_.reserve(4096);

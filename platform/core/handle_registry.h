@@ -17,8 +17,12 @@ struct Handle {
 
 class HandleRegistry {
 public:
-    // One registry for the whole process, so handles stay safe even past their engine.
-    static HandleRegistry& Instance();
+    // One registry for the whole process, so handles stay safe even past their engine. Inline:
+    // every handle's resolve asks for it.
+    static HandleRegistry& Instance() {
+        static HandleRegistry registry;
+        return registry;
+    }
 
     Handle Register(void* target);
     // The slot's occupant is gone: its handles resolve to null from now on.

@@ -18,8 +18,15 @@ void AlphaTiles::Analyse(const SDL_Surface& surface) {
     Begin(surface.w, surface.h);
     for (int y = 0; y < height_; ++y) {
         const Uint32* row = RowsOf(surface).Row(y);
-        for (int x = 0; x < width_; ++x) {
-            Note(x, y, row[x] >> 24);
+        for (int first = 0; first < width_; first += kSize) {
+            const int end = std::min(first + kSize, width_);
+            Uint32 any = 0;
+            Uint32 all = 0xFFFFFFFFu;
+            for (int x = first; x < end; ++x) {
+                any |= row[x];
+                all &= row[x];
+            }
+            NoteRun(first, y, any >> 24, all >> 24);
         }
     }
 }

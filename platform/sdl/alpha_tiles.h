@@ -23,11 +23,12 @@ public:
 
     // Starts over for a picture of the given size, every tile clear.
     void Begin(int width, int height);
-    // Counts one pixel's opacity into its tile.
-    void Note(int x, int y, unsigned alpha) {
+    // Counts pixels of one row within one tile into it at once: `anyAlpha` the OR of their
+    // opacities, `allAlpha` the AND.
+    void NoteRun(int x, int y, unsigned anyAlpha, unsigned allAlpha) {
         std::uint8_t& tile = tiles_[static_cast<std::size_t>((y / kSize) * columns_ + x / kSize)];
-        tile |= alpha != 0 ? kSomeInk : 0;
-        tile |= alpha != 255 ? kSomeGap : 0;
+        tile |= anyAlpha != 0 ? kSomeInk : 0;
+        tile |= allAlpha != 255 ? kSomeGap : 0;
     }
     // The whole of an ARGB8888 surface's pixels.
     void Analyse(const SDL_Surface& surface);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/decoded_picture.h"
@@ -41,12 +44,35 @@ SDL_Surface* Trimmed(SDL_Surface* surface, int width, int height) {
     return trimmed;
 }
 
+// The surface in the layout pictures are uploaded in (as Upload would convert it), so that what
+// the disk keeps is what is drawn. Takes the surface.
+SDL_Surface* AsArgb(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// The whole file into `bytes`; false when it cannot be read.
+bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 }  // namespace
 
-ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads)
-    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads) {}
+ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
+                   std::filesystem::path diskDir)
+    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
 
 ArtCache::~ArtCache() {
+    FinishLater();
     for (auto& [key, entry] : pictures_) {
         paint_.Release(entry.picture);
     }
@@ -106,24 +132,36 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     return &it->second.picture;
 }
 
-SDL_Surface* ArtCache::RasteriseFile(const std::filesystem::path& file, int width, int height,
-                                     std::string& problem) {
-    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-    if (stream == nullptr) {
+SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int height,
+                                     std::string& problem) const {
+    const std::filesystem::path file = artDir_ / art;
+    std::string source;
+    if (!ReadWhole(file, source)) {
         problem = "Missing art: " + file.string();
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
-    SDL_RWclose(stream);
+    if (SDL_Surface* kept = disk_.Load(source, width, height)) {
+        return kept;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream != nullptr) {
+        SDL_RWclose(stream);
+    }
     if (surface == nullptr) {
         problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    surface = AsArgb(Trimmed(surface, width, height));
+    if (surface != nullptr) {
+        disk_.Store(source, width, height, *surface);
     }
     return surface;
 }
 
 SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
     std::string problem;
-    SDL_Surface* surface = RasteriseFile(artDir_ / art, width, height, problem);
+    SDL_Surface* surface = RasteriseFile(art, width, height, problem);
     if (surface == nullptr) {
         Log::Write(problem);
     }
@@ -168,7 +206,7 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
         return false;
     }
     // A plain rectangle (the backdrop) becomes a fill.
-    picture = paint_.Upload(sized ? Trimmed(surface, width, height) : surface, true);
+    picture = paint_.Upload(surface, true);
     return picture.uniform || picture.texture != nullptr;
 }
 
@@ -187,17 +225,18 @@ void ArtCache::KeepOne(const Wanted& wanted) {
 }
 
 void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
-                            std::vector<SDL_Surface*>& surfaces,
+                            std::vector<PaintTarget::Pixels>& prepared,
                             std::vector<std::string>& problems) const {
-    surfaces.assign(files.size(), nullptr);
+    prepared.assign(files.size(), {});
     problems.assign(files.size(), {});
     const std::size_t threads =
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
-            surfaces[i] =
-                RasteriseFile(artDir_ / files[i]->art, std::min(files[i]->width, kMaxPixels),
-                              std::min(files[i]->height, kMaxPixels), problems[i]);
+            prepared[i] = PaintTarget::PreparePixels(
+                RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                              std::min(files[i]->height, kMaxPixels), problems[i]),
+                true);
         }
     };
     std::vector<std::thread> helpers;
@@ -210,7 +249,7 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     }
 }
 
-void ArtCache::Keep(const std::vector<Wanted>& wanted) {
+std::vector<const ArtCache::Wanted*> ArtCache::Unmade(const std::vector<Wanted>& wanted) {
     // SVG files not yet cached are rasterised side by side; the rest go through Get.
     std::vector<const Wanted*> files;
     std::set<Key> queued;
@@ -226,17 +265,23 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
             files.push_back(&want);
         }
     }
-    std::vector<SDL_Surface*> surfaces;
-    std::vector<std::string> problems;
-    RasteriseAll(files, surfaces, problems);
+    return files;
+}
+
+void ArtCache::TakeMade(const std::vector<const Wanted*>& files,
+                        std::vector<PaintTarget::Pixels>& prepared,
+                        const std::vector<std::string>& problems) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Wanted& want = *files[i];
-        const Picture picture =
-            surfaces[i] != nullptr
-                ? paint_.Upload(Trimmed(surfaces[i], std::min(want.width, kMaxPixels),
-                                        std::min(want.height, kMaxPixels)),
-                                true)
-                : Picture{};
+        Key key{want.art, Bucket(want.width), Bucket(want.height)};
+        if (pictures_.contains(key) || missing_.contains(want.art)) {
+            PaintTarget::Discard(prepared[i]);
+            if (pictures_.contains(key)) {
+                kept_.insert(std::move(key));
+            }
+            continue;
+        }
+        const Picture picture = paint_.Upload(prepared[i]);
         if (!picture.uniform && picture.texture == nullptr) {
             if (!problems[i].empty()) {
                 Log::Write(problems[i]);
@@ -244,22 +289,74 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
             missing_.insert(want.art);
             continue;
         }
-        Key key{want.art, Bucket(want.width), Bucket(want.height)};
         kept_.insert(key);
         pictures_.emplace(std::move(key), Entry{picture, frame_});
     }
 }
 
+void ArtCache::Keep(const std::vector<Wanted>& wanted) {
+    const std::vector<const Wanted*> files = Unmade(wanted);
+    std::vector<PaintTarget::Pixels> prepared;
+    std::vector<std::string> problems;
+    RasteriseAll(files, prepared, problems);
+    TakeMade(files, prepared, problems);
+}
+
+void ArtCache::KeepLater(std::vector<Wanted> wanted) {
+    FinishLater();
+    auto later = std::make_unique<Later>();
+    later->wanted = std::move(wanted);
+    later->files = Unmade(later->wanted);
+    if (later->files.empty()) {
+        return;
+    }
+    try {
+        later->worker = std::thread([this, job = later.get()] {
+            RasteriseAll(job->files, job->prepared, job->problems);
+            job->done = true;
+        });
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's): they are made now, as the shown ones are.
+        RasteriseAll(later->files, later->prepared, later->problems);
+        TakeMade(later->files, later->prepared, later->problems);
+        return;
+    }
+    later_ = std::move(later);
+}
+
+void ArtCache::TakeLater(bool wait) {
+    if (later_ == nullptr || (!wait && !later_->done)) {
+        return;
+    }
+    later_->worker.join();
+    TakeMade(later_->files, later_->prepared, later_->problems);
+    later_.reset();
+}
+
+void ArtCache::ForgetKept() {
+    FinishLater();
+    kept_.clear();
+}
+
 void ArtCache::EndFrame(int maxIdleFrames) {
+    TakeLater(false);
     ++frame_;
+    // A few a frame, so that freeing them makes no frame of its own longer.
+    constexpr int kReleasedPerFrame = 4;
+    int released = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames && !kept_.contains(it->first)) {
+        const bool idle = frame_ - it->second.lastUsed > maxIdleFrames;
+        const bool leftBehind =
+            releasingUnkept_ && released < kReleasedPerFrame && frame_ - it->second.lastUsed > 1;
+        if ((idle || leftBehind) && !kept_.contains(it->first)) {
+            released += leftBehind && !idle ? 1 : 0;
             paint_.Release(it->second.picture);
             it = pictures_.erase(it);
         } else {
             ++it;
         }
     }
+    releasingUnkept_ = releasingUnkept_ && released == kReleasedPerFrame;
 }
 
 }  // namespace platform

@@ -1,27 +1,34 @@
 #pragma once
 // Pictures of the SVG art and of the picture store's downloads, kept by size bucket: SVG art is
-// rasterised at the size it is drawn; downloads, decoded by the store as they arrived, are
-// uploaded once at their own size and scaled as drawn.
+// rasterised at the size it is drawn (or read from the art kept on disk by an earlier run);
+// downloads, decoded by the store as they arrived, are uploaded once at their own size and
+// scaled as drawn.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/art_disk_cache.h"
+#include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 
 namespace platform {
 
-class PaintTarget;
 class PictureStore;
 
 class ArtCache {
 public:
-    ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads);
+    // `diskDir`: where rasterised art is kept between runs; empty for nowhere.
+    ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
+             std::filesystem::path diskDir = {});
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
@@ -40,7 +47,19 @@ public:
         int height = 0;
     };
     void Keep(const std::vector<Wanted>& wanted);
-    void ForgetKept() { kept_.clear(); }
+    // The same for pictures not shown yet (a screen's inactive windows): rasterised on a thread
+    // of their own while frames go on, and taken in by the first EndFrame after they are ready.
+    // One that is drawn first is made then, as Get makes any; the thread's copy goes unused.
+    void KeepLater(std::vector<Wanted> wanted);
+    // Whether pictures asked for by KeepLater are still being made.
+    bool makingLater() const { return later_ != nullptr; }
+    // Waits for what KeepLater is making and takes it in.
+    void FinishLater() { TakeLater(true); }
+    void ForgetKept();
+    // Frees every picture not kept and not drawn lately (a screen left behind) over the next
+    // frames, a few at each EndFrame, rather than after it has gone undrawn for ten seconds: a
+    // screen change then holds one screen's pictures, not two or three.
+    void ReleaseUnkept() { releasingUnkept_ = true; }
     std::size_t keptCount() const { return kept_.size(); }
 
     // Frees pictures not asked for in the last `maxIdleFrames` calls of EndFrame, but those kept.
@@ -78,23 +97,47 @@ private:
     SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
-    // The SVG file at the size, or nullptr with what went wrong in `problem`; safe on any
-    // thread.
-    static SDL_Surface* RasteriseFile(const std::filesystem::path& file, int width, int height,
-                                      std::string& problem);
+    // The SVG file at the size, from the disk cache when it holds it, else rasterised (and then
+    // stored there); nullptr with what went wrong in `problem`. Safe on any thread.
+    SDL_Surface* RasteriseFile(const std::string& art, int width, int height,
+                               std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
-    // Warm-up: the files, rasterised side by side; a surface (or nullptr and a problem) each.
-    void RasteriseAll(const std::vector<const Wanted*>& files, std::vector<SDL_Surface*>& surfaces,
+    // Warm-up: keeps the pictures of `wanted` already made, and gives the SVG files still to be
+    // made, one a bucket.
+    std::vector<const Wanted*> Unmade(const std::vector<Wanted>& wanted);
+    // Warm-up: uploads and keeps what RasteriseAll made of `files` (a picture made meanwhile is
+    // kept as it is).
+    void TakeMade(const std::vector<const Wanted*>& files,
+                  std::vector<PaintTarget::Pixels>& prepared,
+                  const std::vector<std::string>& problems);
+    // Takes in what KeepLater made once it is ready, or, with `wait`, once it is.
+    void TakeLater(bool wait);
+    // Warm-up: the files, rasterised (or read from disk) and prepared for upload side by side;
+    // pixels (or none and a problem) each.
+    void RasteriseAll(const std::vector<const Wanted*>& files,
+                      std::vector<PaintTarget::Pixels>& prepared,
                       std::vector<std::string>& problems) const;
 
     PaintTarget& paint_;
     std::filesystem::path artDir_;
     const PictureStore& downloads_;
+    ArtDiskCache disk_;
     std::map<Key, Entry, KeyLess> pictures_;
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
+    bool releasingUnkept_ = false;
+    // What KeepLater is making: the pictures asked for, and what its thread made of them.
+    struct Later {
+        std::vector<Wanted> wanted;
+        std::vector<const Wanted*> files;
+        std::vector<PaintTarget::Pixels> prepared;
+        std::vector<std::string> problems;
+        std::atomic<bool> done{false};
+        std::thread worker;
+    };
+    std::unique_ptr<Later> later_;
 };
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
-// The desktop's wait: a sleep ending a little early, then yields.
+// The desktop's wait: a sleep ending a little early, then short sleeps for what is left, and
+// yields only for the last few microseconds, which no sleep can hit: on a loaded machine the
+// early end grows to 2 ms, and yielding through all of it took an idle game's processor time to
+// twice a sleeping loop's.
 
 namespace platform {
 
@@ -14,6 +17,8 @@ constexpr double kMinSlack = 0.0002;
 constexpr double kMaxSlack = 0.002;
 // The slack follows the worst recent oversleep and creeps back down when sleeps are good.
 constexpr double kSlackDecay = 0.95;
+// Below this, what is left of the wait is yielded away rather than slept.
+constexpr double kYieldBelow = 0.00005;
 
 }  // namespace
 
@@ -32,7 +37,12 @@ void FramePacer::Wait() {
         now = woke;
     }
     while (now < due_) {
-        std::this_thread::yield();
+        const double left = due_ - now;
+        if (left > kYieldBelow) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - kYieldBelow));
+        } else {
+            std::this_thread::yield();
+        }
         now = Now();
     }
     due_ += frameSeconds_;

@@ -242,6 +242,16 @@ void PaintTarget::FillColour(const SDL_Rect& rect, SDL_Color colour) {
         return;
     }
     Flush();
+    // A see-through fill (a window's dimming of the screen) blends on the canvas at once, by the
+    // renderer's own arithmetic but several times faster than its blended fill.
+    if (colour.a < 255 && canvas_ != nullptr) {
+        SettleRenderer();
+        PrepareCanvas(visible);
+        if (BlendFill(RowsOf(*canvas_), canvas_->format->format, visible, colour)) {
+            Touch(visible);
+            return;
+        }
+    }
     BeforeRendererDraws(visible, colour.a == 255 ? visible : SDL_Rect{});
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_SetRenderDrawBlendMode(renderer_,
@@ -478,10 +488,10 @@ void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect
     Touch(visible);
 }
 
-Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
-    Picture picture;
+PaintTarget::Pixels PaintTarget::PreparePixels(SDL_Surface* surface, bool findUniform) {
+    Pixels pixels;
     if (surface == nullptr) {
-        return picture;
+        return pixels;
     }
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         // The renderer's blitters are fastest between layouts with the window's channel order.
@@ -489,14 +499,42 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
         SDL_FreeSurface(surface);
         surface = converted;
         if (surface == nullptr) {
-            return picture;
+            return pixels;
         }
     }
-    picture.width = surface->w;
-    picture.height = surface->h;
-    if (findUniform && FindUniform(surface, picture.colour)) {
-        picture.uniform = true;
+    pixels.width = surface->w;
+    pixels.height = surface->h;
+    if (findUniform && FindUniform(surface, pixels.colour)) {
+        pixels.uniform = true;
         SDL_FreeSurface(surface);
+        return pixels;
+    }
+    if (surface->w * surface->h >= kInPartsMinPixels && SDL_LockSurface(surface) == 0) {
+        pixels.tiles = new AlphaTiles();
+        pixels.tiles->Analyse(*surface);
+        SDL_UnlockSurface(surface);
+    }
+    pixels.surface = surface;
+    return pixels;
+}
+
+void PaintTarget::Discard(Pixels& pixels) {
+    if (pixels.surface != nullptr) {
+        SDL_FreeSurface(pixels.surface);
+    }
+    delete pixels.tiles;
+    pixels = Pixels{};
+}
+
+Picture PaintTarget::Upload(Pixels pixels) {
+    Picture picture;
+    picture.width = pixels.width;
+    picture.height = pixels.height;
+    picture.uniform = pixels.uniform;
+    picture.colour = pixels.colour;
+    SDL_Surface* surface = pixels.surface;
+    if (surface == nullptr) {
+        delete pixels.tiles;
         return picture;
     }
     if (tints_) {
@@ -504,17 +542,13 @@ Picture PaintTarget::Upload(SDL_Surface* surface, bool findUniform) {
     } else {
         picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     }
-    if (picture.texture != nullptr && surface->w * surface->h >= kInPartsMinPixels &&
-        SDL_LockSurface(surface) == 0) {
-        auto* tiles = new AlphaTiles();
-        tiles->Analyse(*surface);
-        SDL_UnlockSurface(surface);
-        picture.tiles = tiles;
-    }
     SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
+        picture.tiles = pixels.tiles;
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    } else {
+        delete pixels.tiles;
     }
     return picture;
 }

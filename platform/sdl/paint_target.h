@@ -48,8 +48,27 @@ public:
     void DrawRotated(const Picture& picture, Color tint, const SDL_Rect& from, const SDL_FRect& to,
                      double degrees, SDL_FPoint pivot, SDL_RendererFlip flip);
 
+    // What of a picture's upload needs no renderer, so that it can be made on any thread: its
+    // pixels in the layout pictures are drawn from, whether they are all one opaque colour, and
+    // (large enough) where they are clear, opaque or mixed.
+    struct Pixels {
+        SDL_Surface* surface = nullptr;  // nullptr once uniform, or on failure
+        int width = 0;
+        int height = 0;
+        bool uniform = false;
+        SDL_Color colour{255, 255, 255, 255};
+        AlphaTiles* tiles = nullptr;  // owned until uploaded
+    };
+    // Takes the surface.
+    static Pixels PreparePixels(SDL_Surface* surface, bool findUniform);
+    // A picture of the prepared pixels, which it takes; no texture (and not uniform) on failure.
+    Picture Upload(Pixels pixels);
+    // Frees prepared pixels that will not be uploaded.
+    static void Discard(Pixels& pixels);
     // A picture of the surface, which it takes; no texture (and not uniform) on failure.
-    Picture Upload(SDL_Surface* surface, bool findUniform);
+    Picture Upload(SDL_Surface* surface, bool findUniform) {
+        return Upload(PreparePixels(surface, findUniform));
+    }
     void Release(Picture& picture);
 
     bool software() const { return tints_.has_value(); }

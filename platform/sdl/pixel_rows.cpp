@@ -68,7 +68,71 @@ void BlendFour(const Uint32* from, Uint32* to) {
 }
 #endif
 
+// The renderer's product of two channel values, rounded down.
+unsigned FillShare(unsigned a, unsigned b) {
+    return a * b / 255;
+}
+
+#if defined(__SSE2__)
+// BlendFill's rows four pixels at a time: each channel times `rest` (at most 255 · 255, so 16
+// bits), over 255 rounded down as (v · 0x8081) >> 23, which is exact for every 16-bit v. Returns
+// how many pixels it did.
+int FillFours(Uint32* row, int count, unsigned rest, Uint32 added, Uint32 keptBytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i times = _mm_set1_epi16(static_cast<short>(rest));
+    const __m128i divide = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keptBytes));
+    const __m128i plus = _mm_set1_epi32(static_cast<int>(added));
+    const auto share = [&](__m128i wide) {
+        return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(wide, times), divide), 7);
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i kept = _mm_packus_epi16(share(_mm_unpacklo_epi8(pixels, zero)),
+                                              share(_mm_unpackhi_epi8(pixels, zero)));
+        // No channel's sum passes 255, so the pixels add as whole words.
+        _mm_storeu_si128(at, _mm_add_epi32(_mm_and_si128(kept, mask), plus));
+    }
+    return x;
+}
+#endif
+
 }  // namespace
+
+bool BlendFill(const PixelRows& to, Uint32 format, const SDL_Rect& rect, SDL_Color colour) {
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) {
+        return false;
+    }
+    // The colour's share is taken once; what is left of each pixel's channel is its value times
+    // the rest, over 255 rounded down. An RGB888 pixel is written without its top byte.
+    const unsigned a = colour.a;
+    const unsigned rest = 255 - a;
+    const Uint32 added = (withAlpha ? a << 24 : 0u) | (FillShare(colour.r, a) << 16) |
+                         (FillShare(colour.g, a) << 8) | FillShare(colour.b, a);
+    const Uint32 keptBytes = withAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    Uint32 kept[256];
+    for (unsigned value = 0; value < 256; ++value) {
+        kept[value] = FillShare(rest, value);
+    }
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        Uint32* row = to.Row(y) + rect.x;
+        int x = 0;
+#if defined(__SSE2__)
+        x = FillFours(row, rect.w, rest, added, keptBytes);
+#endif
+        for (; x < rect.w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (((kept[p >> 24] << 24) | (kept[(p >> 16) & 0xFF] << 16) |
+                       (kept[(p >> 8) & 0xFF] << 8) | kept[p & 0xFF]) &
+                      keptBytes) +
+                     added;
+        }
+    }
+    return true;
+}
 
 void BlendRow(const Uint32* from, Uint32* to, int count) {
     int x = 0;

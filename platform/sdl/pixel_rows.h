@@ -30,5 +30,8 @@ void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to
 void BlendPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
 // One row of `count` ARGB8888 pixels blended over `to`.
 void BlendRow(const Uint32* from, Uint32* to, int count);
+// `rect` of `to` (RGB888 or ARGB8888, as `format` says) filled with `colour` blended over it, as
+// the renderer blends a filled rectangle; false, and nothing drawn, for another layout.
+bool BlendFill(const PixelRows& to, Uint32 format, const SDL_Rect& rect, SDL_Color colour);
 
 }  // namespace platform

@@ -181,7 +181,7 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     pictureDecoder_ = std::make_unique<SdlPictureDecoder>();
     engine_.pictures().SetDecoder(pictureDecoder_.get());
     art_ = std::make_unique<ArtCache>(*paint_, engine_.assets().contentDir() / "art",
-                                      engine_.pictures());
+                                      engine_.pictures(), options.artCacheDir);
     worldPainter_ = std::make_unique<WorldPainter>(*art_);
     canvasPainter_ = std::make_unique<CanvasPainter>(*paint_, *art_, *fonts_, *metrics_);
     if (options.audio) {
@@ -200,11 +200,20 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     // Right after a screen's builder: the load's own frame, not the first showing of a picture.
     screenLoaded_ =
         engine_.screens().AddLoadedListener([this](const std::string&) { WarmScreen(); });
+    // A window made while a screen plays (a rating prompt) is shown at once: its pictures are
+    // made side by side rather than one after another as the frame first draws them.
+    instantiated_ = engine_.instantiated().Connect([this](Object& copy) { WarmCopy(copy); });
+    // A screen loaded before the window opened (the first one) is warmed now, its pictures made
+    // side by side rather than one after another by its first frame.
+    if (!engine_.roots().empty()) {
+        WarmScreen();
+    }
 }
 
 SdlHost::~SdlHost() {
     SavePlacement();
     engine_.screens().RemoveLoadedListener(screenLoaded_);
+    engine_.instantiated().Disconnect(instantiated_);
     if (audio_ != nullptr) {
         engine_.audio().SetBackend(nullptr);
         audio_.reset();
@@ -730,15 +739,15 @@ void SdlHost::WarmScreen() {
     UpdateOutputSize();
     art_->ForgetKept();
     warm_.clear();
-    const float aspect = outputHeight_ > 0
-                             ? static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_)
-                             : 1.0f;
-    warmPixelsPerUnit_ =
-        WorldPainter::PixelsPerUnit(CameraView::ViewOf(engine_, aspect), outputHeight_);
+    warmLater_.clear();
+    warmPixelsPerUnit_ = FieldPixelsPerUnit();
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
+    // What the screen's first frame shows is made now; its windows, shown later, while it plays.
     art_->Keep(warm_);
+    art_->KeepLater(warmLater_);
+    art_->ReleaseUnkept();
 #if defined(__GLIBC__)
     // The last screen's pictures are gone: their pages go back to the system, not into a heap
     // kept for reuse.
@@ -746,20 +755,37 @@ void SdlHost::WarmScreen() {
 #endif
 }
 
+float SdlHost::FieldPixelsPerUnit() const {
+    const float aspect = outputHeight_ > 0
+                             ? static_cast<float>(outputWidth_) / static_cast<float>(outputHeight_)
+                             : 1.0f;
+    return WorldPainter::PixelsPerUnit(CameraView::ViewOf(engine_, aspect), outputHeight_);
+}
+
+void SdlHost::WarmCopy(const Object& copy) {
+    warm_.clear();
+    warmLater_.clear();
+    warmPixelsPerUnit_ = FieldPixelsPerUnit();
+    WarmObject(copy);
+    warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
+    art_->Keep(warm_);
+}
+
 void SdlHost::WarmObject(const Object& object) {
     if (object.isDestroyed()) {
         return;
     }
+    std::vector<ArtCache::Wanted>& wanted = object.activeInHierarchy() ? warm_ : warmLater_;
     for (const auto& component : object.components()) {
         if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
             sprite != nullptr && !sprite->sprite().empty()) {
             const SDL_Point size = WorldPainter::ArtPixels(*sprite, warmPixelsPerUnit_);
-            warm_.push_back({sprite->sprite().art, size.x, size.y});
+            wanted.push_back({sprite->sprite().art, size.x, size.y});
         } else if (const auto* image = dynamic_cast<const Image*>(component.get());
                    image != nullptr && !image->sprite().empty()) {
             if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
                 const SDL_Point size = CanvasPainter::ArtPixels(*canvas, *image);
-                warm_.push_back({image->sprite().art, size.x, size.y});
+                wanted.push_back({image->sprite().art, size.x, size.y});
             }
         }
     }

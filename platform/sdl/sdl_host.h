@@ -13,6 +13,7 @@
 #include "platform/automation/frame_driver.h"
 #include "platform/core/signal.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/art_disk_cache.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/window_placement.h"
 
@@ -52,6 +53,8 @@ struct SdlHostOptions {
     bool softwareRenderer = false;
     bool vsync = true;
     bool audio = true;
+    // Where rasterised art is kept between runs; empty for nowhere.
+    std::filesystem::path artCacheDir = ArtDiskCache::DefaultDir();
 };
 
 class SdlHost final : public FrameDriver {
@@ -127,8 +130,13 @@ private:
     // The engine's frame and the drawing; timed into frameTimes_.
     bool RunFrame(double realDeltaSeconds, bool paintAlways);
     // Rasterises every picture the screen's sprites and images show, the inactive ones too (the
-    // windows a screen opens later), and keeps them while the screen lasts.
+    // windows a screen opens later, on a thread while the screen plays), and keeps them while
+    // the screen lasts.
     void WarmScreen();
+    // The same for a template copy made while the screen plays, all of it now.
+    void WarmCopy(const Object& copy);
+    // The field's pixels per world unit as the camera shows it now.
+    float FieldPixelsPerUnit() const;
     void WarmObject(const Object& object);
     // Records the frame into recorded_; true when it differs from the one on screen.
     bool Record();
@@ -199,9 +207,11 @@ private:
     // False until a frame is painted, and again when the window's pixels may have been lost.
     bool shownValid_ = false;
     FrameTimes frameTimes_;
-    ConnectionId screenLoaded_ = 0;  // the warm-up's listener
-    std::vector<ArtCache::Wanted> warm_;
-    float warmPixelsPerUnit_ = 1.0f;  // of the field, while warming
+    ConnectionId screenLoaded_ = 0;            // the warm-up's listener
+    ConnectionId instantiated_ = 0;            // the template copies' warm-up
+    std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
+    std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
+    float warmPixelsPerUnit_ = 1.0f;           // of the field, while warming
 };
 
 }  // namespace platform

@@ -4,7 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
@@ -24,6 +28,114 @@ SDL_Surface* BlankSurface(int width, int height) {
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     }
     return surface;
+}
+
+// Each byte's value as a fraction of 255, as the glyphs' channels are laid.
+const std::array<float, 256>& Levels() {
+    static const std::array<float, 256> levels = [] {
+        std::array<float, 256> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<float>(i) / 255.0f;
+        }
+        return values;
+    }();
+    return levels;
+}
+
+// The glyphs with each row's runs of pixels that are not clear: most of a line of text is the
+// gaps between and around its letters, which every copy laid from it would pass over.
+class GlyphRuns {
+public:
+    struct Run {
+        int first = 0;
+        int end = 0;
+    };
+
+    explicit GlyphRuns(const SDL_Surface& glyphs)
+        : glyphs_(glyphs), rowRuns_(static_cast<std::size_t>(glyphs.h) + 1, 0) {
+        for (int y = 0; y < glyphs.h; ++y) {
+            const Uint32* row = RowsOf(glyphs).Row(y);
+            for (int x = 0; x < glyphs.w; ++x) {
+                if ((row[x] >> 24) == 0) {
+                    continue;
+                }
+                const bool extends =
+                    runs_.size() > rowRuns_[static_cast<std::size_t>(y)] && runs_.back().end == x;
+                if (extends) {
+                    runs_.back().end = x + 1;
+                } else {
+                    runs_.push_back({x, x + 1});
+                }
+            }
+            rowRuns_[static_cast<std::size_t>(y) + 1] = runs_.size();
+        }
+    }
+    int height() const { return glyphs_.h; }
+    const Uint32* Row(int y) const { return RowsOf(glyphs_).Row(y); }
+    // The runs of row `y`, left to right.
+    std::span<const Run> Runs(int y) const {
+        const std::size_t first = rowRuns_[static_cast<std::size_t>(y)];
+        return {runs_.data() + first, rowRuns_[static_cast<std::size_t>(y) + 1] - first};
+    }
+
+private:
+    const SDL_Surface& glyphs_;
+    std::vector<Run> runs_;
+    std::vector<std::size_t> rowRuns_;  // where each row's runs begin in runs_, and the end
+};
+
+// Four floats worked on at once: a pixel's three colours and its opacity.
+using Lanes = float __attribute__((vector_size(16)));
+
+// One copy of the glyphs: its colour and where its corner lands.
+struct Layer {
+    SDL_Color colour;
+    SDL_Point at;
+};
+
+// Lays row `y` of `layer` over the premultiplied row `laid` (four floats a pixel); clear pixels,
+// which would keep what is under them exactly, are left out.
+void LayRow(const GlyphRuns& glyphs, const Layer& layer, int y, std::vector<float>& laid) {
+    const int glyphRow = y - layer.at.y;
+    if (glyphRow < 0 || glyphRow >= glyphs.height() || layer.colour.a == 0) {
+        return;
+    }
+    const std::array<float, 256>& level = Levels();
+    const Lanes tint{layer.colour.r / 255.0f, layer.colour.g / 255.0f, layer.colour.b / 255.0f,
+                     1.0f};
+    const float a = layer.colour.a / 255.0f;
+    const Uint32* row = glyphs.Row(glyphRow);
+    for (const GlyphRuns::Run& run : glyphs.Runs(glyphRow)) {
+        float* to = &laid[static_cast<std::size_t>(layer.at.x + run.first) * 4];
+        for (int x = run.first; x < run.end; ++x, to += 4) {
+            const Uint32 p = row[x];
+            const float alpha = level[p >> 24] * a;
+            const Lanes colour{level[(p >> 16) & 0xFF], level[(p >> 8) & 0xFF], level[p & 0xFF],
+                               1.0f};
+            Lanes under;
+            std::memcpy(&under, to, sizeof under);
+            // The fourth lane is 1 · 1 · alpha: the opacity laid as the colours are.
+            const Lanes over = colour * tint * alpha + under * (1.0f - alpha);
+            std::memcpy(to, &over, sizeof over);
+        }
+    }
+}
+
+// 0 to 1 as 0 to 255, rounded half away from zero (as lround, which a call would cost here).
+Uint32 Channel(float value) {
+    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    return static_cast<Uint32>(static_cast<double>(scaled) + 0.5);
+}
+
+// The premultiplied row as ARGB pixels.
+void StoreRow(const std::vector<float>& laid, Uint32* row, int width) {
+    const float* p = laid.data();
+    for (int x = 0; x < width; ++x, p += 4) {
+        const float a = p[3];
+        const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
+        row[x] = (Channel(a) << 24) | (Channel(p[0] * unmultiply) << 16) |
+                 (Channel(p[1] * unmultiply) << 8) | Channel(p[2] * unmultiply);
+    }
 }
 
 }  // namespace
@@ -135,53 +247,29 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     const SDL_Surface& from = *glyphs.surface;
     const int width = from.w + 2 * pad;
     const int height = from.h + 2 * pad;
-    // Laid one over another with premultiplied opacity, so that the picture blended over any
-    // ground gives what laying each in turn there would.
-    std::vector<float> laid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
-                            0.0f);
-    const auto lay = [&](SDL_Color colour, SDL_Point at) {
-        const float r = colour.r / 255.0f;
-        const float g = colour.g / 255.0f;
-        const float b = colour.b / 255.0f;
-        const float a = colour.a / 255.0f;
-        for (int y = 0; y < from.h; ++y) {
-            const Uint32* row = RowsOf(from).Row(y);
-            float* to = &laid[(static_cast<std::size_t>(y + at.y) * width + at.x) * 4];
-            for (int x = 0; x < from.w; ++x, to += 4) {
-                const Uint32 p = row[x];
-                const float alpha = static_cast<float>(p >> 24) / 255.0f * a;
-                if (alpha <= 0.0f) {
-                    continue;
-                }
-                const float keep = 1.0f - alpha;
-                to[0] = static_cast<float>((p >> 16) & 0xFF) / 255.0f * r * alpha + to[0] * keep;
-                to[1] = static_cast<float>((p >> 8) & 0xFF) / 255.0f * g * alpha + to[1] * keep;
-                to[2] = static_cast<float>(p & 0xFF) / 255.0f * b * alpha + to[2] * keep;
-                to[3] = alpha + to[3] * keep;
-            }
-        }
-    };
-    for (const SDL_Point& offset : outline.offsets) {
-        lay(outline.ring, {pad + offset.x, pad + offset.y});
-    }
-    lay(outline.text, {pad, pad});
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return {};
     }
-    const auto channel = [](float value) {
-        return static_cast<Uint32>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-    };
+    const GlyphRuns runs(from);
+    // Each copy in turn: the rings at their offsets, then the glyphs in the middle.
+    std::vector<Layer> layers;
+    layers.reserve(outline.offsets.size() + 1);
+    for (const SDL_Point& offset : outline.offsets) {
+        layers.push_back({outline.ring, {pad + offset.x, pad + offset.y}});
+    }
+    layers.push_back({outline.text, {pad, pad}});
+    // Laid one over another with premultiplied opacity, so that the picture blended over any
+    // ground gives what laying each in turn there would. Row by row, so the row being laid
+    // stays in the cache through all the copies.
+    std::vector<float> laid(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
-        Uint32* row = RowsOf(*surface).Row(y);
-        const float* p = &laid[static_cast<std::size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x, p += 4) {
-            const float a = p[3];
-            const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
-            row[x] = (channel(a) << 24) | (channel(p[0] * unmultiply) << 16) |
-                     (channel(p[1] * unmultiply) << 8) | channel(p[2] * unmultiply);
+        std::fill(laid.begin(), laid.end(), 0.0f);
+        for (const Layer& layer : layers) {
+            LayRow(runs, layer, y, laid);
         }
+        StoreRow(laid, RowsOf(*surface).Row(y), width);
     }
     Result result;
     result.picture = paint.Upload(surface, false);

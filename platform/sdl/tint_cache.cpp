@@ -94,6 +94,9 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &it->second.tiles;
         return it->second.texture;
     }
+    if (Resizing(key)) {
+        return nullptr;
+    }
     // A colour that changes every frame re-tints one texture in place rather than making one a
     // frame; the node is moved to its new key without allocating.
     if (auto stale = StaleSibling(key); stale != entries_.end()) {
@@ -124,6 +127,17 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
     Evict();
     tiles = &entry.tiles;
     return entry.texture;
+}
+
+bool TintCache::Resizing(const Key& key) {
+    Missed& missed = missed_[key.source];
+    const bool changed =
+        missed.frame == frame_ - 1 && (missed.width != key.width || missed.height != key.height);
+    // One new size is a picture drawn at another size from now on; a second in a row, one that
+    // keeps changing.
+    const bool resizing = changed && missed.changed;
+    missed = {key.width, key.height, frame_, changed};
+    return resizing;
 }
 
 TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
@@ -195,21 +209,29 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     for (int y = 0; y < request.height; ++y) {
         const Uint32* from = fromRows.Row(y);
         Uint32* to = toRows.Row(y);
-        for (int x = 0; x < request.width; ++x) {
-            const Uint32 p = from[request.flipX ? last - x : x];
-            const unsigned a = alpha[p >> 24];
-            const unsigned r = red[(p >> 16) & 0xFF];
-            const unsigned g = green[(p >> 8) & 0xFF];
-            const unsigned b = blue[p & 0xFF];
-            entry.tiles.Note(x, y, a);
-            if (!request.over) {
-                to[x] = (a << 24) | (r << 16) | (g << 8) | b;
-                continue;
+        // A tile's width of pixels at a time, their opacities counted into it once.
+        for (int first = 0; first < request.width; first += AlphaTiles::kSize) {
+            const int end = std::min(first + AlphaTiles::kSize, request.width);
+            unsigned any = 0;
+            unsigned all = 255;
+            for (int x = first; x < end; ++x) {
+                const Uint32 p = from[request.flipX ? last - x : x];
+                const unsigned a = alpha[p >> 24];
+                const unsigned r = red[(p >> 16) & 0xFF];
+                const unsigned g = green[(p >> 8) & 0xFF];
+                const unsigned b = blue[p & 0xFF];
+                any |= a;
+                all &= a;
+                if (!request.over) {
+                    to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                const unsigned rest = 255 - a;
+                to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
+                        (((g * a + under.g * rest + 127) / 255) << 8) |
+                        ((b * a + under.b * rest + 127) / 255);
             }
-            const unsigned rest = 255 - a;
-            to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
-                    (((g * a + under.g * rest + 127) / 255) << 8) |
-                    ((b * a + under.b * rest + 127) / 255);
+            entry.tiles.NoteRun(first, y, any, all);
         }
     }
     SDL_UnlockTexture(entry.texture);
@@ -222,6 +244,7 @@ void TintCache::Free(const Entry& entry) {
 }
 
 void TintCache::Forget(const SDL_Texture* source) {
+    missed_.erase(source);
     std::erase_if(entries_, [this, source](const auto& entry) {
         if (entry.first.source != source) {
             return false;

@@ -43,7 +43,9 @@ public:
     TintCache(const TintCache&) = delete;
     TintCache& operator=(const TintCache&) = delete;
 
-    // The prepared copy of `picture` (which must have its pixels); nullptr when it cannot be made.
+    // The prepared copy of `picture` (which must have its pixels); nullptr when it cannot be made,
+    // or when the picture is drawn scaled to another size than last frame: one that grows or
+    // shrinks frame by frame is left to the renderer to scale rather than prepared at each size.
     SDL_Texture* Get(const Picture& picture, const Request& request);
     // The same, with where the copy is clear, opaque or mixed in `tiles` (by the tinted opacity,
     // also for a copy laid over a background); valid until the copy is next asked for.
@@ -83,8 +85,18 @@ private:
         std::int64_t lastUsed = 0;
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
+    // The size a picture's copy was last missing at, in which frame, and whether that was
+    // another size than the frame before.
+    struct Missed {
+        int width = 0;
+        int height = 0;
+        std::int64_t frame = -2;
+        bool changed = false;
+    };
 
     static Key MakeKey(const Picture& picture, const Request& request);
+    // On a miss: whether the copy has been missing at a new size each of the last frames.
+    bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
     bool Prepare(Entry& entry, const Picture& picture, const Request& request);
@@ -98,6 +110,7 @@ private:
     Uint32 opaqueFormat_;
     std::size_t budget_;
     Entries entries_;
+    std::unordered_map<const SDL_Texture*, Missed> missed_;
     SDL_Surface* scratch_ = nullptr;
     std::size_t bytes_ = 0;
     std::int64_t frame_ = 0;

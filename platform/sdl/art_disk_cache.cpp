@@ -1,0 +1,189 @@
+#include "platform/sdl/art_disk_cache.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<char, 8> kMagic{'G', 'H', 'A', 'R', 'T', 'P', 'X', '1'};
+// Far larger than any window: a damaged header cannot ask for gigabytes.
+constexpr std::uint32_t kMaxSide = 8192;
+
+// What a file holds before its pixels (rows of width × 4 bytes, ARGB8888, top first).
+struct FileHeader {
+    std::array<char, 8> magic = kMagic;
+    std::uint32_t rasteriser = 0;  // the SDL_image that made the pixels
+    std::uint32_t askedWidth = 0;  // the size asked for
+    std::uint32_t askedHeight = 0;
+    std::uint32_t width = 0;  // the pixels', which the rasteriser may have rounded
+    std::uint32_t height = 0;
+    std::uint32_t reserved = 0;
+    std::uint64_t sourceHash = 0;
+    std::uint64_t sourceSize = 0;
+    std::uint64_t pixelsHash = 0;
+};
+
+std::uint32_t RasteriserVersion() {
+    const SDL_version* linked = IMG_Linked_Version();
+    return linked == nullptr ? 0
+                             : (std::uint32_t{linked->major} << 16) |
+                                   (std::uint32_t{linked->minor} << 8) | linked->patch;
+}
+
+std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
+    return std::rotl(lane ^ (word * 0xff51afd7ed558ccdull), 29) * 0xc4ceb9fe1a85ec53ull;
+}
+
+std::size_t RowBytes(int width) {
+    return static_cast<std::size_t>(width) * 4;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Whether the header describes pixels made from `source` at the size by this rasteriser.
+bool Describes(const FileHeader& header, std::string_view source, int width, int height) {
+    return header.magic == kMagic && header.rasteriser == RasteriserVersion() &&
+           header.askedWidth == static_cast<std::uint32_t>(width) &&
+           header.askedHeight == static_cast<std::uint32_t>(height) && header.width > 0 &&
+           header.height > 0 && header.width <= kMaxSide && header.height <= kMaxSide &&
+           header.sourceSize == source.size() &&
+           header.sourceHash == ArtDiskCache::Hash(source.data(), source.size());
+}
+
+}  // namespace
+
+std::filesystem::path ArtDiskCache::DefaultDir() {
+#if defined(__EMSCRIPTEN__)
+    return {};
+#else
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "greyhide" / "art";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".cache" / "greyhide" / "art";
+    }
+    return {};
+#endif
+}
+
+std::uint64_t ArtDiskCache::Hash(const void* bytes, std::size_t size) {
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    // Four lanes side by side, so the multiplies of one do not wait for another's.
+    std::array<std::uint64_t, 4> lanes{0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull,
+                                       0x94d049bb133111ebull, 0x2545f4914f6cdd1dull ^ size};
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + at + lane * 8, 8);
+            lanes[lane] = Mix(lanes[lane], word);
+        }
+    }
+    for (std::size_t lane = 0; at < size; at += 8, ++lane) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, std::min<std::size_t>(8, size - at));
+        lanes[lane] = Mix(lanes[lane], word);
+    }
+    std::uint64_t hash = lanes[0];
+    for (std::size_t lane = 1; lane < lanes.size(); ++lane) {
+        hash = Mix(hash, lanes[lane]);
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    return hash ^ (hash >> 33);
+}
+
+std::filesystem::path ArtDiskCache::FileFor(std::string_view source, int width, int height) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
+                  static_cast<unsigned long long>(Hash(source.data(), source.size())), width,
+                  height);
+    return dir_ / name;
+}
+
+SDL_Surface* ArtDiskCache::Load(std::string_view source, int width, int height) const {
+    if (dir_.empty() || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    const File file(std::fopen(FileFor(source, width, height).c_str(), "rb"));
+    FileHeader header;
+    if (file == nullptr || std::fread(&header, sizeof header, 1, file.get()) != 1 ||
+        !Describes(header, source, width, height)) {
+        return nullptr;
+    }
+    const int pixelsWide = static_cast<int>(header.width);
+    const int pixelsHigh = static_cast<int>(header.height);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // A surface of 32-bit pixels has rows of exactly width × 4 bytes, one after another.
+    const std::size_t bytes = RowBytes(pixelsWide) * static_cast<std::size_t>(pixelsHigh);
+    const bool whole = static_cast<std::size_t>(surface->pitch) == RowBytes(pixelsWide) &&
+                       std::fread(surface->pixels, 1, bytes, file.get()) == bytes &&
+                       std::fgetc(file.get()) == EOF;
+    if (!whole || Hash(surface->pixels, bytes) != header.pixelsHash) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool ArtDiskCache::Store(std::string_view source, int width, int height,
+                         const SDL_Surface& pixels) const {
+    if (dir_.empty() || pixels.format->format != SDL_PIXELFORMAT_ARGB8888 || pixels.w <= 0 ||
+        pixels.h <= 0 || static_cast<std::size_t>(pixels.pitch) != RowBytes(pixels.w)) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(dir_, error);
+    const std::filesystem::path target = FileFor(source, width, height);
+    // Written aside and moved into place, so no reader (this process or another) sees half.
+    std::filesystem::path partial = target;
+    partial += ".part" + std::to_string(getpid()) + "-" +
+               std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    const std::size_t bytes = RowBytes(pixels.w) * static_cast<std::size_t>(pixels.h);
+    FileHeader header;
+    header.rasteriser = RasteriserVersion();
+    header.askedWidth = static_cast<std::uint32_t>(width);
+    header.askedHeight = static_cast<std::uint32_t>(height);
+    header.width = static_cast<std::uint32_t>(pixels.w);
+    header.height = static_cast<std::uint32_t>(pixels.h);
+    header.sourceHash = Hash(source.data(), source.size());
+    header.sourceSize = source.size();
+    header.pixelsHash = Hash(pixels.pixels, bytes);
+    bool written = false;
+    if (File file(std::fopen(partial.c_str(), "wb")); file != nullptr) {
+        written = std::fwrite(&header, sizeof header, 1, file.get()) == 1 &&
+                  std::fwrite(pixels.pixels, 1, bytes, file.get()) == bytes;
+        written = std::fclose(file.release()) == 0 && written;
+    }
+    if (written) {
+        std::filesystem::rename(partial, target, error);
+        written = !error;
+    }
+    if (!written) {
+        std::filesystem::remove(partial, error);
+    }
+    return written;
+}
+
+}  // namespace platform

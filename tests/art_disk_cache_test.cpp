@@ -1,0 +1,161 @@
+// Rasterised art kept on disk: read back as it was made, never used for another source, size
+// or a damaged file, and made again (and stored again) whenever the file cannot be trusted.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "offscreen_host.h"
+#include "platform/core/log.h"
+#include "platform/core/picture_store.h"
+#include "platform/sdl/art_cache.h"
+#include "platform/sdl/art_disk_cache.h"
+#include "platform/sdl/paint_target.h"
+#include "platform/sdl/pixel_rows.h"
+
+namespace {
+
+using namespace platform;
+
+// Rounded corners and a soft edge: pixels of every opacity, so a bad copy would show.
+const char* const kBadgeSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
+    R"(<rect x="4" y="4" width="92" height="52" rx="18" fill="#3080e0" stroke="#102040" )"
+    R"(stroke-width="5" opacity="0.8"/><circle cx="30" cy="30" r="12" fill="#ffcc00"/></svg>)";
+const char* const kOtherSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
+    R"(<circle cx="50" cy="30" r="25" fill="#e03030"/></svg>)";
+
+std::vector<Uint32> PixelsOf(const SDL_Surface& surface) {
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < surface.h; ++y) {
+        const Uint32* row = RowsOf(surface).Row(y);
+        pixels.insert(pixels.end(), row, row + surface.w);
+    }
+    return pixels;
+}
+
+class ArtDiskCacheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::UseOffscreenDrivers(); }
+
+    ArtDiskCacheTest()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("greyhide_art_disk_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(dir_ / "art");
+        std::ofstream(dir_ / "art" / "badge.svg") << kBadgeSvg;
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+        renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+    }
+    ~ArtDiskCacheTest() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(canvas_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path CacheDir() const { return dir_ / "cache"; }
+
+    // The badge as a fresh art cache over the disk cache draws it: its picture's pixels, and how
+    // many files the disk holds afterwards.
+    std::vector<Uint32> Drawn(int width, int height) {
+        PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, true, canvas_);
+        ArtCache art(paint, dir_ / "art", store_, CacheDir());
+        const Picture* picture = art.Get("badge.svg", width, height);
+        if (picture == nullptr || picture->pixels == nullptr) {
+            ADD_FAILURE() << "no picture";
+            return {};
+        }
+        return PixelsOf(*picture->pixels);
+    }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(CacheDir(), error)) {
+            files.push_back(entry.path());
+        }
+        return files;
+    }
+    // Overwrites the bytes of `file` from `offset` on (from the end when negative) with `bytes`.
+    static void Damage(const std::filesystem::path& file, std::streamoff offset,
+                       const std::string& bytes) {
+        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekp(offset, offset < 0 ? std::ios::end : std::ios::beg);
+        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path dir_;
+    LogSink log_;
+    PictureStore store_{log_};
+    SDL_Surface* canvas_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(ArtDiskCacheTest, ReadsBackWhatWasStoredForTheSameSourceAndSizeOnly) {
+    const ArtDiskCache disk(CacheDir());
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 33, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < made->h; ++y) {
+        for (int x = 0; x < made->w; ++x) {
+            RowsOf(*made).Row(y)[x] = static_cast<Uint32>(x * 7919 + y * 104729) | 0x01000000u;
+        }
+    }
+    ASSERT_TRUE(disk.Store(kBadgeSvg, 32, 20, *made));  // asked 32 wide, made a pixel wider
+    SDL_Surface* read = disk.Load(kBadgeSvg, 32, 20);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->w, 33);
+    EXPECT_EQ(PixelsOf(*read), PixelsOf(*made));
+    SDL_FreeSurface(read);
+    EXPECT_EQ(disk.Load(kOtherSvg, 32, 20), nullptr);  // another source
+    EXPECT_EQ(disk.Load(kBadgeSvg, 32, 21), nullptr);  // another size
+    EXPECT_EQ(ArtDiskCache(std::filesystem::path{}).Load(kBadgeSvg, 32, 20), nullptr);
+    EXPECT_FALSE(ArtDiskCache(std::filesystem::path{}).Store(kBadgeSvg, 32, 20, *made));
+    SDL_FreeSurface(made);
+    EXPECT_EQ(Files().size(), 1u);  // nothing written aside is left behind
+}
+
+TEST_F(ArtDiskCacheTest, ArtReadFromDiskIsWhatRasterisingMade) {
+    const std::vector<Uint32> rasterised = Drawn(150, 90);
+    ASSERT_EQ(Files().size(), 1u);
+    const auto stored = std::filesystem::last_write_time(Files().front());
+    EXPECT_EQ(Drawn(150, 90), rasterised);
+    EXPECT_EQ(std::filesystem::last_write_time(Files().front()), stored);  // read, not made
+    Drawn(75, 45);
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+// A file cut short, with a changed pixel or header, or of a source that has since changed is
+// left alone: the picture is rasterised again, the same as ever, and stored over it.
+TEST_F(ArtDiskCacheTest, ADamagedOrStaleFileIsMadeAgain) {
+    const std::vector<Uint32> rasterised = Drawn(120, 72);
+    ASSERT_EQ(Files().size(), 1u);
+    const std::filesystem::path file = Files().front();
+    const std::uintmax_t size = std::filesystem::file_size(file);
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"a pixel changed", [&] { Damage(file, -7, "\x5a"); }},
+        {"the header changed", [&] { Damage(file, 0, "XX"); }},
+        {"cut short", [&] { std::filesystem::resize_file(file, size - 100); }},
+        {"grown", [&] { std::filesystem::resize_file(file, size + 4); }},
+        {"emptied", [&] { std::filesystem::resize_file(file, 0); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        damage();
+        EXPECT_EQ(ArtDiskCache(CacheDir()).Load(kBadgeSvg, 120, 72), nullptr);
+        EXPECT_EQ(Drawn(120, 72), rasterised);
+        EXPECT_EQ(std::filesystem::file_size(file), size);  // stored whole again
+        SDL_Surface* again = ArtDiskCache(CacheDir()).Load(kBadgeSvg, 120, 72);
+        ASSERT_NE(again, nullptr);
+        SDL_FreeSurface(again);
+    }
+    // The source changed: its pixels are made from the new source, not read from the old.
+    std::ofstream(dir_ / "art" / "badge.svg") << kOtherSvg;
+    EXPECT_NE(Drawn(120, 72), rasterised);
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+}  // namespace
