@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test sounds test-sanitize bench bench-all gallery screens deps format package test-package fuzz trials soak web web-deps test-web
+.PHONY: play test sounds test-sanitize bench bench-all gallery screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -111,7 +111,19 @@ web: web-deps
 	. tools/web/env.sh && cmake --preset web && cmake --build --preset web
 
 # The scenario scripts that make sense without a window and without a network, under Node;
-# then the page played in headless Chromium (Debian's chromium package) from a loopback server.
-test-web: web
+# seeded levels played natively and under Node, compared frame for frame; the page's Asyncify
+# remove-list checked; then the page played in headless Chromium (Debian's chromium package)
+# from a loopback server, and its site served by nginx with the configuration docs/web.md gives.
+test-web: web build/debug/build.ninja
 	tools/web/run_node_scenarios.sh build/web/greyhide-node
+	tools/web/check_asyncify.sh build/web
+	cmake --build --preset debug --target greyhide
+	tools/web/compare_seeded_levels.sh build/debug/greyhide build/web/greyhide-node
 	tools/web/run_page_tests.sh build/web
+	node tools/web/nginx_check.mjs build/web
+
+# The page's core (it draws, plays a level by touch, keeps progress, plays offline) in Firefox
+# ESR and WebKitGTK under Xvfb (their Debian packages installed first).
+test-web-engines: web
+	@tools/web/install_engines.sh
+	tools/web/run_engine_tests.sh build/web

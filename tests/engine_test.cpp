@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -733,6 +735,52 @@ TEST(RandomTest, FloatRangesIncludeBothEndsAndIntRangesExcludeTheTop) {
     platform::RandomSource a(42);
     platform::RandomSource b(42);
     EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+// The values come from mt19937's own output, which the standard fixes bit for bit (its first
+// for the default seed 5489 is 3499211612), through the game's mapping: no library's
+// distribution may decide them, or another build would play another game for the seed.
+TEST(RandomTest, ValuesAreTheGamesOwnMappingOfTheEnginesBits) {
+    constexpr std::uint32_t kFirstDraw = 3499211612u;
+    constexpr double kUnit = static_cast<double>(kFirstDraw >> 8) / ((1u << 24) - 1);
+    struct Case {
+        const char* what;
+        float min, max;
+        float expected;
+    };
+    const Case floats[] = {
+        {"unit range", 0.0f, 1.0f, static_cast<float>(kUnit)},
+        {"the game's greys", 0.01f, 0.99f, static_cast<float>(0.01f + (0.99 - 0.01f) * kUnit)},
+        {"reversed ends", 3.0f, -1.0f, static_cast<float>(-1.0 + 4.0 * kUnit)},
+    };
+    for (const Case& c : floats) {
+        platform::RandomSource random(5489);
+        EXPECT_FLOAT_EQ(random.Range(c.min, c.max), c.expected) << c.what;
+    }
+    platform::RandomSource ints(5489);
+    EXPECT_EQ(ints.Range(0, 10), static_cast<int>(kFirstDraw % 10));
+    platform::RandomSource offset(5489);
+    EXPECT_EQ(offset.Range(-5, 2), -5 + static_cast<int>(kFirstDraw % 7));
+    // The whole int range is one draw below 2^32 - 1 values.
+    platform::RandomSource wide(5489);
+    EXPECT_EQ(wide.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+              static_cast<int>(static_cast<std::int64_t>(std::numeric_limits<int>::min()) +
+                               kFirstDraw % 4294967295u));
+}
+
+// A draw past the last whole multiple of the count is drawn again, so no value is favoured.
+// With 3 * 2^29 values, 2^32 holds the count two and two-thirds times: a bare modulo would give
+// the lowest 2^30 values three chances to the others' two, 3/4 of the draws instead of 2/3.
+TEST(RandomTest, IntRangesAreNotBiasedTowardsLowValues) {
+    platform::RandomSource random(11);
+    const int half = 1 << 30;
+    const int top = half + (half / 2);
+    int low = 0;
+    const int draws = 20000;
+    for (int i = 0; i < draws; ++i) {
+        low += random.Range(0, top) < half ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(low) / draws, 2.0 / 3.0, 0.02);
 }
 
 TEST(DeviceTest, OnlyWebAddressesAreOpened) {

@@ -134,12 +134,22 @@ std::vector<std::pair<Case, int>> Runs() {
 }
 
 // How the paint target draws: its software renderer's way through the renderer or straight onto
-// the pixels it draws onto, or an accelerated renderer's.
-enum class Path { kPreparedCopies, kOntoTheCanvas, kRendererTints };
+// the pixels it draws onto (the desktop's layout, or the page's without WebGL, red and blue the
+// other way round), or an accelerated renderer's.
+enum class Path { kPreparedCopies, kOntoTheCanvas, kOntoTheWebCanvas, kRendererTints };
+
+Uint32 CanvasFormat(Path path) {
+    return path == Path::kOntoTheWebCanvas ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
+}
+
+bool DrawsOntoTheCanvas(Path path) {
+    return path == Path::kOntoTheCanvas || path == Path::kOntoTheWebCanvas;
+}
 
 class PaintInPartsTest : public ::testing::TestWithParam<Path> {
 protected:
-    PaintInPartsTest() : surface_(kWidth, kHeight), renderer_(surface_.renderer()) {}
+    PaintInPartsTest()
+        : surface_(kWidth, kHeight, CanvasFormat(GetParam())), renderer_(surface_.renderer()) {}
 
     std::vector<Uint32> Read() const { return surface_.Read(); }
 
@@ -199,8 +209,8 @@ TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
     const Path path = GetParam();
     for (const auto& [c, frames] : Runs()) {
         SCOPED_TRACE(c.name + (frames == 1 ? ", first frame" : ""));
-        PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, path != Path::kRendererTints,
-                          path == Path::kOntoTheCanvas ? surface_.target() : nullptr);
+        PaintTarget paint(renderer_, CanvasFormat(path), path != Path::kRendererTints,
+                          DrawsOntoTheCanvas(path) ? surface_.target() : nullptr);
         Picture picture = paint.Upload(MakePicture(c.fill), false);
         ASSERT_NE(picture.texture, nullptr);
         ASSERT_NE(picture.tiles, nullptr);
@@ -215,13 +225,15 @@ TEST_P(PaintInPartsTest, DrawsTheSamePixelsAsAWholeCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PaintInPartsTest,
                          ::testing::Values(Path::kPreparedCopies, Path::kOntoTheCanvas,
-                                           Path::kRendererTints),
+                                           Path::kOntoTheWebCanvas, Path::kRendererTints),
                          [](const ::testing::TestParamInfo<Path>& info) {
                              switch (info.param) {
                                  case Path::kPreparedCopies:
                                      return "PreparedCopies";
                                  case Path::kOntoTheCanvas:
                                      return "OntoTheCanvas";
+                                 case Path::kOntoTheWebCanvas:
+                                     return "OntoTheWebCanvas";
                                  case Path::kRendererTints:
                                      break;
                              }

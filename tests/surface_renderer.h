@@ -11,10 +11,11 @@ namespace platform::test {
 
 class SurfaceRenderer {
 public:
-    SurfaceRenderer(int width, int height)
+    // `format`: the target's 32-bit layout, the desktop window's unless given.
+    SurfaceRenderer(int width, int height, Uint32 format = SDL_PIXELFORMAT_RGB888)
         : width_(width),
           height_(height),
-          target_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)),
+          target_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
           renderer_(target_ != nullptr ? SDL_CreateSoftwareRenderer(target_) : nullptr) {}
     ~SurfaceRenderer() {
         if (renderer_ != nullptr) {

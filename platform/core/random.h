@@ -1,5 +1,8 @@
 #pragma once
 // One seeded uniform source: float ranges include both ends, int ranges exclude the upper end.
+// Values are mapped from the engine's bits by the game itself, never by a standard library's
+// distribution (whose results each library chooses), so every build plays the same game for a
+// seed.
 
 #include <cstdint>
 #include <random>
@@ -15,6 +18,12 @@ public:
     int Range(int min, int max);
 
 private:
+    // A 24-bit step on [0, 1], both ends included: as fine as a float's fraction.
+    double UnitClosed();
+    // Uniform on [0, count), count >= 1, without the bias of a bare modulo.
+    std::uint32_t Below(std::uint32_t count);
+
+    // mt19937's output is fixed by the standard, bit for bit, in every library.
     std::mt19937 engine_;
 };
 

@@ -18,10 +18,24 @@ namespace {
 // Browsers hold timers back by up to 4 ms once they nest.
 constexpr double kMaxSlack = 0.004;
 constexpr double kSlackDecay = 0.95;
+// How often a game taken over by another tab looks whether it may go on.
+constexpr unsigned kHaltedSleepMs = 500;
+
+// The JavaScript is kept as written: the formatter would split its operators.
+// clang-format off
+// Another tab has the game now (page_environment.js): this one must neither draw nor store.
+EM_JS(bool, greyhide_page_halted, (), {
+    return Module["greyhide"] !== undefined && Module["greyhide"]["halted"] === true;
+});
+// clang-format on
 
 }  // namespace
 
 void FramePacer::Wait() {
+    while (greyhide_page_halted()) {
+        emscripten_sleep(kHaltedSleepMs);
+        due_ = Now();
+    }
     const double now = Now();
     if (now >= due_) {
         due_ = now + frameSeconds_;

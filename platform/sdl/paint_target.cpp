@@ -47,6 +47,11 @@ SDL_Color Over(SDL_Color over, SDL_Color under) {
     return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 255};
 }
 
+// Red, green and blue where ARGB8888 has them; the top byte alpha or unused.
+bool HasArgbLayout(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
 int Area(const SDL_Rect& rect) {
     return rect.w * rect.h;
 }
@@ -514,7 +519,10 @@ PaintTarget::CanvasWay PaintTarget::WayOnCanvas(SDL_Texture* texture, SDL_BlendM
     if (mode == SDL_BLENDMODE_NONE && format == canvas_->format->format) {
         return CanvasWay::kCopied;
     }
-    if (mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888) {
+    // The blend reads and writes both as ARGB: a canvas with red and blue the other way round
+    // (the page's, without WebGL) is left to the renderer, which converts.
+    if (mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888 &&
+        HasArgbLayout(canvas_->format->format)) {
         return CanvasWay::kBlended;
     }
     return CanvasWay::kNone;

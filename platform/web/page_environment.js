@@ -155,13 +155,21 @@ var GreyhideDataDir = {
     restore: function () {
         var dir = GreyhideDataDir;
         FS.mkdir(dir.path);
-        // Emscripten aborts the whole game when IDBFS finds no IndexedDB.
-        if (typeof indexedDB == 'undefined' || !indexedDB) {
-            err('page: the browser gives this page no IndexedDB; progress lasts until the page ' +
-                'is closed');
+        // Emscripten aborts the whole game when IDBFS finds no IndexedDB; a browser that blocks
+        // site data throws on reaching it.
+        var mounted = false;
+        try {
+            if (typeof indexedDB != 'undefined' && indexedDB) {
+                FS.mount(IDBFS, {}, dir.path);
+                mounted = true;
+            }
+        } catch (error) {
+            err('page: IndexedDB cannot be reached: ' + error);
+        }
+        if (!mounted) {
+            dir.unkept('the browser gives this page no IndexedDB');
             return;
         }
-        FS.mount(IDBFS, {}, dir.path);
         addRunDependency('greyhide-data-dir');
         dir.holdAcrossTabs(function () { dir.readIn(); });
         addEventListener('pagehide', dir.leave);
@@ -172,24 +180,88 @@ var GreyhideDataDir = {
         });
     },
 
+    // The game plays on with its data dir in memory alone, and says so.
+    unkept: function (why) {
+        err('page: ' + why + '; progress lasts until the page is closed');
+        GreyhidePage.showNotice('noStorage');
+    },
+
     // One tab at a time, as one copy of the game per data dir on a desktop: two tabs would each
-    // store their own progress over the other's. A second tab's game waits until the first tab
-    // is closed. The lock lasts as long as the page.
+    // store their own progress over the other's. A second tab says so and offers to take the
+    // game over; the tab it was taken from stops storing at once, pauses and says where the
+    // game went. The lock lasts as long as the page.
+    lockName: 'greyhide-data-dir',
     holdAcrossTabs: function (then) {
-        if (!navigator.locks) {
+        var dir = GreyhideDataDir;
+        var locks = null;
+        try {
+            locks = navigator.locks || null;
+        } catch (error) {
+            locks = null;
+        }
+        if (!locks) {
             then();
             return;
         }
-        var forever = function () {
-            then();
-            return new Promise(function () {});
-        };
-        navigator.locks.request('greyhide-data-dir', {ifAvailable: true}, function (lock) {
-            if (lock) {
-                return forever();
+        var begun = false;
+        var begin = function () {
+            if (!begun) {
+                begun = true;
+                then();
             }
-            out('page: the game is open in another tab; it starts here once that tab is closed');
-            navigator.locks.request('greyhide-data-dir', forever);
+        };
+        var hold = function (options) {
+            return locks.request(dir.lockName, options, function (lock) {
+                if (!lock) {
+                    dir.offerTakeOver(function () { hold({steal: true}); });
+                    return null;
+                }
+                GreyhidePage.hideMessage();
+                begin();
+                return new Promise(function () {});
+            }).catch(function (error) {
+                if (error && error.name == 'AbortError' && begun) {
+                    dir.takenOver();
+                    return;
+                }
+                // Site data blocked: the lock is refused as the store will be; no other tab can
+                // share a store that does not exist.
+                err('page: no lock across tabs: ' + error);
+                begin();
+            });
+        };
+        try {
+            hold({ifAvailable: true});
+        } catch (error) {
+            err('page: no lock across tabs: ' + error);
+            begin();
+        }
+    },
+
+    offerTakeOver: function (takeOver) {
+        out('page: the game is open in another tab');
+        GreyhidePage.showMessage('otherTab', '', 'playHere', takeOver);
+    },
+
+    // Another tab took the game: nothing more is stored from here, the level pauses and the
+    // loop sleeps. Playing here again takes it back, and reads in what the other tab stored.
+    takenOver: function () {
+        var dir = GreyhideDataDir;
+        dir.usable = false;
+        out('page: the game was taken over by another tab');
+        var halt = function () {
+            Module['greyhide']['halted'] = true;
+            var sdl = Module['SDL2'];
+            if (sdl && sdl.audioContext && sdl.audioContext.state == 'running') {
+                sdl.audioContext.suspend().catch(function () {});
+            }
+        };
+        Module['greyhide'].command('app pause').then(halt, halt);
+        GreyhidePage.showMessage('takenOver', '', 'playHere', function () {
+            navigator.locks.request(dir.lockName, {steal: true}, function () {
+                location.reload();
+                return new Promise(function () {});
+            });
         });
     },
 
@@ -199,8 +271,7 @@ var GreyhideDataDir = {
         FS.syncfs(true, function (error) {
             if (error) {
                 // Writing back now could wipe the stored copy that failed to come in.
-                err('page: the stored data dir could not be read (' + error +
-                    '); progress lasts until the page is closed');
+                dir.unkept('the stored data dir could not be read (' + error + ')');
             } else {
                 dir.usable = true;
                 out('page: data dir restored, ' + dir.files().length + ' files in ' +

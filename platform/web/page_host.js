@@ -58,6 +58,8 @@
             }
         },
         '_stop': stop,
+        // Set when another tab has taken the game over: the frame loop sleeps from then on.
+        'halted': false,
     };
 
     var previousAbort = Module['onAbort'];

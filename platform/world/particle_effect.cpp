@@ -16,11 +16,9 @@ void ParticleEffect::SetSpeedRange(float min, float max) {
 void ParticleEffect::Play() {
     particles_.clear();
     particles_.reserve(static_cast<std::size_t>(count_));
-    std::uniform_real_distribution<float> angle(0.0f, 2.0f * std::numbers::pi_v<float>);
-    std::uniform_real_distribution<float> speed(minSpeed_, maxSpeed_);
     for (int i = 0; i < count_; ++i) {
-        const float direction = angle(random_);
-        const float magnitude = speed(random_);
+        const float direction = random_.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+        const float magnitude = random_.Range(minSpeed_, maxSpeed_);
         particles_.push_back({{},
                               {std::cos(direction) * magnitude, std::sin(direction) * magnitude},
                               startColor_,

@@ -3,11 +3,11 @@
 // fading out over their lifetime.
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/world/sprite.h"
 
 namespace platform {
@@ -69,7 +69,7 @@ private:
     bool useUnscaledTime_ = false;
     std::vector<Particle> particles_;
     // Its own sequence, so that decoration never shifts the game's seeded random numbers.
-    std::minstd_rand random_{1};
+    RandomSource random_{1};
 };
 
 }  // namespace platform

@@ -8,5 +8,6 @@ packages=(
     cmake ninja-build make pkg-config dpkg-dev
     autoconf automake libtool file python3 tcl chromium
     nlohmann-json3-dev fonts-dejavu-core fonts-noto-core fonts-noto-cjk libharfbuzz-bin
+    librsvg2-bin nginx libnginx-mod-http-brotli-static
 )
 exec "$(dirname "$0")/../install_packages.sh" "${packages[@]}"

@@ -1,11 +1,13 @@
-// The page's figures: what a first visit transfers (html, js, wasm, data; as stored and
-// gzipped), the time from navigation to the first drawn frame in headless Chromium on loopback
-// (a fresh browser profile each run; median of RUNS), and the play frame on level 0 in the page
+// The page's figures: what a first visit transfers (the page, the game's script, wasm and data;
+// as stored, and as the .br and .gz beside them), the time from navigation to the first drawn
+// frame in headless Chromium on loopback (a fresh browser profile each run; median of RUNS)
+// beside the times the wasm and the data were in, and the play frame on level 0 in the page
 // against the same stretch in the desktop build under the offscreen driver at the same window
 // size. Prints one JSON object; screenshots of the play stretch go to BUILD/page-figures/.
 //
 //   node tools/web/page_figures.mjs BUILD NATIVE_GAME [RUNS]
-//   e.g. node tools/web/page_figures.mjs build/web build/release/greyhide 7
+//   e.g. node tools/web/page_figures.mjs build/web build/release/greyhide 5
+// (BUILD holds site/, as make web leaves it)
 //
 // The page's frame: every timer and animation-frame callback the page runs is timed; the game's
 // loop runs one frame per callback between two waits, so their spans over the stretch are its
@@ -30,15 +32,17 @@ if (!buildArg || !nativeArg) {
     process.exit(2);
 }
 const build = resolve(buildArg);
+const site = join(build, 'site');
 const nativeGame = resolve(nativeArg);
-const runs = Number(runsArg || 7);
+const runs = Number(runsArg || 5);
 const out = join(build, 'page-figures');
 const kViewport = {
     width: 1280,
     height: 720
 };
-const kPageFiles =
-    ['greyhide.html', 'greyhide-page.js', 'greyhide-page.wasm', 'greyhide-page.data'];
+const siteList = JSON.parse(readFileSync(`${site}-files.json`, 'utf8'));
+const kPageFiles = ['index.html', siteList.files.script.name, siteList.files.wasm.name,
+                    siteList.files.data.name];
 // The stretch of play measured: level 0 from the moment its lesson's grey is matched.
 const kPlaySeconds = 8;
 
@@ -114,16 +118,22 @@ function browserCpuSeconds(rootPid) {
 
 function transferSize() {
     const files = {};
-    let stored = 0;
-    let gzipped = 0;
+    const totals = {bytes: 0, br: 0, gz: 0};
     for (const name of kPageFiles) {
-        const bytes = readFileSync(join(build, name));
-        const packed = gzipSync(bytes, {level: 9}).length;
-        files[name] = {bytes: bytes.length, gzipped: packed};
-        stored += bytes.length;
-        gzipped += packed;
+        const sizes = {bytes: readFileSync(join(site, name)).length};
+        for (const kind of ['br', 'gz']) {
+            try {
+                sizes[kind] = readFileSync(join(site, `${name}.${kind}`)).length;
+            } catch {
+                sizes[kind] = sizes.bytes;  // sent as it is
+            }
+        }
+        files[name] = sizes;
+        for (const kind of Object.keys(totals)) totals[kind] += sizes[kind];
     }
-    return {files, totalBytes: stored, totalGzipped: gzipped};
+    return {files, totalBytes: totals.bytes, totalBrotli: totals.br, totalGzip: totals.gz,
+            gzipped9: kPageFiles.reduce(
+                (sum, name) => sum + gzipSync(readFileSync(join(site, name)), {level: 9}).length, 0)};
 }
 
 async function withPage(server, layout, profile, body) {
@@ -132,7 +142,7 @@ async function withPage(server, layout, profile, body) {
     try {
         await browser.page.send('Page.addScriptToEvaluateOnNewDocument', {source: kCallbackTimer});
         const game = new GamePage(
-            {page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+            {page: browser.page, url: `${server.url}/`, layout, outDir: out});
         return await body(game, browser);
     } finally {
         await browser.close();
@@ -140,16 +150,30 @@ async function withPage(server, layout, profile, body) {
     }
 }
 
+// The page's own times (platform/web/page_loader.js): `page: data in at N ms` and so on.
+function pageTimes(lines) {
+    const times = {};
+    for (const line of lines) {
+        const match = /^page: (.+) at (\d+) ms$/.exec(line);
+        if (match && !(match[1] in times)) times[match[1]] = Number(match[2]);
+    }
+    return times;
+}
+
 async function firstFrames(server, layout) {
     const times = [];
+    const arrivals = [];
     let served = 0;
     for (let run = 0; run < runs; ++run) {
         const before = server.bytesSent();
-        times.push(
-            await withPage(server, layout, join(out, `profile-${run}`), (game) => game.open()));
+        times.push(await withPage(server, layout, join(out, `profile-${run}`), async (game) => {
+            const ms = await game.open();
+            arrivals.push({firstFrameMs: ms, ...pageTimes(game.page.console)});
+            return ms;
+        }));
         served = server.bytesSent() - before;
     }
-    return {runs: times, medianMs: median(times), servedBytesPerLoad: served};
+    return {runs: times, medianMs: median(times), arrivals, servedBytesPerLoad: served};
 }
 
 async function expectLook(game, name, look, timeoutMs) {
@@ -242,7 +266,7 @@ function nativeFrame() {
 rmSync(out, {recursive: true, force: true});
 mkdirSync(out, {recursive: true});
 const layout = readLayout(join(build, 'greyhide-node'));
-const server = await serve(build);
+const server = await serve(site);
 try {
     const figures = {
         transfer: transferSize(),

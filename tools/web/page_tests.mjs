@@ -44,7 +44,7 @@ async function startBrowser() {
     browsers.push(browser);
     const shotsTaken = game ? game.shots : 0;  // a later browser's screenshots follow on
     game =
-        new GamePage({page: browser.page, url: `${server.url}/greyhide.html`, layout, outDir: out});
+        new GamePage({page: browser.page, url: `${server.url}/`, layout, outDir: out});
     game.shots = shotsTaken;
     looks = screenLooks(game);
 }
@@ -86,7 +86,7 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
         rmSync(out, {recursive: true, force: true});
         mkdirSync(out, {recursive: true});
         layout = readLayout(join(build, 'greyhide-node'));
-        server = await serve(build);
+        server = await serve(join(build, 'site'));
         await startBrowser();
     });
 

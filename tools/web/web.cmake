@@ -57,12 +57,12 @@ configure_file(tools/web/greyhide-node.in "${CMAKE_BINARY_DIR}/greyhide-node" @O
     WORLD_READ WORLD_EXECUTE)
 
 # The page: the SDL host drawing into a canvas, with the content and the fonts packed beside it
-# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Its files are
-# greyhide.html and greyhide-page.{js,wasm,data}. SDL_Delay yields to the browser through
-# Asyncify, so the host's frame loop runs as it does on the desktop. The page is not minified:
-# this Emscripten calls its HTML minifier wrongly.
-# The page's own: fonts from a list, a frame wait that yields to the browser, commands from the
-# page's JavaScript.
+# (there is no fontconfig in a browser; tools/web/fonts.txt lists the faces). Emscripten makes
+# greyhide-page.{js,wasm,data}; tools/web/package_page.mjs makes the site from them (site/: the
+# page, its hashed files, manifest, icons, service worker). SDL_Delay yields to the browser
+# through Asyncify, so the host's frame loop runs as it does on the desktop. The page's own SDL
+# parts: fonts from a list, a frame wait that yields to the browser, commands from the page's
+# JavaScript.
 add_library(greyhide_sdl STATIC ${GREYHIDE_SDL_SOURCES} ${GREYHIDE_SDL_WEB_SOURCES})
 target_include_directories(greyhide_sdl PUBLIC "${GREYHIDE_WEB_DEPS}/include/SDL2")
 # No sounds are rendered at build time for the page: the game makes them at start.
@@ -78,7 +78,7 @@ target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 # The data dir in IndexedDB, and transfers through the browser's fetch.
 target_sources(greyhide_page PRIVATE ${GREYHIDE_PLATFORM_WEB_SOURCES})
-set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".html")
+set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".js")
 add_dependencies(greyhide_page greyhide_fonts)
 # The packed folder is read at link time: new fonts make a new page.
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
@@ -86,7 +86,15 @@ target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
 target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    -sEXIT_RUNTIME=1 -lidbfs.js -sMINIFY_HTML=0 -lGL
+    -sEXIT_RUNTIME=1 -lidbfs.js -lGL
+    # Only what can be on the stack when the page's loop sleeps is made able to unwind: the
+    # libraries below the game (fonts, shaping, SQLite, zlib, images, sound mixing, JSON), SDL's
+    # blits and conversions, libc++'s strings, streams, containers and locales, and SDL's
+    # spinlock (a single thread never waits on it) never are. tools/web/check_asyncify.sh
+    # checks it.
+    "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json"
+    # Binaryen's wasm-opt at its size level over the linked wasm.
+    -Oz
     # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
     # would have asked for (in a file: the names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
@@ -94,14 +102,24 @@ target_link_options(greyhide_page PRIVATE
     "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
-    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
-    "--shell-file=${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html")
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js")
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
-    "${CMAKE_SOURCE_DIR}/platform/web/greyhide_shell.html"
-    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json")
-add_custom_command(TARGET greyhide_page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/greyhide-page.html"
-        "${CMAKE_BINARY_DIR}/greyhide.html")
+    "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
+    "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json")
+
+# The site, made again whenever the game or the page around it changes.
+find_program(GREYHIDE_NODE node REQUIRED)
+set(GREYHIDE_SITE_SOURCES
+    tools/web/package_page.mjs platform/web/page.html platform/web/page_loader.js
+    platform/web/page_messages.js platform/web/page_worker.js packaging/org.greyhide.Greyhide.svg)
+list(TRANSFORM GREYHIDE_SITE_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site-files.json"
+    COMMAND "${GREYHIDE_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/package_page.mjs"
+        "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/site"
+    DEPENDS greyhide_page ${GREYHIDE_SITE_SOURCES}
+    COMMENT "Making the page's site in ${CMAKE_BINARY_DIR}/site"
+    VERBATIM)
+add_custom_target(greyhide_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site-files.json")

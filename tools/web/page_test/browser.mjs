@@ -3,6 +3,8 @@
 // and script calls the page tests need.
 import {spawn} from 'node:child_process';
 import {once} from 'node:events';
+import {mkdirSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
 
 const kChromium = process.env.GREYHIDE_CHROMIUM || '/usr/bin/chromium';
 
@@ -188,9 +190,17 @@ export class Page {
     }
 }
 
-// The browser process and its one page at a given viewport, with touch events on.
+// The browser process and its page at a given viewport, with touch events on; `args` are more
+// switches (e.g. no WebGL), `blockSiteData` makes the profile refuse every site's storage as
+// the privacy setting does.
 export class Browser {
-    static async launch({profileDir, width, height}) {
+    static async launch({profileDir, width, height, args = [], blockSiteData = false}) {
+        if (blockSiteData) {
+            mkdirSync(join(profileDir, 'Default'), {recursive: true});
+            writeFileSync(
+                join(profileDir, 'Default', 'Preferences'),
+                JSON.stringify({profile: {default_content_setting_values: {cookies: 2}}}));
+        }
         const child = spawn(
             kChromium,
             [
@@ -208,6 +218,7 @@ export class Browser {
                 '--enable-unsafe-swiftshader',
                 `--user-data-dir=${profileDir}`,
                 `--window-size=${width},${height}`,
+                ...args,
                 'about:blank',
             ],
             {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
@@ -227,10 +238,10 @@ export class Browser {
         return browser;
     }
 
-    // Attaches to the browser's first tab at the viewport, touch events on.
-    async openPage(width, height) {
+    // Attaches to the browser's first tab (or a new one) at the viewport, touch events on.
+    async openPage(width, height, newTab = false) {
         const {targetInfos} = await this.connection.send('Target.getTargets');
-        const blank = targetInfos.find((t) => t.type === 'page');
+        const blank = newTab ? null : targetInfos.find((t) => t.type === 'page');
         const targetId = blank ?
             blank.targetId :
             (await this.connection.send('Target.createTarget', {url: 'about:blank'})).targetId;

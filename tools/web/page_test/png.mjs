@@ -59,5 +59,9 @@ export function decodePng(bytes) {
             const i = (Math.round(y) * width + Math.round(x)) * channels;
             return [pixels[i], pixels[i + 1], pixels[i + 2]];
         },
+        // The opacity at a pixel, 255 where the PNG has no alpha.
+        alpha(x, y) {
+            return channels === 4 ? pixels[(Math.round(y) * width + Math.round(x)) * 4 + 3] : 255;
+        },
     };
 }

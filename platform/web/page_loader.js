@@ -1,0 +1,239 @@
+// The page before and around the game: the loading screen's progress by the bytes of the wasm
+// and the data as they arrive, the game's script started once the data is in, the wasm
+// compiled while it streams, and a message drawn in the page for every way the start can fail.
+// GreyhideFiles (written in by tools/web/package_page.mjs) names the build's files and their
+// sizes: {script, wasm, data: {name, bytes}}.
+//
+// The page's own JavaScript can drive the game (platform/web/page_host.js, docs/runtime.md):
+//   const lines = await Module.greyhide.command('press Play');   // e.g. ['ok']
+// runs one automation command between two frames and gives its reply lines; a failing
+// command rejects with an Error naming the reason.
+var GreyhidePage = (function () {
+    var language = GreyhideMessages.pick((navigator.languages && navigator.languages[0]) ||
+                                         navigator.language);
+    var texts = GreyhideMessages.texts[language];
+    var loading = document.getElementById('loading');
+    var received = {wasm: 0, data: 0};
+    var started = false;   // the first frame is drawn
+    var firstFrameMs = null;  // when, after navigation
+    var failed = false;    // a message covers the page for good
+
+    document.documentElement.lang = language;
+
+    function say(key, reason) {
+        return texts[key].replace('{reason}', reason || '');
+    }
+
+    function placeText(element, text) {
+        element.textContent = text;
+        element.dir = GreyhideMessages.rightToLeft[language] ? 'rtl' : 'ltr';
+    }
+
+    function showProgress() {
+        var total = GreyhideFiles.wasm.bytes + GreyhideFiles.data.bytes;
+        var share = Math.min(1, (received.wasm + received.data) / total);
+        loading.querySelector('.fill').style.transform = 'scaleX(' + share + ')';
+        loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+    }
+
+    function showStatus(key) {
+        placeText(document.getElementById('loading-status'), say(key));
+    }
+
+    // Covers the page with `key`'s text (the browser's `reason` in it, where it has one) and
+    // a button that runs `action` when one is given.
+    function showMessage(key, reason, buttonKey, action) {
+        var box = document.getElementById('message');
+        placeText(box.querySelector('.text'), say(key, reason));
+        var button = box.querySelector('button');
+        button.hidden = !action;
+        button.onclick = action || null;
+        if (buttonKey) placeText(button, say(buttonKey));
+        box.hidden = false;
+        loading.classList.add('gone');
+        console.log('page: showing "' + key + '"' + (reason ? ': ' + reason : ''));
+    }
+
+    function hideMessage() {
+        document.getElementById('message').hidden = true;
+    }
+
+    // A note along the bottom that leaves the game playable, closed by its button.
+    function showNotice(key) {
+        var box = document.getElementById('notice');
+        placeText(box.querySelector('.text'), say(key));
+        var button = box.querySelector('button');
+        placeText(button, say('ok'));
+        button.onclick = function () {
+            box.hidden = true;
+        };
+        box.hidden = false;
+        console.log('page: noting "' + key + '"');
+    }
+
+    function reasonOf(error) {
+        return String((error && (error.message || error)) || 'unknown error');
+    }
+
+    // The page cannot go on: the reason stays on screen with a button to load it again.
+    function fail(key, error) {
+        if (failed) return;
+        failed = true;
+        showMessage(key, reasonOf(error), 'retry', function () {
+            location.reload();
+        });
+    }
+
+    // `file` fetched with its bytes counted as they come; resolves with the response's body as
+    // a stream of the same bytes, for the wasm's compiler or to be gathered.
+    function download(file, kind) {
+        return fetch(file.name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(file.name + ': HTTP ' + response.status + ' ' + response.statusText);
+            }
+            var reader = response.body.getReader();
+            return new ReadableStream({
+                pull: function (controller) {
+                    return reader.read().then(function (chunk) {
+                        if (chunk.done) {
+                            console.log('page: ' + kind + ' in at ' + Math.round(performance.now()) + ' ms');
+                            controller.close();
+                            return;
+                        }
+                        received[kind] += chunk.value.byteLength;
+                        showProgress();
+                        controller.enqueue(chunk.value);
+                    });
+                },
+                cancel: function (why) {
+                    reader.cancel(why);
+                },
+            });
+        });
+    }
+
+    function compileWasm() {
+        return download(GreyhideFiles.wasm, 'wasm').then(function (body) {
+            var response = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+            if (WebAssembly.compileStreaming) {
+                return WebAssembly.compileStreaming(response);
+            }
+            return response.arrayBuffer().then(WebAssembly.compile);
+        });
+    }
+
+    function fetchData() {
+        return download(GreyhideFiles.data, 'data').then(function (body) {
+            return new Response(body).arrayBuffer();
+        });
+    }
+
+    // Both downloads start with the page; the wasm's compile runs as it streams in.
+    var wasmModule = compileWasm();
+    var dataBytes = null;
+    wasmModule.catch(function (error) {
+        fail(error instanceof WebAssembly.CompileError ? 'startFailed' : 'loadFailed', error);
+    });
+    var dataArrived = fetchData();
+    dataArrived.catch(function (error) {
+        fail('loadFailed', error);
+    });
+    // When each file was in and the wasm compiled, beside the first frame's time.
+    var stamp = function (what) {
+        return function (value) {
+            console.log('page: ' + what + ' at ' + Math.round(performance.now()) + ' ms');
+            return value;
+        };
+    };
+    wasmModule.then(stamp('wasm compiled'), function () {});
+    Promise.all([wasmModule, dataArrived]).then(function () {
+        if (!failed) showStatus('starting');
+    }, function () {});
+
+    // The game's script goes in once the data is in: its file packager takes the bytes at once.
+    dataArrived.then(function (bytes) {
+        dataBytes = bytes;
+        var script = document.createElement('script');
+        script.src = GreyhideFiles.script.name;
+        script.onerror = function () {
+            fail('loadFailed', new Error(GreyhideFiles.script.name + ' could not be loaded'));
+        };
+        document.body.appendChild(script);
+    }, function () {});
+
+    function note(text) {
+        console.log(text);
+        if (!started && text.startsWith('first frame presented')) {
+            started = true;
+            firstFrameMs = Math.round(performance.now());
+            loading.classList.add('gone');
+            console.log('page: first frame ' + firstFrameMs + ' ms after navigation');
+        }
+    }
+
+    // Anything thrown before the first frame would leave the loading screen up for ever.
+    addEventListener('error', function (event) {
+        if (!started) fail('startFailed', event.error || event.message);
+    });
+    addEventListener('unhandledrejection', function (event) {
+        if (!started) fail('startFailed', event.reason);
+    });
+
+    // An installed game plays offline: the worker keeps the files (platform/web/page_worker.js).
+    // Where site data is blocked it cannot be registered, and the game simply loads each time.
+    addEventListener('load', function () {
+        if (!('serviceWorker' in navigator) || location.protocol == 'file:') return;
+        try {
+            navigator.serviceWorker.register('sw.js').catch(function (error) {
+                console.log('page: no offline copy: ' + reasonOf(error));
+            });
+        } catch (error) {
+            console.log('page: no offline copy: ' + reasonOf(error));
+        }
+    });
+
+    window.Module = {
+        // The game's log goes to the console too: the page learns of the first frame from it,
+        // and a player's bug report can quote it.
+        arguments: ['--verbose'],
+        canvas: document.getElementById('canvas'),
+        print: note,
+        printErr: note,
+        locateFile: function (path) {
+            return path == 'greyhide-page.data' ? GreyhideFiles.data.name : path;
+        },
+        getPreloadedPackage: function () {
+            var bytes = dataBytes;
+            dataBytes = null;  // the packager copies it into the file system
+            return bytes;
+        },
+        instantiateWasm: function (imports, receiveInstance) {
+            stamp('game script running')();
+            wasmModule.then(function (module) {
+                return WebAssembly.instantiate(module, imports).then(function (instance) {
+                    stamp('wasm instantiated')();
+                    receiveInstance(instance, module);
+                });
+            }).catch(function (error) {
+                fail('startFailed', error);
+            });
+            return {};
+        },
+        onAbort: function (what) {
+            fail(started ? 'stopped' : 'startFailed', what);
+        },
+    };
+
+    return {
+        say: say,
+        showMessage: showMessage,
+        hideMessage: hideMessage,
+        showNotice: showNotice,
+        fail: fail,
+        language: language,
+        // For a driver that cannot read the console: null until the first frame is drawn.
+        firstFrameMs: function () {
+            return firstFrameMs;
+        },
+    };
+})();

@@ -1,0 +1,175 @@
+// WebKitGTK's MiniBrowser driven by Debian's WebKitWebDriver (classic WebDriver over HTTP): one
+// page at a viewport with the calls the cross-engine tests need, under the same names as the
+// Chromium page's (browser.mjs). Runs under an X server (xvfb-run).
+import {spawn} from 'node:child_process';
+import {once} from 'node:events';
+import {createServer} from 'node:net';
+
+import {sleep} from './browser.mjs';
+
+const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+const kMiniBrowser = process.env.GREYHIDE_WEBKIT_BROWSER ||
+    '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// How long a page may take to load, a script to answer, and any call to come back.
+const kPageLoadMs = 30000;
+const kScriptMs = 30000;
+const kCallMs = 45000;
+
+async function freePort() {
+    const probe = createServer();
+    await new Promise((done) => probe.listen(0, '127.0.0.1', done));
+    const {port} = probe.address();
+    await new Promise((done) => probe.close(done));
+    return port;
+}
+
+class WebDriverPage {
+    constructor(base) {
+        this.base = base;
+        this.console = [];  // WebDriver gives no console
+        this.errors = [];
+        this.pointerDown = false;
+    }
+
+    async call(method, path, body) {
+        // A call the browser never answers fails the test instead of holding it.
+        const response = await fetch(`${this.base}${path}`, {
+            method,
+            headers: {'Content-Type': 'application/json'},
+            body: body === undefined ? undefined : JSON.stringify(body),
+            signal: AbortSignal.timeout(kCallMs),
+        });
+        const reply = await response.json();
+        if (!response.ok) {
+            throw new Error(`${method} ${path}: ${reply.value?.error}: ${reply.value?.message}`);
+        }
+        return reply.value;
+    }
+
+    // The value of `expression` (awaited), carried across as JSON.
+    async evaluate(expression) {
+        const text = await this.call('POST', '/execute/async', {
+            script: `const done = arguments[arguments.length - 1];
+                (async () => JSON.stringify(await (${expression})))().then(done,
+                    (error) => done(JSON.stringify({__failed: String(error)})));`,
+            args: [],
+        });
+        const value = text === undefined || text === null ? undefined : JSON.parse(text);
+        if (value && value.__failed) throw new Error(`${expression}: ${value.__failed}`);
+        return value;
+    }
+
+    async navigate(url) {
+        await this.call('POST', '/url', {url});
+    }
+
+    async reload() {
+        await this.call('POST', '/refresh', {});
+    }
+
+    // The page's own record of its first frame stands in for the Chromium page's console line.
+    async waitForConsole(pattern, timeoutMs) {
+        const deadline = Date.now() + timeoutMs;
+        for (;;) {
+            const ms = await this.evaluate(
+                'typeof GreyhidePage == "object" ? GreyhidePage.firstFrameMs() : null').catch(() => null);
+            if (ms !== null && ms !== undefined) {
+                const line = `page: first frame ${ms} ms after navigation`;
+                if (pattern.test(line)) return line;
+            }
+            if (Date.now() > deadline) throw new Error(`no first frame in ${timeoutMs} ms`);
+            await sleep(100);
+        }
+    }
+
+    async screenshot() {
+        return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
+    }
+
+    async pointer(pointerType, steps) {
+        await this.call('POST', '/actions', {
+            actions: [{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}],
+        });
+    }
+
+    async mouse(type, x, y) {
+        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
+        const steps = {
+            mouseMoved: [at],
+            mousePressed: [at, {type: 'pointerDown', button: 0}],
+            mouseReleased: [at, {type: 'pointerUp', button: 0}],
+        }[type];
+        await this.pointer('mouse', steps);
+    }
+
+    async touch(type, x, y) {
+        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
+        const steps = {
+            touchStart: [at, {type: 'pointerDown', button: 0}],
+            touchMove: [at],
+            touchEnd: [{type: 'pointerUp', button: 0}],
+        }[type];
+        await this.pointer('touch', steps);
+    }
+}
+
+export class WebKitBrowser {
+    static async launch({width, height}) {
+        const port = await freePort();
+        const child = spawn(kDriver, [`--port=${port}`], {stdio: ['ignore', 'pipe', 'pipe']});
+        const log = [];
+        child.stdout.on('data', (chunk) => log.push(chunk));
+        child.stderr.on('data', (chunk) => log.push(chunk));
+        const base = `http://127.0.0.1:${port}`;
+        let session = null;
+        const deadline = Date.now() + 30000;
+        while (!session) {
+            if (Date.now() > deadline || child.exitCode !== null) {
+                child.kill('SIGKILL');
+                throw new Error(`${kDriver} did not start:\n${Buffer.concat(log).toString().slice(-2000)}`);
+            }
+            await sleep(250);
+            session = await fetch(`${base}/session`, {
+                method: 'POST',
+                headers: {'Content-Type': 'application/json'},
+                body: JSON.stringify({capabilities: {alwaysMatch: {
+                    'webkitgtk:browserOptions': {binary: kMiniBrowser, args: ['--automation']},
+                }}}),
+            }).then((response) => response.json()).then((reply) => reply.value?.sessionId ?? null,
+                                                         () => null);
+        }
+        const page = new WebDriverPage(`${base}/session/${session}`);
+        await page.call('POST', '/timeouts', {pageLoad: kPageLoadMs, script: kScriptMs});
+        // The window so sized that its page is the viewport asked for.
+        await page.call('POST', '/window/rect', {width, height});
+        const inner = await page.evaluate('[innerWidth, innerHeight]');
+        await page.call('POST', '/window/rect',
+                        {width: 2 * width - inner[0], height: 2 * height - inner[1]});
+        const browser = new WebKitBrowser(child, base, session, log);
+        browser.page = page;
+        return browser;
+    }
+
+    constructor(child, base, session, log) {
+        this.child = child;
+        this.base = base;
+        this.session = session;
+        this.output = log;
+        this.page = null;
+    }
+
+    log() {
+        return Buffer.concat(this.output).toString('utf8');
+    }
+
+    async close() {
+        if (this.child.exitCode !== null || this.child.signalCode !== null) return;
+        await fetch(`${this.base}/session/${this.session}`, {method: 'DELETE'}).catch(() => {});
+        const exited = once(this.child, 'exit');
+        this.child.kill('SIGTERM');
+        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+        await exited;
+        clearTimeout(timer);
+    }
+}
