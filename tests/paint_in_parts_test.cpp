@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -260,6 +261,20 @@ SDL_Surface* MakeEdgedPicture(Uint32 colour, bool plain) {
     return surface;
 }
 
+// Each case on each canvas, in one frame and more.
+template <typename PlainCase>
+std::vector<std::tuple<PlainCase, Uint32, int>> PlainRuns(const std::vector<PlainCase>& cases) {
+    std::vector<std::tuple<PlainCase, Uint32, int>> runs;
+    for (const PlainCase& c : cases) {
+        for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+            for (const int frames : {1, 2, 3}) {
+                runs.emplace_back(c, format, frames);
+            }
+        }
+    }
+    return runs;
+}
+
 // Drawn where only its plain part shows, such a picture is a fill: the same pixels as its
 // prepared copies give, in a first frame (blended) and later ones (laid over the clear), and
 // no copy is made. Where its edge shows, or over other drawing, it is drawn from copies.
@@ -303,41 +318,43 @@ TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
          kFirstFrame},
     };
     constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
-    for (const PlainCase& c : cases) {
-        for (const int frames : {1, 2, 3}) {
-            SCOPED_TRACE(c.name + ", " + std::to_string(frames) + " frames");
-            std::vector<std::vector<Uint32>> painted;
-            std::vector<int> preparations;
-            for (const bool plain : {true, false}) {
-                test::SurfaceRenderer surface(kWidth, kHeight);
-                ASSERT_NE(surface.renderer(), nullptr);
-                PaintTarget paint(surface.renderer(), SDL_PIXELFORMAT_RGB888, true,
-                                  surface.target());
-                Picture picture = paint.Upload(MakeEdgedPicture(c.colour, plain), true);
-                ASSERT_NE(picture.texture, nullptr);
-                EXPECT_EQ(picture.plainPart.w > 0, plain);
-                for (int frame = 0; frame < frames; ++frame) {
-                    paint.BeginFrame(kWidth, kHeight, kClear);
-                    if (c.under) {
-                        paint.Fill(*c.under, {0.9f, 0.1f, 0.6f, 1.0f});
-                    }
-                    paint.SetClip(c.clip ? &*c.clip : nullptr);
-                    paint.Draw(picture, c.tint, {0, 0, picture.width, picture.height}, c.to,
-                               c.flipX);
-                    paint.SetClip(nullptr);
-                    paint.EndFrame();
+    // The desktop's canvas, and the page's without WebGL (red and blue the other way round),
+    // where the renderer blends.
+    for (const auto& [c, format, frames] : PlainRuns(cases)) {
+        SCOPED_TRACE(c.name + ", " + std::to_string(frames) + " frames" +
+                     (format == SDL_PIXELFORMAT_RGB888 ? "" : ", the page's canvas"));
+        std::vector<std::vector<Uint32>> painted;
+        std::vector<int> preparations;
+        for (const bool plain : {true, false}) {
+            test::SurfaceRenderer surface(kWidth, kHeight, format);
+            ASSERT_NE(surface.renderer(), nullptr);
+            PaintTarget paint(surface.renderer(), format, true, surface.target());
+            Picture picture = paint.Upload(MakeEdgedPicture(c.colour, plain), true);
+            ASSERT_NE(picture.texture, nullptr);
+            EXPECT_EQ(picture.plainPart.w > 0, plain);
+            for (int frame = 0; frame < frames; ++frame) {
+                paint.BeginFrame(kWidth, kHeight, kClear);
+                if (c.under) {
+                    paint.Fill(*c.under, {0.9f, 0.1f, 0.6f, 1.0f});
                 }
-                painted.push_back(surface.Read());
-                preparations.push_back(paint.tints()->preparations());
-                paint.Release(picture);
+                paint.SetClip(c.clip ? &*c.clip : nullptr);
+                paint.Draw(picture, c.tint, {0, 0, picture.width, picture.height}, c.to, c.flipX);
+                paint.SetClip(nullptr);
+                paint.EndFrame();
             }
-            const test::ChannelDifference apart = test::CompareChannels(painted[0], painted[1], 0);
-            EXPECT_EQ(apart.beyond, 0) << "first at x " << apart.firstBeyond % kWidth << ", y "
-                                       << apart.firstBeyond / kWidth;
-            EXPECT_GT(preparations[1], 0);  // the other picture was drawn from copies
-            const bool fill = c.fill == kAlways || (c.fill == kFirstFrame && frames == 1);
-            EXPECT_EQ(preparations[0] == 0, fill) << preparations[0];
+            painted.push_back(surface.Read());
+            preparations.push_back(paint.tints()->preparations());
+            paint.Release(picture);
         }
+        const test::ChannelDifference apart = test::CompareChannels(painted[0], painted[1], 0);
+        EXPECT_EQ(apart.beyond, 0)
+            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+        EXPECT_GT(preparations[1], 0);  // the other picture was drawn from copies
+        const bool blendsOnCanvas = format == SDL_PIXELFORMAT_RGB888;
+        const bool fill = c.fill == kAlways
+                              ? blendsOnCanvas
+                              : c.fill == kFirstFrame && frames == 1 && blendsOnCanvas;
+        EXPECT_EQ(preparations[0] == 0, fill) << preparations[0];
     }
 }
 

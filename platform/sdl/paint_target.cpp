@@ -429,6 +429,9 @@ bool PaintTarget::DrawPlainCopy(const Picture& picture, const TintCache::Request
     if (tinted.a == 0) {
         return true;  // a clear copy is left out
     }
+    if (!HasArgbLayout(canvas_->format->format)) {
+        return false;  // blended by the renderer, which converts
+    }
     const Uint32 pixel = (Uint32{tinted.a} << 24) | (Uint32{tinted.r} << 16) |
                          (Uint32{tinted.g} << 8) | Uint32{tinted.b};
     plainRow_.assign(static_cast<std::size_t>(visible.w), pixel);
