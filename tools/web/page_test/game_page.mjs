@@ -37,8 +37,10 @@ export class GamePage {
         return this.awaitFirstFrame(from);
     }
 
+    // A browser's first start of the page compiles the whole wasm with nothing cached: WebKitGTK
+    // on a loaded machine has taken over 30 s for it, so the wait is generous.
     async awaitFirstFrame(from) {
-        const line = await this.page.waitForConsole(kFirstFrameLine, 30000, from);
+        const line = await this.page.waitForConsole(kFirstFrameLine, 90000, from);
         this.box = await this.page.evaluate(
             'JSON.parse(JSON.stringify(document.getElementById("canvas").getBoundingClientRect()))');
         const shape = this.box.width / this.box.height;
