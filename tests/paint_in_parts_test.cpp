@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -239,6 +240,123 @@ INSTANTIATE_TEST_SUITE_P(Renderers, PaintInPartsTest,
                              }
                              return "RendererTints";
                          });
+
+// A picture all of one colour but for its clear last column and row, as the rasteriser leaves a
+// plain rectangle; `plain` false marks its top-left pixel apart (where no case shows it), so
+// that it is no plain picture and is drawn from prepared copies.
+SDL_Surface* MakeEdgedPicture(Uint32 colour, bool plain) {
+    constexpr int kSide = 90;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide + 30, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* row = RowsOf(*surface).Row(y);
+        for (int x = 0; x < surface->w; ++x) {
+            const bool edge = x == surface->w - 1 || y == surface->h - 1;
+            row[x] = edge ? colour & 0x00FFFFFFu : colour;
+        }
+    }
+    if (!plain) {
+        RowsOf(*surface).Row(0)[0] = 0xFF102030u;
+    }
+    return surface;
+}
+
+// Each case on each canvas, in one frame and more.
+template <typename PlainCase>
+std::vector<std::tuple<PlainCase, Uint32, int>> PlainRuns(const std::vector<PlainCase>& cases) {
+    std::vector<std::tuple<PlainCase, Uint32, int>> runs;
+    for (const PlainCase& c : cases) {
+        for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+            for (const int frames : {1, 2, 3}) {
+                runs.emplace_back(c, format, frames);
+            }
+        }
+    }
+    return runs;
+}
+
+// Drawn where only its plain part shows, such a picture is a fill: the same pixels as its
+// prepared copies give, in a first frame (blended) and later ones (laid over the clear), and
+// no copy is made. Where its edge shows, or over other drawing, it is drawn from copies.
+TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
+    struct PlainCase {
+        std::string name;
+        Uint32 colour;
+        Color tint;
+        SDL_Rect to;
+        bool flipX = false;
+        std::optional<SDL_Rect> under;
+        std::optional<SDL_Rect> clip;
+        // Whether it is drawn as a fill: in every frame, never, or only in the first, where
+        // nothing is laid over the clear.
+        enum class Fill { kAlways, kNever, kFirstFrame } fill = Fill::kAlways;
+    };
+    using enum PlainCase::Fill;
+    const SDL_Rect stretched{-40, -30, 260, 190};  // both edges off the far sides
+    const SDL_Rect unscaled{-10, -10, 120, 90};
+    const SDL_Rect edgeShows{-40, -30, 200, 140};
+    const Color half = Color::White().WithAlpha(0.5f);
+    const std::optional<SDL_Rect> none;
+    const std::vector<PlainCase> cases{
+        {"HalfSeeThroughWhite", 0xFFFFFFFFu, half, stretched, false, none, none, kAlways},
+        {"RoundedGreyTint", 0xFFFFFFFFu, Color::Grey(0.51f).WithAlpha(0.7f), stretched, false, none,
+         none, kAlways},
+        {"TintedColour",
+         0xFFC08040u,
+         {0.5f, 1.0f, 0.25f, 1.0f},
+         stretched,
+         false,
+         none,
+         none,
+         kAlways},
+        {"SeeThroughColour", 0xC8C08040u, Color::White(), stretched, false, none, none, kAlways},
+        {"Mirrored", 0xFFFFFFFFu, half, stretched, true, none, none, kAlways},
+        {"Clipped", 0xFFFFFFFFu, half, stretched, false, none, SDL_Rect{30, 20, 90, 70}, kAlways},
+        {"Unscaled", 0xFFFFFFFFu, half, unscaled, false, none, SDL_Rect{0, 0, 60, 50}, kAlways},
+        {"EdgeShows", 0xFFFFFFFFu, half, edgeShows, false, none, none, kNever},
+        {"OverAFill", 0xFFFFFFFFu, half, stretched, false, SDL_Rect{0, 0, 90, kHeight}, none,
+         kFirstFrame},
+    };
+    constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
+    // The desktop's canvas, and the page's without WebGL (red and blue the other way round),
+    // where the renderer blends.
+    for (const auto& [c, format, frames] : PlainRuns(cases)) {
+        SCOPED_TRACE(c.name + ", " + std::to_string(frames) + " frames" +
+                     (format == SDL_PIXELFORMAT_RGB888 ? "" : ", the page's canvas"));
+        std::vector<std::vector<Uint32>> painted;
+        std::vector<int> preparations;
+        for (const bool plain : {true, false}) {
+            test::SurfaceRenderer surface(kWidth, kHeight, format);
+            ASSERT_NE(surface.renderer(), nullptr);
+            PaintTarget paint(surface.renderer(), format, true, surface.target());
+            Picture picture = paint.Upload(MakeEdgedPicture(c.colour, plain), true);
+            ASSERT_NE(picture.texture, nullptr);
+            EXPECT_EQ(picture.plainPart.w > 0, plain);
+            for (int frame = 0; frame < frames; ++frame) {
+                paint.BeginFrame(kWidth, kHeight, kClear);
+                if (c.under) {
+                    paint.Fill(*c.under, {0.9f, 0.1f, 0.6f, 1.0f});
+                }
+                paint.SetClip(c.clip ? &*c.clip : nullptr);
+                paint.Draw(picture, c.tint, {0, 0, picture.width, picture.height}, c.to, c.flipX);
+                paint.SetClip(nullptr);
+                paint.EndFrame();
+            }
+            painted.push_back(surface.Read());
+            preparations.push_back(paint.tints()->preparations());
+            paint.Release(picture);
+        }
+        const test::ChannelDifference apart = test::CompareChannels(painted[0], painted[1], 0);
+        EXPECT_EQ(apart.beyond, 0)
+            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+        EXPECT_GT(preparations[1], 0);  // the other picture was drawn from copies
+        const bool blendsOnCanvas = format == SDL_PIXELFORMAT_RGB888;
+        const bool fill = c.fill == kAlways
+                              ? blendsOnCanvas
+                              : c.fill == kFirstFrame && frames == 1 && blendsOnCanvas;
+        EXPECT_EQ(preparations[0] == 0, fill) << preparations[0];
+    }
+}
 
 // The parts of a region cover each of its pixels that is not clear exactly once, and nothing
 // outside it or the picture; those marked opaque are opaque throughout.

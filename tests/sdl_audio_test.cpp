@@ -328,6 +328,48 @@ TEST_F(SdlAudioBackendTest, RenderedClipsAreLoadedInsteadOfSynthesised) {
     engine_->audio().SetBackend(&*backend_);
 }
 
+// A long clip's chunk is converted ahead on the worker; short or long, it holds the very bytes
+// SDL_mixer makes of the same WAV when loading it on the spot.
+TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
+    const std::filesystem::path rendered = content_ / "rendered";
+    std::filesystem::create_directories(rendered);
+    std::ifstream description(content_ / "audio" / "beep.json");
+    const std::string text{std::istreambuf_iterator<char>(description),
+                           std::istreambuf_iterator<char>()};
+    struct Case {
+        const char* what;
+        double seconds;
+    };
+    for (const Case& c : {Case{"short", 0.5 * platform::SdlAudioBackend::kAheadSeconds},
+                          Case{"long", 1.5 * platform::SdlAudioBackend::kAheadSeconds}}) {
+        SCOPED_TRACE(c.what);
+        // Full scale both ways and every step between, where a conversion's rounding shows.
+        std::vector<float> samples(static_cast<std::size_t>(c.seconds * kRate));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.37)) *
+                         (i % 3 == 0 ? 1.0f : 0.61f);
+        }
+        const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+        std::ofstream(rendered / ClipSynthesizer::PackagedName(text), std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()),
+                   static_cast<std::streamsize>(wav.size()));
+        engine_->audio().SetBackend(nullptr);
+        backend_.reset();
+        backend_.emplace(engine_->assets(), rendered);
+        ASSERT_TRUE(backend_->Open());
+        Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
+        ASSERT_NE(chunk, nullptr);
+        Mix_Chunk* loaded =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(chunk->alen, loaded->alen);
+        EXPECT_TRUE(std::equal(chunk->abuf, chunk->abuf + chunk->alen, loaded->abuf));
+        EXPECT_EQ(chunk->volume, loaded->volume);
+        Mix_FreeChunk(loaded);
+    }
+    engine_->audio().SetBackend(&*backend_);
+}
+
 TEST_F(SdlAudioBackendTest, EachPitchGetsItsOwnChunkOnce) {
     Mix_Chunk* normal = backend_->Chunk("beep", 1.0f);
     Mix_Chunk* higher = backend_->Chunk("beep", 2.0f);

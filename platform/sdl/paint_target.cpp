@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -78,6 +79,47 @@ bool FindUniform(SDL_Surface* surface, SDL_Color& colour) {
     colour = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8),
               static_cast<Uint8>(first), 255};
     return uniform;
+}
+
+// The source pixels a linear scaling reads for a run of `count` output pixels from `first`, out of
+// `scaled` made from `original`; a pixel either side for the filter and one for rounding.
+void SourceSpan(int first, int count, int scaled, int original, int& from, int& to) {
+    const auto ratio = [&](int at) { return static_cast<std::int64_t>(at) * original; };
+    from = static_cast<int>(ratio(first) / scaled) - 2;
+    to = static_cast<int>((ratio(first + count) + scaled - 1) / scaled) + 2;
+}
+
+// The largest part of `surface` all of the colour of its top-left pixel that is the whole
+// picture but for at most its last column and last row; empty when there is none.
+SDL_Rect FindPlainPart(SDL_Surface* surface, SDL_Color& colour) {
+    if (surface->w < 2 || surface->h < 2 || SDL_LockSurface(surface) != 0) {
+        return {};
+    }
+    const PixelRows rows = RowsOf(*surface);
+    const Uint32 first = rows.Row(0)[0];
+    int width = surface->w;
+    int height = surface->h;
+    bool plain = true;
+    for (int y = 0; plain && y < surface->h; ++y) {
+        const Uint32* row = rows.Row(y);
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x] == first || x >= width || y >= height) {
+                continue;
+            }
+            if (x == surface->w - 1) {
+                width = x;
+            } else if (y == surface->h - 1) {
+                height = y;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    colour = {static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8),
+              static_cast<Uint8>(first), static_cast<Uint8>(first >> 24)};
+    return plain ? SDL_Rect{0, 0, width, height} : SDL_Rect{};
 }
 
 }  // namespace
@@ -319,6 +361,8 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
         tiles = picture.tiles;
         SDL_SetTextureColorMod(copy, 255, 255, 255);
         SDL_SetTextureAlphaMod(copy, 255);
+    } else if (DrawPlainCopy(picture, request, Shown(source, to, visible), visible)) {
+        return true;
     } else {
         copy = tints_->Get(picture, request, tiles);
     }
@@ -352,6 +396,51 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
         laid = tints_->Get(picture, request, same);
     }
     CopySpans(copy, laid, source, to);
+    return true;
+}
+
+bool PaintTarget::DrawPlainCopy(const Picture& picture, const TintCache::Request& request,
+                                const SDL_Rect& shown, const SDL_Rect& visible) {
+    // Over what is drawn, a copy's parts go over the clear or blended by what lies under each:
+    // left to the copy. Blending goes straight onto the canvas.
+    const bool over = request.over;
+    if (picture.plainPart.w <= 0 || canvas_ == nullptr || (!over && clearSteady_)) {
+        return false;
+    }
+    // Back to the columns of the unmirrored copy, then to the picture's.
+    const int left = request.flipX ? request.width - shown.x - shown.w : shown.x;
+    int fromX = 0;
+    int toX = 0;
+    int fromY = 0;
+    int toY = 0;
+    SourceSpan(left, shown.w, request.width, picture.width, fromX, toX);
+    SourceSpan(shown.y, shown.h, request.height, picture.height, fromY, toY);
+    const SDL_Rect& part = picture.plainPart;
+    if (fromX < part.x || fromY < part.y || toX > part.x + part.w || toY > part.y + part.h) {
+        return false;
+    }
+    // The copy's pixel there, as the tint cache makes it.
+    const SDL_Color tint = TintCache::SharedTint(request.tint);
+    const SDL_Color tinted = Multiply(picture.plainColour, tint);
+    if (over) {
+        FillColour(visible, Over(tinted, request.background));
+        return true;
+    }
+    if (tinted.a == 0) {
+        return true;  // a clear copy is left out
+    }
+    if (!HasArgbLayout(canvas_->format->format)) {
+        return false;  // blended by the renderer, which converts
+    }
+    const Uint32 pixel = (Uint32{tinted.a} << 24) | (Uint32{tinted.r} << 16) |
+                         (Uint32{tinted.g} << 8) | Uint32{tinted.b};
+    plainRow_.assign(static_cast<std::size_t>(visible.w), pixel);
+    SettleRenderer();
+    PrepareCanvas(visible);
+    const PixelRows onto = RowsOf(*canvas_);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        BlendRow(plainRow_.data(), onto.Row(y) + visible.x, visible.w);
+    }
     return true;
 }
 
@@ -514,6 +603,9 @@ PaintTarget::Pixels PaintTarget::PreparePixels(SDL_Surface* surface, bool findUn
         pixels.tiles->Analyse(*surface);
         SDL_UnlockSurface(surface);
     }
+    if (surface->w * surface->h >= kPreparedMinPixels) {
+        pixels.plainPart = FindPlainPart(surface, pixels.plainColour);
+    }
     pixels.surface = surface;
     return pixels;
 }
@@ -545,6 +637,10 @@ Picture PaintTarget::Upload(Pixels pixels) {
     SDL_FreeSurface(surface);
     if (picture.texture != nullptr) {
         picture.tiles = pixels.tiles;
+        if (tints_) {
+            picture.plainPart = pixels.plainPart;
+            picture.plainColour = pixels.plainColour;
+        }
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     } else {

@@ -57,7 +57,9 @@ public:
         int height = 0;
         bool uniform = false;
         SDL_Color colour{255, 255, 255, 255};
-        AlphaTiles* tiles = nullptr;  // owned until uploaded
+        AlphaTiles* tiles = nullptr;     // owned until uploaded
+        SDL_Rect plainPart{0, 0, 0, 0};  // as Picture's
+        SDL_Color plainColour{0, 0, 0, 0};
     };
     // Takes the surface.
     static Pixels PreparePixels(SDL_Surface* surface, bool findUniform);
@@ -87,6 +89,11 @@ private:
                     const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // A prepared copy (`request`'s) whose `shown` part (in the copy's pixels) comes only from the
+    // picture's plain part, drawn as the fill it is: the same pixels as laying the copy, without
+    // making it. False, and nothing drawn, when it is not such a copy.
+    bool DrawPlainCopy(const Picture& picture, const TintCache::Request& request,
+                       const SDL_Rect& shown, const SDL_Rect& visible);
     // Whether a copy of `from` onto `to` goes in parts by `tiles`: unscaled and large enough.
     static bool InParts(const AlphaTiles* tiles, const SDL_Rect& from, const SDL_Rect& to);
     // Unscaled, the part of `from` whose copy onto `to` shows (`visible`), and where a part of
@@ -150,6 +157,7 @@ private:
     int touchedCount_ = 0;
     bool touchedAll_ = false;
     std::vector<AlphaTiles::Span> spans_;  // scratch, kept so that steady frames do not allocate
+    std::vector<Uint32> plainRow_;         // scratch: a row of a plain copy's colour
 };
 
 }  // namespace platform

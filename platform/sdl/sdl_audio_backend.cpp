@@ -23,6 +23,10 @@ namespace platform {
 namespace {
 
 constexpr int kChannelBlock = 16;
+// What the device is opened with: no format changes allowed, SDL converts for the device, and
+// the ramps read 16-bit stereo.
+constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
+constexpr int kMixerChannels = 2;
 // Pitches below this would make minutes-long chunks of a short clip.
 constexpr float kMinPitch = 0.1f;
 constexpr float kMaxPitch = 4.0f;
@@ -169,9 +173,8 @@ bool SdlAudioBackend::TryOpen(std::string& reason) {
         reason = SDL_GetError();
         return false;
     }
-    // No format changes allowed: SDL converts for the device, and the ramps read 16-bit stereo.
-    if (Mix_OpenAudioDevice(ClipSynthesizer::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                            0) == 0) {
+    if (Mix_OpenAudioDevice(ClipSynthesizer::kSampleRate, kMixerFormat, kMixerChannels,
+                            kBufferFrames, nullptr, 0) == 0) {
         return true;
     }
     reason = Mix_GetError();
@@ -190,6 +193,52 @@ void SdlAudioBackend::ApplyMasterRamp(void* ramp, std::uint8_t* stream, int byte
 Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<float>& samples) {
     const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
+
+std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(const std::vector<float>& samples) {
+    std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+                       &data, &length) == nullptr) {
+        return {};
+    }
+    wav = {};
+    // As SDL_mixer's own loading does: whole frames, through the same converter.
+    SDL_AudioCVT convert{};
+    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
+                                        kMixerFormat, kMixerChannels, ClipSynthesizer::kSampleRate);
+    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    std::vector<std::uint8_t> mixed;
+    if (built >= 0 && frameBytes > 0) {
+        convert.len = static_cast<int>(length & ~(frameBytes - 1));
+        mixed.assign(static_cast<std::size_t>(convert.len) *
+                         static_cast<std::size_t>(std::max(convert.len_mult, 1)),
+                     0);
+        std::copy(data, data + convert.len, mixed.begin());
+        convert.buf = mixed.data();
+        if (built == 0) {
+            convert.len_cvt = convert.len;
+        } else if (SDL_ConvertAudio(&convert) != 0) {
+            convert.len_cvt = 0;
+        }
+        mixed.resize(static_cast<std::size_t>(convert.len_cvt));
+    }
+    SDL_FreeWAV(data);
+    return mixed;
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (mixed.empty() || Mix_QuerySpec(&rate, &format, &channels) == 0 ||
+        rate != ClipSynthesizer::kSampleRate || format != kMixerFormat ||
+        channels != kMixerChannels) {
+        return nullptr;
+    }
+    return Mix_QuickLoad_RAW(mixed.data(), static_cast<Uint32>(mixed.size()));
 }
 
 void SdlAudioBackend::PrepareAll(std::vector<std::string> names) {
@@ -221,19 +270,23 @@ SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
     }
     if (auto samples = ClipSynthesizer::FromWav(wav)) {
         prepared.samples = std::move(*samples);
-        return prepared;
+    } else {
+        std::string error;
+        const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+        auto rendered = ClipSynthesizer::Render(description, error);
+        if (!rendered) {
+            prepared.problem =
+                "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
+            return prepared;
+        }
+        prepared.samples = std::move(*rendered);
+        const std::lock_guard lock(mutex_);
+        ++synthesised_;
     }
-    std::string error;
-    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
-    auto rendered = ClipSynthesizer::Render(description, error);
-    if (!rendered) {
-        prepared.problem =
-            "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
-        return prepared;
+    if (static_cast<double>(prepared.samples.size()) >=
+        kAheadSeconds * ClipSynthesizer::kSampleRate) {
+        prepared.mixed = MixerFormat(prepared.samples);
     }
-    prepared.samples = std::move(*rendered);
-    const std::lock_guard lock(mutex_);
-    ++synthesised_;
     return prepared;
 }
 
@@ -263,6 +316,7 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
         Log::Write(prepared.problem);
     }
     clip.samples = std::move(prepared.samples);
+    clip.mixed = std::move(prepared.mixed);
     return clip;
 }
 
@@ -279,9 +333,12 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
     if (auto it = clip.byPitch.find(hundredths); it != clip.byPitch.end()) {
         return it->second;
     }
-    Mix_Chunk* chunk =
-        ChunkOf(hundredths == 100 ? clip.samples
-                                  : ClipSynthesizer::Resample(clip.samples, hundredths / 100.0f));
+    Mix_Chunk* chunk = hundredths == 100 ? ChunkOver(clip.mixed) : nullptr;
+    if (chunk == nullptr) {
+        chunk = ChunkOf(hundredths == 100
+                            ? clip.samples
+                            : ClipSynthesizer::Resample(clip.samples, hundredths / 100.0f));
+    }
     if (chunk == nullptr) {
         Log::Write("Sound " + std::string(name) + " not loaded: " + Mix_GetError());
     }

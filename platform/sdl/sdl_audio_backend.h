@@ -1,11 +1,12 @@
 #pragma once
 // Sound through SDL_mixer. Every clip of the audio folder is made ready on a worker thread from
 // the start (without threads, when the device opens), from the file the build rendered it to
-// or, where there is none, synthesised from its description; a clip asked for before it is
-// ready is waited for. Other pitches are
-// resampled when first asked for. Every change of level is a short ramp, never a step: a
-// source that stops or starts another clip fades out on a mixer channel of its own while the
-// new one starts on the next, and volume, mute and the master volume glide to their values.
+// or, where there is none, synthesised from its description, and a long one (the music) also
+// in the mixer's own format, so that starting it costs a frame nothing; a clip asked for before
+// it is ready is waited for. Other pitches are resampled when first asked for. Every change of
+// level is a short ramp, never a step: a source that stops or starts another clip fades out on a
+// mixer channel of its own while the new one starts on the next, and volume, mute and the master
+// volume glide to their values.
 
 #include <atomic>
 #include <condition_variable>
@@ -35,6 +36,9 @@ public:
     static constexpr double kStartSeconds = 0.004;
     // Frames the mixer hands the device at a time: about 12 ms at 44.1 kHz.
     static constexpr int kBufferFrames = 512;
+    // Clips at least this long are also converted to the mixer's format ahead, on the worker:
+    // converting the music when it starts would take a frame's time and more.
+    static constexpr double kAheadSeconds = 1.0;
 
     // Starts making the clips ready; the device opens only at Open, so the first frame is not
     // kept waiting. `packagedSounds`: the folder of the clips the build rendered
@@ -66,6 +70,7 @@ public:
 private:
     struct Clip {
         std::vector<float> samples;         // empty when the description is missing or broken
+        std::vector<std::uint8_t> mixed;    // at its own pitch in the mixer's format, or empty
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
     };
 
@@ -94,6 +99,7 @@ private:
     // thread when the clip is first asked for).
     struct Prepared {
         std::vector<float> samples;
+        std::vector<std::uint8_t> mixed;
         std::string problem;
     };
 
@@ -108,6 +114,12 @@ private:
     void PrepareAll(std::vector<std::string> names);
     Prepared Prepare(const std::string& name);
     static Mix_Chunk* ChunkOf(const std::vector<float>& samples);
+    // The samples in the format the device is opened with (Open's, which it may not change),
+    // converted as SDL_mixer converts a loaded WAV; empty on failure.
+    static std::vector<std::uint8_t> MixerFormat(const std::vector<float>& samples);
+    // A chunk over `mixed`, which it does not copy, when the mixer has the format it was made
+    // for; nullptr otherwise.
+    static Mix_Chunk* ChunkOver(std::vector<std::uint8_t>& mixed);
     static void ApplyChannelRamp(int channel, void* stream, int bytes, void* ramp);
     static void ApplyMasterRamp(void* ramp, std::uint8_t* stream, int bytes);
 
