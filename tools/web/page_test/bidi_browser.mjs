@@ -5,20 +5,12 @@
 import {spawn} from 'node:child_process';
 import {once} from 'node:events';
 import {mkdirSync, writeFileSync} from 'node:fs';
-import {createServer} from 'node:net';
 import {join} from 'node:path';
 
 import {sleep} from './browser.mjs';
+import {W3cPage, freePort} from './w3c_page.mjs';
 
 const kFirefox = process.env.GREYHIDE_FIREFOX || '/usr/bin/firefox-esr';
-
-async function freePort() {
-    const probe = createServer();
-    await new Promise((done) => probe.listen(0, '127.0.0.1', done));
-    const {port} = probe.address();
-    await new Promise((done) => probe.close(done));
-    return port;
-}
 
 class BidiConnection {
     constructor(socket) {
@@ -50,8 +42,9 @@ class BidiConnection {
 }
 
 // The page's side: navigation, scripts, screenshots and a pointer, mouse or finger.
-class BidiPage {
+class BidiPage extends W3cPage {
     constructor(connection, context) {
+        super();
         this.connection = connection;
         this.context = context;
         this.console = [];
@@ -90,22 +83,6 @@ class BidiPage {
         await this.connection.send('browsingContext.reload', {context: this.context, wait: 'complete'});
     }
 
-    // WebDriver gives no console line before the game's: the page's own record of its first
-    // frame stands in for the Chromium page's console line.
-    async waitForConsole(pattern, timeoutMs) {
-        const deadline = Date.now() + timeoutMs;
-        for (;;) {
-            const ms = await this.evaluate(
-                'typeof GreyhidePage == "object" ? GreyhidePage.firstFrameMs() : null').catch(() => null);
-            if (ms !== null && ms !== undefined) {
-                const line = `page: first frame ${ms} ms after navigation`;
-                if (pattern.test(line)) return line;
-            }
-            if (Date.now() > deadline) throw new Error(`no first frame in ${timeoutMs} ms`);
-            await sleep(100);
-        }
-    }
-
     async screenshot() {
         const {data} = await this.connection.send('browsingContext.captureScreenshot',
                                                   {context: this.context});
@@ -117,26 +94,6 @@ class BidiPage {
             context: this.context,
             actions: [{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}],
         });
-    }
-
-    async mouse(type, x, y) {
-        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
-        const steps = {
-            mouseMoved: [at],
-            mousePressed: [at, {type: 'pointerDown', button: 0}],
-            mouseReleased: [at, {type: 'pointerUp', button: 0}],
-        }[type];
-        await this.pointerActions('mouse', steps);
-    }
-
-    async touch(type, x, y) {
-        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
-        const steps = {
-            touchStart: [at, {type: 'pointerDown', button: 0}],
-            touchMove: [at],
-            touchEnd: [{type: 'pointerUp', button: 0}],
-        }[type];
-        await this.pointerActions('touch', steps);
     }
 }
 

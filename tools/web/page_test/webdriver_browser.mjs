@@ -3,9 +3,9 @@
 // Chromium page's (browser.mjs). Runs under an X server (xvfb-run).
 import {spawn} from 'node:child_process';
 import {once} from 'node:events';
-import {createServer} from 'node:net';
 
 import {sleep} from './browser.mjs';
+import {W3cPage, freePort} from './w3c_page.mjs';
 
 const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
 const kMiniBrowser = process.env.GREYHIDE_WEBKIT_BROWSER ||
@@ -16,16 +16,9 @@ const kPageLoadMs = 30000;
 const kScriptMs = 30000;
 const kCallMs = 45000;
 
-async function freePort() {
-    const probe = createServer();
-    await new Promise((done) => probe.listen(0, '127.0.0.1', done));
-    const {port} = probe.address();
-    await new Promise((done) => probe.close(done));
-    return port;
-}
-
-class WebDriverPage {
+class WebDriverPage extends W3cPage {
     constructor(base) {
+        super();
         this.base = base;
         this.console = [];  // WebDriver gives no console
         this.errors = [];
@@ -68,49 +61,14 @@ class WebDriverPage {
         await this.call('POST', '/refresh', {});
     }
 
-    // The page's own record of its first frame stands in for the Chromium page's console line.
-    async waitForConsole(pattern, timeoutMs) {
-        const deadline = Date.now() + timeoutMs;
-        for (;;) {
-            const ms = await this.evaluate(
-                'typeof GreyhidePage == "object" ? GreyhidePage.firstFrameMs() : null').catch(() => null);
-            if (ms !== null && ms !== undefined) {
-                const line = `page: first frame ${ms} ms after navigation`;
-                if (pattern.test(line)) return line;
-            }
-            if (Date.now() > deadline) throw new Error(`no first frame in ${timeoutMs} ms`);
-            await sleep(100);
-        }
-    }
-
     async screenshot() {
         return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
     }
 
-    async pointer(pointerType, steps) {
+    async pointerActions(pointerType, steps) {
         await this.call('POST', '/actions', {
             actions: [{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}],
         });
-    }
-
-    async mouse(type, x, y) {
-        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
-        const steps = {
-            mouseMoved: [at],
-            mousePressed: [at, {type: 'pointerDown', button: 0}],
-            mouseReleased: [at, {type: 'pointerUp', button: 0}],
-        }[type];
-        await this.pointer('mouse', steps);
-    }
-
-    async touch(type, x, y) {
-        const at = {type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0};
-        const steps = {
-            touchStart: [at, {type: 'pointerDown', button: 0}],
-            touchMove: [at],
-            touchEnd: [{type: 'pointerUp', button: 0}],
-        }[type];
-        await this.pointer('touch', steps);
     }
 }
 
