@@ -44,23 +44,8 @@ std::vector<std::string> TextsOf(Language language) {
     return texts;
 }
 
-// The device locale a player of the entry has; it picks the Chinese face.
-const char* LocaleOf(Language language) {
-    switch (language) {
-        case Language::ChineeseSimplified:
-            return "zh_CN";
-        case Language::ChineseTraditional:
-            return "zh_TW";
-        case Language::Japan:
-            return "ja_JP";
-        case Language::Korean:
-            return "ko_KR";
-        default:
-            return "en_US";
-    }
-}
-
 using privacy_texts::AllLanguages;
+using privacy_texts::LocaleOf;
 
 class PrivacyRenderTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
-// What the privacy text tests share: every language of the table and the keys they hold.
+// What the privacy text tests share: every language of the table, the keys they hold and the
+// device locale that leads to each one's face.
 
 #include <array>
 #include <vector>
@@ -30,6 +31,22 @@ inline std::vector<Language> AllLanguages() {
         languages.push_back(static_cast<Language>(value));
     }
     return languages;
+}
+
+// The device locale a player of the entry has; it picks the Chinese, Japanese or Korean face.
+inline const char* LocaleOf(Language language) {
+    switch (language) {
+        case Language::ChineeseSimplified:
+            return "zh_CN";
+        case Language::ChineseTraditional:
+            return "zh_TW";
+        case Language::Japan:
+            return "ja_JP";
+        case Language::Korean:
+            return "ko_KR";
+        default:
+            return "en_US";
+    }
 }
 
 }  // namespace privacy_texts

@@ -26,22 +26,7 @@
 namespace {
 
 using Language = PrivacyLocalizator::Language;
-
-// The device locale a player of the entry has; it picks the Chinese, Japanese or Korean face.
-const char* LocaleOf(Language language) {
-    switch (language) {
-        case Language::ChineeseSimplified:
-            return "zh_CN";
-        case Language::ChineseTraditional:
-            return "zh_TW";
-        case Language::Japan:
-            return "ja_JP";
-        case Language::Korean:
-            return "ko_KR";
-        default:
-            return "en_US";
-    }
-}
+using privacy_texts::LocaleOf;
 
 // The windows a player can open on the first screen, each over the last.
 constexpr const char* kWindows[] = {"PrivacyWindow", "DeclineWarning", "PolicyLookWindow",
