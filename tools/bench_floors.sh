@@ -24,8 +24,11 @@ size=(--set window.width=1920 --set window.height=1080)
 results=$tmp/results
 : >"$results"
 
-# Appends "NAME VALUE" to the results.
-note() { echo "$1 $2" >>"$results"; }
+# Appends "NAME VALUE" to the results; a measurement that gave nothing stops the run.
+note() {
+    [ -n "$2" ] || { echo "no figure for $1: $(tail -3 "$tmp/err" 2>/dev/null)" >&2; exit 1; }
+    echo "$1 $2" >>"$results"
+}
 
 first_frame() {
     local cache=$1
@@ -33,7 +36,7 @@ first_frame() {
     rm -rf "$tmp/data"
     printf 'frames 1\n' | XDG_CACHE_HOME=$cache "$bin" --data-dir "$tmp/data" "${size[@]}" "$@" \
         --script - >/dev/null 2>"$tmp/err"
-    sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/err"
+    sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/data/log.txt"
 }
 
 startup_round() {

@@ -22,8 +22,9 @@ first_frame() {
     printf 'frames 1\n' | XDG_CACHE_HOME=$cache "$bin" --data-dir "$tmp/data" "${size[@]}" "$@" \
         --script - >/dev/null 2>"$tmp/err"
     local ms
-    ms=$(sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/err")
-    [ -n "$ms" ] || { echo "no first-frame line: $(cat "$tmp/err")" >&2; exit 1; }
+    # The log goes to the data dir's log.txt; the terminal hears it only with --verbose.
+    ms=$(sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/data/log.txt")
+    [ -n "$ms" ] || { echo "no first-frame line: $(tail -3 "$tmp/data/log.txt" "$tmp/err")" >&2; exit 1; }
     echo "$ms"
 }
 
