@@ -42,12 +42,10 @@ const Sprite& FrameAt(const std::vector<SpriteFrame>& frames, float time) {
 
 template <class Change>
 void ChangeVisuals(const Object& target, const Change& change) {
-    for (const auto& component : target.components()) {
-        if (auto* visual = dynamic_cast<Visual*>(component.get());
-            visual != nullptr && !component->isDestroyed()) {
-            change(*visual);
-        }
-    }
+    target.ForEachComponent<Visual>([&change](Visual& visual) {
+        change(visual);
+        return true;
+    });
 }
 
 }  // namespace
