@@ -56,6 +56,8 @@ void Animator::AddState(AnimationState state) {
 
 void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
+    // Room for every trigger the transitions read, so that setting one in play never grows it.
+    triggers_.reserve(transitions_.size());
 }
 
 void Animator::SetDefaultState(std::string_view name) {

@@ -56,14 +56,21 @@ void ContactSystem::Step() {
 
 void ContactSystem::CollectCandidates() {
     candidates_.clear();
-    // A destroyed area's pairs leave the previous phase's list at the next swap.
-    std::erase_if(areas_, [](const Registered& entry) { return entry.area == nullptr; });
-    for (const Registered& entry : areas_) {
-        if (const ContactArea2D* area = entry.area.Get(); area->isActiveAndEnabled()) {
+    // One pass drops the destroyed areas and gathers the live ones. A destroyed area's pairs
+    // leave the previous phase's list at the next swap.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        const ContactArea2D* area = areas_[i].area.Get();
+        if (area == nullptr) {
+            continue;
+        }
+        const Registered& entry = areas_[kept++] = areas_[i];
+        if (area->isActiveAndEnabled()) {
             candidates_.push_back(
                 {entry, area->ComputeWorldShape(), &area->gameObject(), area->enableCount()});
         }
     }
+    areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(kept), areas_.end());
 }
 
 void ContactSystem::FindOverlaps() {
