@@ -52,12 +52,26 @@ void ChangeVisuals(const Object& target, const Change& change) {
 
 void Animator::AddState(AnimationState state) {
     states_.push_back(std::move(state));
+    LinkStates();
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
     // Room for every trigger the transitions read, so that setting one in play never grows it.
     triggers_.reserve(transitions_.size());
+    LinkStates();
+}
+
+void Animator::LinkStates() {
+    // A name shared by several states stands for the first of them, as FindState finds it.
+    stateNames_.clear();
+    for (const AnimationState& state : states_) {
+        stateNames_.push_back(FindState(state.name));
+    }
+    links_.clear();
+    for (const AnimatorTransition& transition : transitions_) {
+        links_.push_back({FindState(transition.from), FindState(transition.to)});
+    }
 }
 
 void Animator::SetDefaultState(std::string_view name) {
@@ -170,21 +184,24 @@ void Animator::Enter(int state) {
 
 bool Animator::TryTransition() {
     // Transitions from any state take precedence over the current state's own.
-    for (const AnimatorTransition& transition : transitions_) {
-        if (transition.from.empty() && TryTransition(transition, true)) {
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        if (transitions_[i].from.empty() && TryTransition(i, true)) {
             return true;
         }
     }
-    for (const AnimatorTransition& transition : transitions_) {
-        if (transition.from == states_[current_].name && TryTransition(transition, false)) {
+    const int currentName = stateNames_[current_];
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        if (!transitions_[i].from.empty() && links_[i].from == currentName &&
+            TryTransition(i, false)) {
             return true;
         }
     }
     return false;
 }
 
-bool Animator::TryTransition(const AnimatorTransition& transition, bool fromAnyState) {
-    const int target = FindState(transition.to);
+bool Animator::TryTransition(std::size_t index, bool fromAnyState) {
+    const AnimatorTransition& transition = transitions_[index];
+    const int target = links_[index].to;
     if (target < 0 || (fromAnyState && target == current_ && transition.trigger.empty())) {
         return false;
     }

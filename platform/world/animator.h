@@ -2,6 +2,7 @@
 // An animation controller: plays one state at a time, writes its tracks each frame and moves
 // between states on triggers, boolean parameters or the end of a state.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,12 +54,22 @@ private:
     int FindState(std::string_view name) const;
     void Enter(int state);
     bool TryTransition();
-    bool TryTransition(const AnimatorTransition& transition, bool fromAnyState);
+    bool TryTransition(std::size_t index, bool fromAnyState);
+    // Resolves the transitions' state names once, so that a frame compares no names.
+    void LinkStates();
     void Write(const AnimationState& state) const;
     void WriteTrack(const AnimationTrack& track, float time) const;
 
     std::vector<AnimationState> states_;
     std::vector<AnimatorTransition> transitions_;
+    // Per transition, the states it leaves and enters by index (-1 when none is named so);
+    // per state, the index its name stands for.
+    struct TransitionLink {
+        int from;
+        int to;
+    };
+    std::vector<TransitionLink> links_;
+    std::vector<int> stateNames_;
     std::vector<std::string> triggers_;
     std::vector<std::pair<std::string, bool>> bools_;
     int defaultState_ = 0;
