@@ -185,6 +185,7 @@ Object& Engine::Instantiate(const Template& tmpl, Object* parent) {
     bool makeLive = true;
     if (parent != nullptr) {
         parent->children_.push_back(std::move(object));
+        ++hierarchyVersion_;
         makeLive = parent->live_;
     } else {
         roots_.push_back(std::move(object));
@@ -353,6 +354,7 @@ void Engine::RunDestroySteps(Object& object) {
         }
         o.destroyed_ = true;
         HandleRegistry::Instance().Release(o.handle_);
+        ++hierarchyVersion_;
     });
 }
 
@@ -381,6 +383,7 @@ std::unique_ptr<Object> Engine::DetachObject(Object& object) {
     }
     std::unique_ptr<Object> detached = std::move(*it);
     siblings.erase(it);
+    ++hierarchyVersion_;
     std::erase(staged_, &object);
     return detached;
 }

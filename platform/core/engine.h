@@ -133,6 +133,10 @@ public:
     void Destroy(Component& component);  // at the end of the frame
     void DestroyImmediate(Object& object);
 
+    // Grows with every change to which objects are whose children, by what name: what a path
+    // of names found stays true while it holds.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // Lookup over the live objects of the running game, screen and persistent ones.
     template <class T>
     T* FindObjectOfType() const {
@@ -308,6 +312,7 @@ private:
     std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineModule>>> modules_;
     mutable std::vector<TypeIndex> typeIndexes_;
     Engine* previous_ = nullptr;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace platform

@@ -14,6 +14,11 @@ Object::~Object() {
     HandleRegistry::Instance().Release(handle_);
 }
 
+void Object::SetName(std::string name) {
+    name_ = std::move(name);
+    ++engine_.hierarchyVersion_;
+}
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o != nullptr; o = o->parent_) {
         if (!o->activeSelf_ || o->destroyed_) {
@@ -54,6 +59,7 @@ Object& Object::CreateChild(std::string name) {
     child->live_ = live_;
     Object& ref = *child;
     children_.push_back(std::move(child));
+    ++engine_.hierarchyVersion_;
     return ref;
 }
 
@@ -74,6 +80,7 @@ void Object::SetParent(Object* newParent) {
     } else {
         engine_.roots_.push_back(std::move(self));
     }
+    ++engine_.hierarchyVersion_;
     const bool shouldBeLive = newParent == nullptr ? live_ : newParent->live_;
     if (shouldBeLive && !live_) {
         engine_.MakeLive(*this);

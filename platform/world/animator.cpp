@@ -72,6 +72,13 @@ void Animator::LinkStates() {
     for (const AnimatorTransition& transition : transitions_) {
         links_.push_back({FindState(transition.from), FindState(transition.to)});
     }
+    firstTrack_.clear();
+    std::size_t tracks = 0;
+    for (const AnimationState& state : states_) {
+        firstTrack_.push_back(tracks);
+        tracks += state.tracks.size();
+    }
+    trackTargets_.assign(tracks, {});
 }
 
 void Animator::SetDefaultState(std::string_view name) {
@@ -162,9 +169,9 @@ void Animator::Update() {
     const Clock& clock = engine().clock();
     const float frameTime = useUnscaledTime_ ? clock.unscaledDeltaTime() : clock.deltaTime();
     time_ = std::max(0.0, time_ + static_cast<double>(frameTime * speed_));
-    Write(states_[current_]);
+    Write(current_);
     if (TryTransition()) {
-        Write(states_[current_]);
+        Write(current_);
     }
 }
 
@@ -221,19 +228,40 @@ bool Animator::TryTransition(std::size_t index, bool fromAnyState) {
     return true;
 }
 
-void Animator::Write(const AnimationState& state) const {
+void Animator::Write(int stateIndex) const {
+    const AnimationState& state = states_[stateIndex];
     float time = static_cast<float>(time_);
     if (state.length > 0.0f) {
         time = state.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(state.length)))
                           : std::min(time, state.length);
     }
-    for (const AnimationTrack& track : state.tracks) {
-        WriteTrack(track, time);
+    const std::size_t first = firstTrack_[stateIndex];
+    for (std::size_t i = 0; i < state.tracks.size(); ++i) {
+        WriteTrack(state.tracks[i], first + i, time);
     }
 }
 
-void Animator::WriteTrack(const AnimationTrack& track, float time) const {
-    Object* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
+Object* Animator::TargetOf(const AnimationTrack& track, std::size_t slot) const {
+    if (track.path.empty()) {
+        return &gameObject();
+    }
+    const std::uint64_t version = engine().hierarchyVersion();
+    if (version != targetsVersion_) {
+        for (TrackTarget& known : trackTargets_) {
+            known.found = false;
+        }
+        targetsVersion_ = version;
+    }
+    TrackTarget& known = trackTargets_[slot];
+    if (!known.found) {
+        known.target = gameObject().FindChild(track.path);
+        known.found = true;
+    }
+    return known.target.Get();
+}
+
+void Animator::WriteTrack(const AnimationTrack& track, std::size_t slot, float time) const {
+    Object* target = TargetOf(track, slot);
     if (target == nullptr) {
         return;
     }

@@ -3,12 +3,14 @@
 // between states on triggers, boolean parameters or the end of a state.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object_ref.h"
 #include "platform/world/animation_state.h"
 
 namespace platform {
@@ -57,8 +59,11 @@ private:
     bool TryTransition(std::size_t index, bool fromAnyState);
     // Resolves the transitions' state names once, so that a frame compares no names.
     void LinkStates();
-    void Write(const AnimationState& state) const;
-    void WriteTrack(const AnimationTrack& track, float time) const;
+    void Write(int state) const;
+    void WriteTrack(const AnimationTrack& track, std::size_t slot, float time) const;
+    // The object a track writes, its path of child names looked up again only after the
+    // hierarchy changed.
+    Object* TargetOf(const AnimationTrack& track, std::size_t slot) const;
 
     std::vector<AnimationState> states_;
     std::vector<AnimatorTransition> transitions_;
@@ -70,6 +75,14 @@ private:
     };
     std::vector<TransitionLink> links_;
     std::vector<int> stateNames_;
+    // Per state, where its tracks' found targets start in trackTargets_.
+    std::vector<std::size_t> firstTrack_;
+    struct TrackTarget {
+        ObjectRef target;
+        bool found = false;
+    };
+    mutable std::vector<TrackTarget> trackTargets_;
+    mutable std::uint64_t targetsVersion_ = 0;
     std::vector<std::string> triggers_;
     std::vector<std::pair<std::string, bool>> bools_;
     int defaultState_ = 0;
