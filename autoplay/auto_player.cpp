@@ -109,8 +109,9 @@ bool AutoPlayer::NearestGrey(float& grey) const {
     float nearestDistance = 0.0f;
     for (const platform::ComponentRef<EnemyCtrl>& ref : enemies_) {
         const EnemyCtrl* enemy = ref.Get();
-        if (enemy == nullptr || !enemy->gameObject().activeInHierarchy() ||
-            !enemy->_EnemyIsMove()) {
+        // The run flag first: most enemies stand waiting, and it is cheaper than the hierarchy.
+        if (enemy == nullptr || !enemy->_EnemyIsMove() ||
+            !enemy->gameObject().activeInHierarchy()) {
             continue;
         }
         const platform::ContactArea2D* collider = enemy->_Collider.Get();
@@ -140,8 +141,10 @@ void AutoPlayer::RememberGrey(float grey) {
 bool AutoPlayer::GreySeenReactionAgo(float& grey) const {
     const double seenBy = clock_ - settings_.reactionSeconds;
     // Newest first: the first sample old enough is what the hand follows now.
+    std::size_t at = nextSample_;
     for (std::size_t i = 1; i <= samples_.size(); ++i) {
-        const Sample& sample = samples_[(nextSample_ + samples_.size() - i) % samples_.size()];
+        at = at == 0 ? samples_.size() - 1 : at - 1;
+        const Sample& sample = samples_[at];
         if (sample.time < 0.0) {
             return false;
         }

@@ -1,5 +1,7 @@
 #include "bench/alloc_counter.h"
 
+#include "bench/alloc_sites.h"
+
 #include <malloc.h>
 #include <atomic>
 #include <cerrno>
@@ -23,7 +25,9 @@ namespace {
 constinit std::atomic<std::uint64_t> gAllocations{0};
 constinit std::atomic<std::size_t> gLargest{0};
 
-void Count(std::size_t size) {
+// `caller` is where the allocating function returns to, for the site recorder.
+void Count(std::size_t size, void* caller) {
+    platform::bench::AllocationSites::Note(caller);
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t largest = gLargest.load(std::memory_order_relaxed);
     while (size > largest &&
@@ -52,17 +56,17 @@ void ResetLargestAllocation() {
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
-    Count(size);
+    Count(size, __builtin_return_address(0));
     return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    Count(count * size);
+    Count(count * size, __builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* memory, std::size_t size) noexcept {
-    Count(size);
+    Count(size, __builtin_return_address(0));
     return __libc_realloc(memory, size);
 }
 
@@ -71,12 +75,12 @@ void free(void* memory) noexcept {
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
-    Count(size);
+    Count(size, __builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-    Count(size);
+    Count(size, __builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 
@@ -84,7 +88,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
         return EINVAL;
     }
-    Count(size);
+    Count(size, __builtin_return_address(0));
     void* memory = __libc_memalign(alignment, size);
     if (memory == nullptr) {
         return ENOMEM;

@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "autoplay/auto_player.h"
 #include "bench/alloc_counter.h"
+#include "bench/alloc_sites.h"
 #include "bench/bench_support.h"
 #include "bench/sdl_bench_support.h"
 #include "platform/core/component_ref.h"
@@ -55,14 +59,17 @@ public:
           level_(level) {}
 
     // Untimed frames until the level is in play: its countdown, or a fresh start after its end.
-    void ReachPlay() {
-        while (!InPlay()) {
+    // Returns how many it took (0 when the level was in play already).
+    int ReachPlay() {
+        int frames = 0;
+        for (; !InPlay(); ++frames) {
             if (!controller_ || controller_->levelEnded()) {
                 Start();
             }
             Act();
             driver_.StepFrame(kFrame);
         }
+        return frames;
     }
     // The player's look and input before a frame, which the host's frame then carries out.
     void Act() { player_.Step(static_cast<float>(kFrame)); }
@@ -235,5 +242,70 @@ BENCHMARK(BM_HostEngineFrame)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Where play frames allocate once the level has played a second: every frame's allocations
+// split into the game's own (ours) and those made inside SDL and the libraries it loads, each
+// reported by median, p99 and worst. With GREYHIDE_ALLOC_SITES set, every allocation's stack is
+// written to that file (the stacks of all levels run so far) for tools/alloc_sites.py. Slow (each
+// allocation is unwound): not timed.
+void BM_HostGameFrameAllocSites(benchmark::State& state) {
+    constexpr int kFirstSecond = 60;
+    Engine engine(platform::bench::QuietOptions());
+    RegisterGame(engine);
+    SdlHost host(engine, platform::bench::FullHdWindow());
+    PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
+    std::vector<double> ours;
+    std::vector<double> library;
+    ours.reserve(kMeasuredFrames);
+    library.reserve(kMeasuredFrames);
+    int inPlay = 0;
+    for (auto _ : state) {
+        if (level.ReachPlay() > 0) {
+            inPlay = 0;
+        }
+        level.Act();
+        if (++inPlay <= kFirstSecond) {
+            host.StepFrame(kFrame);
+            continue;
+        }
+        const std::uint64_t oursBefore = bench::AllocationSites::ours();
+        const std::uint64_t libraryBefore =
+            bench::AllocationSites::library() + bench::AllocationSites::none();
+        bench::AllocationSites::Start();
+        host.StepFrame(kFrame);
+        bench::AllocationSites::Stop();
+        ours.push_back(static_cast<double>(bench::AllocationSites::ours() - oursBefore));
+        library.push_back(static_cast<double>(bench::AllocationSites::library() +
+                                              bench::AllocationSites::none() - libraryBefore));
+    }
+    const auto report = [&state](const char* prefix, std::vector<double> counts) {
+        if (counts.empty()) {
+            return;
+        }
+        std::sort(counts.begin(), counts.end());
+        const std::string name(prefix);
+        state.counters[name + "Median"] = counts[counts.size() / 2];
+        state.counters[name + "P99"] =
+            counts[std::min(counts.size() - 1, counts.size() * 99 / 100)];
+        state.counters[name + "Worst"] = counts.back();
+    };
+    report("ours", std::move(ours));
+    report("sdl", std::move(library));
+    if (const char* path = std::getenv("GREYHIDE_ALLOC_SITES"); path != nullptr) {
+        if (std::FILE* out = std::fopen(path, "w"); out != nullptr) {
+            bench::AllocationSites::Write(out);
+            std::fclose(out);
+        }
+    }
+}
+// The first level, the three boss levels and a late one.
+BENCHMARK(BM_HostGameFrameAllocSites)
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(7)
+    ->Arg(10)
+    ->Arg(11)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

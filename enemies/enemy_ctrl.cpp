@@ -117,7 +117,7 @@ void EnemyCtrl::Awake() {
     if (Type == EnemyType::type2 || Type == EnemyType::type3) {
         moveSpeed *= kSlowKindFactor;
     }
-    StartCoroutine(ShowHideRune());
+    runeFade_ = StartCoroutine(ShowHideRune());
 }
 
 // ---- Colour and hiding --------------------------------------------------------------------
@@ -178,7 +178,7 @@ bool EnemyCtrl::TryAdvanceBossForm(bool inside) {
     if (bossStage < static_cast<int>(gradientValues_Bosses.size())) {
         SetColor(gradientValues_Bosses[bossStage]);
     }
-    alphaTarget = 0.0f;
+    SetAlphaTarget(0.0f);
     return true;
 }
 
@@ -189,7 +189,7 @@ bool EnemyCtrl::TryAdvanceStage(bool inside) {
     enemyStage += 1;
     ChangeEnemyStage();
     SetColor(enemyStage == 1 ? targetHideGradientValue_second : targetHideGradientValue_third);
-    alphaTarget = 0.0f;
+    SetAlphaTarget(0.0f);
     return true;
 }
 
@@ -208,7 +208,7 @@ void EnemyCtrl::IsHideByGradient_Cheker() {
         hidden = inside && enemyStage >= static_cast<int>(EnemyStagesRenders.size());
     }
     isHideByGradient = hidden;
-    alphaTarget = hidden ? 1.0f : 0.0f;
+    SetAlphaTarget(hidden ? 1.0f : 0.0f);
 }
 
 void EnemyCtrl::ChangeEnemyStage() {
@@ -332,12 +332,29 @@ platform::Routine EnemyCtrl::Boss2Attack() {
     }
 }
 
+void EnemyCtrl::SetAlphaTarget(float target) {
+    if (target == alphaTarget_) {
+        return;
+    }
+    alphaTarget_ = target;
+    WakeCoroutine(runeFade_);
+}
+
 platform::Routine EnemyCtrl::ShowHideRune() {
-    float alpha = 0.0f;
     while (true) {
-        alpha +=
-            (alphaTarget - alpha) * std::min(1.0f, kRuneFadeSpeed * platform::Time::deltaTime());
-        if (platform::SpriteRenderer* rune = RuneSprt.Get()) {
+        const float deltaTime = platform::Time::deltaTime();
+        const float alpha =
+            runeAlpha_ + (alphaTarget_ - runeAlpha_) * std::min(1.0f, kRuneFadeSpeed * deltaTime);
+        platform::SpriteRenderer* rune = RuneSprt.Get();
+        // The easing never lands on its target: it stops a few steps short, where a step rounds
+        // to nothing. There it stays, the same each frame, for this step and any shorter one,
+        // until the target changes (which wakes it) or a frame's step grows.
+        if (alpha == runeAlpha_ && (rune == nullptr || rune->color().a == alpha)) {
+            co_await platform::WaitForWake(deltaTime);
+            continue;
+        }
+        runeAlpha_ = alpha;
+        if (rune != nullptr) {
             rune->SetColor(rune->color().WithAlpha(alpha));
         }
         co_await platform::WaitForFrame();

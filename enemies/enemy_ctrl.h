@@ -69,7 +69,10 @@ public:
     int minionCount = 10;
     // boss2's own, found in its children when it wakes.
     platform::ComponentRef<platform::Animator> Boss2Animator;
-    float alphaTarget = 0.0f;
+
+    // The rune's opacity the fade moves toward: 1 while hidden, 0 while seen.
+    float alphaTarget() const { return alphaTarget_; }
+    void SetAlphaTarget(float target);
 
     bool isHideByGradient_() const { return isHideByGradient; }
     bool _EnemyIsMove() const { return EnemyIsMove; }
@@ -110,6 +113,11 @@ private:
     platform::Routine Boss2Attack();
     platform::Routine ShowHideRune();
     platform::Routine DynamicChangeTargetGradientValue();
+
+    // Where the rune's fade last left its opacity, so that a settled fade can stop stepping.
+    float runeAlpha_ = 0.0f;
+    float alphaTarget_ = 0.0f;
+    platform::RoutineId runeFade_;
 
     // False once the win or lose sequence has started: later passes and contacts are ignored,
     // so a level is never won twice nor both won and lost.

@@ -173,6 +173,41 @@ TEST_F(AnimatorTest, ADestroyedTargetIsSkippedAndItsReplacementDriven) {
     }
 }
 
+TEST_F(AnimatorTest, ATrackFollowsItsPathAsTheHierarchyChanges) {
+    // Each change decides which object "Head/Eyes" names from then on.
+    Object& head = face.CreateChild("Head");
+    animator.AddState(Ramp("Fade", AnimatedProperty::Opacity, 0.5f, 0.5f, 1.0f, true, "Head/Eyes"));
+    Frames(2);  // no such child yet
+    Object& eyes = head.CreateChild("Eyes");
+    auto& first = eyes.AddComponent<platform::SpriteRenderer>();
+    Frames(1);
+    EXPECT_FLOAT_EQ(first.color().a, 0.5f) << "a child made later";
+
+    Object& other = face.CreateChild("Other");
+    auto& second = other.AddComponent<platform::SpriteRenderer>();
+    eyes.SetName("Closed");
+    first.SetColor(platform::Color::White());
+    Frames(1);
+    EXPECT_FLOAT_EQ(first.color().a, 1.0f) << "renamed away";
+    other.SetName("Eyes");
+    other.SetParent(&head);
+    Frames(1);
+    EXPECT_FLOAT_EQ(second.color().a, 0.5f) << "moved under the path and renamed into it";
+
+    Object& earlier = face.CreateChild("Head2");
+    Object& twin = earlier.CreateChild("Eyes");
+    auto& third = twin.AddComponent<platform::SpriteRenderer>();
+    head.SetName("Gone");
+    earlier.SetName("Head");
+    Frames(1);
+    EXPECT_FLOAT_EQ(third.color().a, 0.5f) << "another parent took the name";
+    engine.DestroyImmediate(earlier);
+    second.SetColor(platform::Color::White());
+    head.SetName("Head");
+    Frames(1);
+    EXPECT_FLOAT_EQ(second.color().a, 0.5f) << "the first holder of the name destroyed";
+}
+
 // ---- states and transitions ----------------------------------------------------------------
 
 class AnimatorFlowTest : public AnimatorTest {

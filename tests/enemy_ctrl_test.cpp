@@ -2,6 +2,7 @@
 // type4 sweep, runs and arrival, contacts with the hero, the rune fade and boss2's minions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -139,7 +140,7 @@ TEST_F(EnemyCtrlTest, HideTestIsInsideTheWindowBothEndsIncluded) {
         enemy.SetColor(c.grey);
         Drag(c.gradient);
         EXPECT_EQ(enemy.isHideByGradient_(), c.hidden) << c.what;
-        EXPECT_EQ(enemy.alphaTarget, c.hidden ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ(enemy.alphaTarget(), c.hidden ? 1.0f : 0.0f) << c.what;
         engine.DestroyImmediate(enemy.gameObject());
     }
 }
@@ -223,11 +224,11 @@ TEST_F(EnemyCtrlTest, Type3IsHiddenOnlyAfterEveryStageIsMatched) {
     const std::vector<bool> expectedShown[] = {
         {false, true, false}, {false, false, true}, {false, false, true}};
     for (int match = 0; match < 3; ++match) {
-        enemy.alphaTarget = 1.0f;
+        enemy.SetAlphaTarget(1.0f);
         Drag(greys[match]);
         EXPECT_EQ(enemy.enemyStage, match + 1);
         EXPECT_FALSE(enemy.isHideByGradient_()) << "match " << match;
-        EXPECT_EQ(enemy.alphaTarget, 0.0f);
+        EXPECT_EQ(enemy.alphaTarget(), 0.0f);
         EXPECT_EQ(shown(), expectedShown[match]) << "match " << match;
     }
     ExpectWindowAround(enemy, enemy.targetHideGradientValue_third);
@@ -259,7 +260,7 @@ TEST_F(EnemyCtrlTest, BossFormsAdvanceOnMatchesAndOnlyTheLastHides) {
     Drag(0.8f);
     EXPECT_EQ(boss.bossStage, 2);
     EXPECT_FALSE(boss.isHideByGradient_());
-    EXPECT_EQ(boss.alphaTarget, 0.0f);
+    EXPECT_EQ(boss.alphaTarget(), 0.0f);
     Drag(0.2f);
     EXPECT_EQ(boss.bossStage, 2);
     EXPECT_TRUE(boss.isHideByGradient_());
@@ -476,6 +477,44 @@ TEST_F(EnemyCtrlTest, TheRuneFadesTowardItsTargetAndHoldsInFrozenTime) {
     platform::Time::SetTimeScale(1.0f);
     Frames(30);
     EXPECT_NEAR(enemy.RuneSprt->color().a, 0.0f, 1e-4);
+}
+
+TEST_F(EnemyCtrlTest, TheRuneFadeTakesEveryStepOfItsEasingAlsoAfterItHasSettled) {
+    // The easing stops a few rounding steps short of its target and stays there; a new target,
+    // a longer frame or a frozen one must each give exactly the steps the easing gives.
+    struct Phase {
+        const char* what;
+        float grey;
+        double frameSeconds;
+        float timeScale;
+        int frames;
+    };
+    const Phase phases[] = {
+        {"hidden: fades in and settles just under 1", 0.5f, 1.0 / 60, 1.0f, 300},
+        {"a longer frame moves the settled fade on", 0.5f, 1.0 / 25, 1.0f, 40},
+        {"a shorter frame leaves it", 0.5f, 1.0 / 120, 1.0f, 40},
+        {"seen: fades out to the smallest values", 0.9f, 1.0 / 60, 1.0f, 600},
+        {"a step that covers the whole way lands on the target", 0.5f, 1.0 / 15, 1.0f, 5},
+        {"frozen time holds it", 0.9f, 1.0 / 60, 0.0f, 20},
+        {"time runs again", 0.9f, 1.0 / 60, 1.0f, 60},
+        {"hidden again at a slow rate", 0.5f, 1.0 / 60, 0.25f, 200},
+    };
+    EnemyCtrl& enemy = MakeEnemy({Type::type1, 0.1f});
+    enemy.SetColor(0.5f);
+    Frames(1);
+    float expected = enemy.RuneSprt->color().a;
+    for (const Phase& phase : phases) {
+        Drag(phase.grey);
+        platform::Time::SetTimeScale(phase.timeScale);
+        for (int frame = 0; frame < phase.frames; ++frame) {
+            const float target = enemy.alphaTarget();
+            engine.Frame(phase.frameSeconds);
+            const float step = std::min(1.0f, 20.0f * platform::Time::deltaTime());
+            expected += (target - expected) * step;
+            ASSERT_EQ(enemy.RuneSprt->color().a, expected) << phase.what << ", frame " << frame;
+        }
+    }
+    platform::Time::SetTimeScale(1.0f);
 }
 
 // ---- Boss2 and its minion -----------------------------------------------------------------

@@ -562,6 +562,75 @@ TEST_F(PassTest, EachPassReachesTheClassesThatHaveItsStep) {
 
 // ---- routines and time ---------------------------------------------------------------------
 
+// Something drawn apart from the component's own base, as the world's and the UI's are.
+class Tinted {
+public:
+    virtual ~Tinted() = default;
+    float tint = 0.0f;
+};
+class TintedPart : public platform::Component, public Tinted {
+public:
+    explicit TintedPart(int id) : id(id) {}
+    int id;
+};
+class Plain : public platform::Component {};
+class RoutineHostProbe : public platform::Component {};
+
+TEST_F(EngineTest, TypeLookupsFollowComponentsAddedAndDestroyedAfterAFirstAsk) {
+    Object& o = engine.CreateObject("O");
+    EXPECT_EQ(o.GetComponent<TintedPart>(), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<TintedPart>(), nullptr);
+    o.AddComponent<Plain>();
+    auto& first = o.AddComponent<TintedPart>(1);
+    auto& second = o.AddComponent<TintedPart>(2);
+    // Asked for before they existed: the answers must not be the remembered empty ones.
+    EXPECT_EQ(o.GetComponent<TintedPart>(), &first);
+    EXPECT_EQ(engine.FindObjectOfType<TintedPart>(), &first);
+    // An interface found through the index points at that part of the component.
+    EXPECT_EQ(o.GetComponent<Tinted>(), static_cast<Tinted*>(&first));
+    std::vector<int> seen;
+    o.ForEachComponent<Tinted>([&seen](Tinted& t) {
+        seen.push_back(static_cast<TintedPart&>(t).id);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+
+    engine.Destroy(first);
+    EXPECT_EQ(o.GetComponent<TintedPart>(), &first);  // until the frame's end
+    Frames(1);
+    EXPECT_EQ(o.GetComponent<TintedPart>(), &second);
+    EXPECT_EQ(o.GetComponent<Tinted>(), static_cast<Tinted*>(&second));
+    EXPECT_EQ(engine.FindObjectsOfType<TintedPart>(), std::vector<TintedPart*>{&second});
+    Object& later = engine.CreateObject("Later");
+    auto& third = later.AddComponent<TintedPart>(3);
+    EXPECT_EQ(engine.FindObjectsOfType<TintedPart>(), (std::vector<TintedPart*>{&second, &third}));
+    o.SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<TintedPart>(), &third);
+}
+
+TEST_F(EngineTest, TypeLookupsHoldPastWhatTheIndexKeeps) {
+    // More matches than an entry keeps, and more types asked for than an object remembers.
+    Object& o = engine.CreateObject("O");
+    std::vector<TintedPart*> parts;
+    for (int i = 0; i < 7; ++i) {
+        o.AddComponent<Plain>();
+        parts.push_back(&o.AddComponent<TintedPart>(i));
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<TintedPart*> found;
+        o.ForEachComponent<TintedPart>([&found](TintedPart& part) {
+            found.push_back(&part);
+            return true;
+        });
+        EXPECT_EQ(found, parts);
+        EXPECT_EQ(o.GetComponent<Tinted>(), static_cast<Tinted*>(parts[0]));
+        EXPECT_NE(o.GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(o.GetComponent<RoutineHostProbe>(), nullptr);
+        EXPECT_NE(o.GetComponent<platform::Component>(), nullptr);
+    }
+}
+
 class RoutineHost : public platform::Component {};
 
 class RoutineTest : public EngineTest {
@@ -648,6 +717,53 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderAndCanBeStopped) {
     host.StopAllCoroutines();
     Frames(1);
     EXPECT_EQ(order.size(), 5u);
+}
+
+TEST_F(RoutineTest, AParkedRoutineWaitsForItsWakeOrALongerStep) {
+    std::vector<int> resumed;
+    const platform::RoutineId id =
+        host.StartCoroutine([](std::vector<int>& out) -> platform::Routine {
+            for (;;) {
+                co_await platform::WaitForWake(platform::Time::deltaTime());
+                out.push_back(platform::Time::frameCount());
+            }
+        }(resumed));
+    Frames(3);  // the first frame's step is longer than the start's (0)
+    EXPECT_EQ(resumed, std::vector<int>{1});
+    host.WakeCoroutine(id);
+    EXPECT_EQ(resumed, std::vector<int>{1});  // woken, it runs at the next routine phase
+    Frames(2);
+    EXPECT_EQ(resumed, (std::vector<int>{1, 4}));
+    RunFrames(engine, 2, kFrame / 2);  // shorter steps leave it parked
+    EXPECT_EQ(resumed, (std::vector<int>{1, 4}));
+    RunFrames(engine, 1, kFrame * 2);  // a step longer than the one it parked with wakes it
+    EXPECT_EQ(resumed, (std::vector<int>{1, 4, 8}));
+    host.StopCoroutine(id);
+    host.WakeCoroutine(id);
+    Frames(1);
+    EXPECT_EQ(resumed.size(), 3u);
+}
+
+TEST_F(RoutineTest, AWakeFromAnEarlierRoutineRunsTheParkedOneInTheSameFrame) {
+    std::vector<std::string> order;
+    platform::RoutineId parked;
+    host.StartCoroutine([](std::vector<std::string>& out, RoutineHost& self,
+                           const platform::RoutineId& target) -> platform::Routine {
+        for (;;) {
+            co_await platform::WaitForFrame();
+            out.push_back("waker");
+            self.WakeCoroutine(target);
+        }
+    }(order, host, parked));
+    parked = host.StartCoroutine([](std::vector<std::string>& out) -> platform::Routine {
+        for (;;) {
+            co_await platform::WaitForWake(1.0f);
+            out.push_back("parked");
+        }
+    }(order));
+    Frames(2);
+    // Woken before its turn, it keeps its place in the frame.
+    EXPECT_EQ(order, (std::vector<std::string>{"waker", "parked", "waker", "parked"}));
 }
 
 TEST_F(RoutineTest, RoutineMayDestroyItsOwnObject) {

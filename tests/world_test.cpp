@@ -316,6 +316,27 @@ TEST_F(ContactTest, SwitchingOffAndOnWhileOverlappingBeginsAnew) {
     EXPECT_EQ(TakeLog().size(), 2u) << "object hidden and shown";
 }
 
+TEST_F(ContactTest, AnAreaSwitchedOnAgainKeepsItsPlaceInTheCallOrder) {
+    Object& first = Body("A", {0, 0});
+    ContactArea2D& firstArea = Box(first);
+    Box(Body("B", {0.2f, 0}));
+    Object& third = Body("C", {0.4f, 0});
+    Box(third);
+    Frames(1);
+    const std::vector<std::string> all{"A<B:Untagged", "B<A:Untagged", "A<C:Untagged",
+                                       "C<A:Untagged", "B<C:Untagged", "C<B:Untagged"};
+    EXPECT_EQ(TakeLog(), all);
+    firstArea.SetEnabled(false);
+    third.SetActive(false);
+    Frames(1);
+    third.SetActive(true);
+    firstArea.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(TakeLog(), all) << "switched on again in another order";
+    Frames(3);
+    EXPECT_TRUE(log.empty()) << "still touching: nothing begins";
+}
+
 TEST_F(ContactTest, AreasOfOneObjectDoNotTouchEachOther) {
     Object& enemy = Body("Enemy", {0, 0});
     Box(enemy);

@@ -36,5 +36,5 @@ wallFirst=$(printf '%s\n' "${first[@]}" | median)
 awk -v g="$game" -v a="$wallAll" -v f="$wallFirst" 'BEGIN {
     w = (a - f) / 1e9
     printf "levels 0-11: %.3f s wall, level 0 alone: %.3f s (medians of runs)\n", a / 1e9, f / 1e9
-    printf "levels 1-11: %.1f game s in %.3f wall s = %.0f x real time (goal 5000)\n", g, w, g / w
+    printf "levels 1-11: %.1f game s in %.3f wall s = %.0f x real time (goal 10000)\n", g, w, g / w
 }'

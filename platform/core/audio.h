@@ -35,7 +35,10 @@ public:
     // allocates for it.
     static constexpr std::size_t kRecordedPlays = 1024;
 
-    Audio() { played_.reserve(kRecordedPlays); }
+    Audio() {
+        played_.reserve(kRecordedPlays);
+        unheard_.reserve(kExpectedUnheard);
+    }
 
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
@@ -54,6 +57,9 @@ public:
     const std::vector<Played>& played() const { return played_; }
 
 private:
+    // Room for a screen's sources started before a backend, so that play does not grow it.
+    static constexpr std::size_t kExpectedUnheard = 64;
+
     float masterVolume_ = 1.0f;
     AudioBackend* backend_ = nullptr;
     std::vector<Played> played_;

@@ -51,6 +51,10 @@ void Component::StopCoroutine(RoutineId id) {
     engine().StopRoutine(id);
 }
 
+void Component::WakeCoroutine(RoutineId id) {
+    engine().WakeRoutine(id);
+}
+
 void Component::StopAllCoroutines() {
     engine().StopRoutines(*this);
 }

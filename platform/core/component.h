@@ -36,6 +36,8 @@ public:
     // Timed routines run while the object is active; deactivation and destruction stop them.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
+    // Lets a routine parked in WaitForWake run again from the next routine phase on.
+    void WakeCoroutine(RoutineId id);
     void StopAllCoroutines();
 
     // Calls the handler named `method` after `delaySeconds` of game time.

@@ -101,7 +101,10 @@ Engine::~Engine() {
     componentGraveyard_.clear();
     graveyard_.clear();
     hooks_.clear();
-    modules_.clear();
+    // Latest first: a module may use those made before it.
+    while (!modules_.empty()) {
+        modules_.pop_back();
+    }
     gCurrent = previous_;
 }
 
@@ -182,6 +185,7 @@ Object& Engine::Instantiate(const Template& tmpl, Object* parent) {
     bool makeLive = true;
     if (parent != nullptr) {
         parent->children_.push_back(std::move(object));
+        ++hierarchyVersion_;
         makeLive = parent->live_;
     } else {
         roots_.push_back(std::move(object));
@@ -209,6 +213,36 @@ void Engine::MakeLive(Object& root) {
     if (root.activeInHierarchy()) {
         Activate(root);
     }
+}
+
+EngineModule* Engine::FindModuleOf(const std::type_info& type) const {
+    for (const auto& [moduleType, module] : modules_) {
+        if (moduleType == &type) {
+            return module.get();
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Component*>& Engine::ComponentsOfType(const std::type_info& type,
+                                                        TypeTest test) const {
+    auto index = std::find_if(typeIndexes_.begin(), typeIndexes_.end(),
+                              [&type](const TypeIndex& entry) { return entry.type == &type; });
+    if (index == typeIndexes_.end()) {
+        typeIndexes_.push_back({&type, test, {}, 0});
+        index = typeIndexes_.end() - 1;
+    }
+    // Live components are in creation order, so the unseen ones are a tail.
+    const auto unseen = std::partition_point(
+        components_.begin(), components_.end(),
+        [&index](const Component* c) { return c->sequence_ < index->nextSequence; });
+    for (auto it = unseen; it != components_.end(); ++it) {
+        if (!(*it)->destroyed_ && index->test(**it)) {
+            index->members.push_back(*it);
+        }
+    }
+    index->nextSequence = nextSequence_;
+    return index->members;
 }
 
 void Engine::RegisterLive(Component& component) {
@@ -320,6 +354,7 @@ void Engine::RunDestroySteps(Object& object) {
         }
         o.destroyed_ = true;
         HandleRegistry::Instance().Release(o.handle_);
+        ++hierarchyVersion_;
     });
 }
 
@@ -348,6 +383,7 @@ std::unique_ptr<Object> Engine::DetachObject(Object& object) {
     }
     std::unique_ptr<Object> detached = std::move(*it);
     siblings.erase(it);
+    ++hierarchyVersion_;
     std::erase(staged_, &object);
     return detached;
 }
@@ -526,12 +562,31 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
     }
     const RoutineId id{nextRoutineId_++};
     routines_.push_back({handle, &owner, id});
-    const std::size_t index = routines_.size() - 1;
-    handle.resume();  // runs at once up to its first wait
-    if (handle.done()) {
-        routines_[index].stopped = true;
-    }
+    StepRoutine(routines_.size() - 1);  // runs at once up to its first wait
     return id;
+}
+
+void Engine::StepRoutine(std::size_t index) {
+    Routine::Handle handle = routines_[index].handle;  // resume() is not const everywhere
+    handle.resume();
+    // The routine may have started others: look it up again.
+    RunningRoutine& routine = routines_[index];
+    if (handle.done()) {
+        routine.stopped = true;
+        return;
+    }
+    const RoutineWait& wait = handle.promise().wait;
+    routine.parked = wait.kind == WaitKind::Wake;
+    routine.wakeAboveDelta = static_cast<float>(wait.until);
+}
+
+void Engine::WakeRoutine(RoutineId id) {
+    for (RunningRoutine& routine : routines_) {
+        if (routine.id == id) {
+            routine.parked = false;
+            return;
+        }
+    }
 }
 
 void Engine::StopRoutine(RoutineId id) {
@@ -571,6 +626,8 @@ bool Engine::ResumeRoutine(RunningRoutine& routine) {
             return clock_.realtimeSinceStartup() + kClockTolerance >= wait.until;
         case WaitKind::Condition:
             return wait.test(wait.predicate);
+        case WaitKind::Wake:
+            return true;  // parked no longer
     }
     return false;
 }
@@ -578,13 +635,18 @@ bool Engine::ResumeRoutine(RunningRoutine& routine) {
 void Engine::RunRoutines() {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (routines_[i].stopped || !ResumeRoutine(routines_[i])) {
+        RunningRoutine& routine = routines_[i];
+        if (routine.stopped) {
             continue;
         }
-        Routine::Handle handle = routines_[i].handle;  // resume() is not const everywhere
-        handle.resume();
-        if (handle.done()) {
-            routines_[i].stopped = true;
+        if (routine.parked) {
+            if (!(clock_.deltaTime() > routine.wakeAboveDelta)) {
+                continue;
+            }
+            routine.parked = false;
+        }
+        if (ResumeRoutine(routine)) {
+            StepRoutine(i);
         }
     }
     // Finished and stopped routines go now; none of them is running at this point.
@@ -719,6 +781,7 @@ void Engine::RunDeferredDestruction() {
         if (it != owned.end()) {
             componentGraveyard_.push_back(std::move(*it));
             owned.erase(it);
+            c->gameObject().ForgetComponentTypes();
         }
     }
     componentDestroyQueue_.clear();
@@ -738,6 +801,9 @@ void Engine::CollectDestroyed() {
         return;
     }
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    for (TypeIndex& index : typeIndexes_) {
+        std::erase_if(index.members, [](const Component* c) { return c->destroyed_; });
+    }
     std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(routines_, [](RunningRoutine& routine) {
         if (routine.stopped) {

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/analytics_sink.h"
@@ -86,19 +87,19 @@ public:
     template <class T>
     T& Module() {
         static_assert(std::is_base_of_v<EngineModule, T>);
-        const std::type_index key(typeid(T));
-        auto it = modules_.find(key);
-        if (it == modules_.end()) {
-            it = modules_.emplace(key, std::make_unique<T>(*this)).first;
+        if (EngineModule* found = FindModuleOf(typeid(T))) {
+            return static_cast<T&>(*found);
         }
-        return static_cast<T&>(*it->second);
+        auto module = std::make_unique<T>(*this);
+        T& made = *module;
+        modules_.emplace_back(&typeid(T), std::move(module));
+        return made;
     }
 
     // Module T if something has made it, else nullptr.
     template <class T>
     T* FindModule() const {
-        const auto it = modules_.find(std::type_index(typeid(T)));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return static_cast<T*>(FindModuleOf(typeid(T)));
     }
 
     // Steps 2 to 9 of a frame: time, start, update, routines and delayed calls, contacts,
@@ -132,12 +133,16 @@ public:
     void Destroy(Component& component);  // at the end of the frame
     void DestroyImmediate(Object& object);
 
+    // Grows with every change to which objects are whose children, by what name: what a path
+    // of names found stays true while it holds.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // Lookup over the live objects of the running game, screen and persistent ones.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c)) {
-                return typed;
+        for (Component* c : ComponentsOfType(typeid(T), &IsOfType<T>)) {
+            if (IsFindable(*c)) {
+                return AsType<T>(*c);
             }
         }
         return nullptr;
@@ -145,9 +150,9 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && IsFindable(*c)) {
-                found.push_back(typed);
+        for (Component* c : ComponentsOfType(typeid(T), &IsOfType<T>)) {
+            if (IsFindable(*c)) {
+                found.push_back(AsType<T>(*c));
             }
         }
         return found;
@@ -166,6 +171,7 @@ public:
     // Routine and delayed-call plumbing used by Component.
     RoutineId StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineId id);
+    void WakeRoutine(RoutineId id);
     void StopRoutines(const Component& owner);
     std::size_t runningRoutineCount() const;
     void AddDelayedCall(Component& owner, std::string_view method, float delaySeconds);
@@ -181,6 +187,10 @@ private:
         Component* owner;
         RoutineId id;
         bool stopped = false;
+        // Kept beside the handle, so that passing over a parked routine does not touch its
+        // frame: parked until woken or until a frame's step is longer than wakeAboveDelta.
+        bool parked = false;
+        float wakeAboveDelta = 0.0f;
     };
     struct DelayedCall {
         Component* owner;
@@ -207,6 +217,31 @@ private:
         return !c.isDestroyed() && c.gameObject().activeInHierarchy();
     }
 
+    // The live components of one type asked for by the finds, in creation order: brought up
+    // to date with the components made since the last find of it, and pruned with the rest.
+    using TypeTest = bool (*)(const Component&);
+    struct TypeIndex {
+        const std::type_info* type;
+        TypeTest test;
+        std::vector<Component*> members;
+        std::uint64_t nextSequence = 0;  // components from this creation number on are unseen
+    };
+    template <class T>
+    static bool IsOfType(const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
+    template <class T>
+    static T* AsType(Component& component) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(&component);
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
+    const std::vector<Component*>& ComponentsOfType(const std::type_info& type,
+                                                    TypeTest test) const;
+    EngineModule* FindModuleOf(const std::type_info& type) const;
+
     // Lifecycle plumbing called by Object and Component.
     void OnComponentAttached(Component& component);
     void Activate(Object& object);
@@ -231,6 +266,8 @@ private:
     void FinishPendingLoad();
     void RunDeferredDestruction();
     bool ResumeRoutine(RunningRoutine& routine);
+    // Resumes `index` and notes whether it finished or parked.
+    void StepRoutine(std::size_t index);
     bool ReplaceScreen(const ScreenManager::Entry& entry);
     void MakeLive(Object& root);
     // Logs every authored reference that the components under `root` miss.
@@ -271,8 +308,11 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     // A deque keeps a running hook in place when another hook is added meanwhile.
     std::deque<std::pair<FramePhase, std::function<void()>>> hooks_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    // Few, looked up by type many times a frame: a short list searched by type identity.
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineModule>>> modules_;
+    mutable std::vector<TypeIndex> typeIndexes_;
     Engine* previous_ = nullptr;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace platform

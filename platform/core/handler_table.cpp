@@ -40,10 +40,14 @@ const HandlerEntry* HandlerTable::Find(std::string_view name) const {
 
 bool HandlerTable::Call(Component& target, std::string_view name, const HandlerArg& arg) const {
     const HandlerEntry* entry = Find(name);
-    if (entry == nullptr || !ArgFits(entry->argKind, arg)) {
+    return entry != nullptr && CallEntry(target, *entry, arg);
+}
+
+bool HandlerTable::CallEntry(Component& target, const HandlerEntry& entry, const HandlerArg& arg) {
+    if (!ArgFits(entry.argKind, arg)) {
         return false;
     }
-    entry->call(target, arg);
+    entry.call(target, arg);
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
 
     // Calls `name` on `target`; false when the name is unknown or the argument does not fit.
     bool Call(Component& target, std::string_view name, const HandlerArg& arg = {}) const;
+    // Calls an entry found before; false when the argument does not fit.
+    static bool CallEntry(Component& target, const HandlerEntry& entry, const HandlerArg& arg);
 
     // Parses automation text into the argument kind an entry takes.
     static std::optional<HandlerArg> ParseArg(HandlerArgKind kind, std::string_view text);

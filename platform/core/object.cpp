@@ -14,6 +14,11 @@ Object::~Object() {
     HandleRegistry::Instance().Release(handle_);
 }
 
+void Object::SetName(std::string name) {
+    name_ = std::move(name);
+    ++engine_.hierarchyVersion_;
+}
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o != nullptr; o = o->parent_) {
         if (!o->activeSelf_ || o->destroyed_) {
@@ -54,6 +59,7 @@ Object& Object::CreateChild(std::string name) {
     child->live_ = live_;
     Object& ref = *child;
     children_.push_back(std::move(child));
+    ++engine_.hierarchyVersion_;
     return ref;
 }
 
@@ -74,6 +80,7 @@ void Object::SetParent(Object* newParent) {
     } else {
         engine_.roots_.push_back(std::move(self));
     }
+    ++engine_.hierarchyVersion_;
     const bool shouldBeLive = newParent == nullptr ? live_ : newParent->live_;
     if (shouldBeLive && !live_) {
         engine_.MakeLive(*this);
@@ -115,10 +122,43 @@ int Object::SiblingIndex() const {
     return it != siblings.end() ? static_cast<int>(it - siblings.begin()) : -1;
 }
 
+const Object::TypeMatch& Object::MatchOf(const std::type_info& type, OffsetTest test) const {
+    for (const TypeMatch& match : typeMatches_) {
+        if (match.type == &type) {
+            return match;
+        }
+    }
+    TypeMatch& match = typeMatches_[nextTypeMatch_];
+    nextTypeMatch_ = static_cast<std::uint8_t>((nextTypeMatch_ + 1) % kTypesKept);
+    match = TypeMatch{};
+    match.type = &type;
+    constexpr std::size_t kIndexable = 256;
+    match.overflow = components_.size() > kIndexable;
+    for (std::size_t i = 0; i < components_.size() && !match.overflow; ++i) {
+        const std::ptrdiff_t offset = test(*components_[i]);
+        if (offset == kNotOfType) {
+            continue;
+        }
+        if (match.count == kMatchesKept) {
+            match.overflow = true;
+            break;
+        }
+        match.index[match.count] = static_cast<std::uint8_t>(i);
+        match.offset[match.count] = static_cast<std::int32_t>(offset);
+        ++match.count;
+    }
+    return match;
+}
+
+void Object::ForgetComponentTypes() const {
+    typeMatches_.fill(TypeMatch{});
+}
+
 void Object::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ForgetComponentTypes();
     if (live_) {
         engine_.OnComponentAttached(ref);
     }

@@ -1,10 +1,14 @@
 #pragma once
 // A screen object: name, tag, active flag, a parent with ordered children, and components.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -24,7 +28,7 @@ public:
     Engine& engine() const { return engine_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -65,12 +69,35 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed()) {
-                return typed;
+        T* found = nullptr;
+        ForEachComponent<T>([&found](T& typed) {
+            found = &typed;
+            return false;
+        });
+        return found;
+    }
+    // Calls `visit` with each live component of type T in order until it returns false.
+    // Found through a per-object index of the types asked for, not a type check per component.
+    template <class T, class Visit>
+    void ForEachComponent(const Visit& visit) const {
+        // A copy: a visit that asks for another type may reuse the entry.
+        const TypeMatch match = MatchOf(typeid(T), &OffsetAs<T>);
+        if (match.overflow) {
+            for (const auto& c : components_) {
+                if (auto* typed = dynamic_cast<T*>(c.get());
+                    typed != nullptr && !c->isDestroyed() && !visit(*typed)) {
+                    return;
+                }
+            }
+            return;
+        }
+        for (std::size_t k = 0; k < match.count; ++k) {
+            Component* c = components_[match.index[k]].get();
+            if (!c->isDestroyed() &&
+                !visit(*reinterpret_cast<T*>(reinterpret_cast<char*>(c) + match.offset[k]))) {
+                return;
             }
         }
-        return nullptr;
     }
     // Searches this object and then its children depth-first in hierarchy order.
     template <class T>
@@ -93,11 +120,10 @@ public:
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }
-        for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed()) {
-                out.push_back(typed);
-            }
-        }
+        ForEachComponent<T>([&out](T& typed) {
+            out.push_back(&typed);
+            return true;
+        });
         for (const auto& child : children_) {
             child->GetComponentsInChildren<T>(out, includeInactive);
         }
@@ -116,6 +142,34 @@ public:
 private:
     friend class Engine;
 
+    // The components of one type: their indices and where the type starts in each (an
+    // interface such as a drawn thing's colour sits apart from the component's own start).
+    // Past kMatchesKept matches, or components past what an index holds, the object falls back
+    // to checking each component.
+    static constexpr std::size_t kMatchesKept = 4;
+    static constexpr std::size_t kTypesKept = 8;
+    static constexpr std::ptrdiff_t kNotOfType = PTRDIFF_MIN;
+    struct TypeMatch {
+        const std::type_info* type = nullptr;
+        bool overflow = false;
+        std::uint8_t count = 0;
+        std::array<std::uint8_t, kMatchesKept> index{};
+        std::array<std::int32_t, kMatchesKept> offset{};
+    };
+    using OffsetTest = std::ptrdiff_t (*)(Component&);
+
+    template <class T>
+    static std::ptrdiff_t OffsetAs(Component& component) {
+        T* typed = dynamic_cast<T*>(&component);
+        return typed == nullptr
+                   ? kNotOfType
+                   : reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(&component);
+    }
+    // The index entry for `type`, made with `test` on a miss (the oldest entry makes room).
+    const TypeMatch& MatchOf(const std::type_info& type, OffsetTest test) const;
+    // The components changed: every entry is stale.
+    void ForgetComponentTypes() const;
+
     void Attach(std::unique_ptr<Component> component);
     void SetLiveRecursive(bool live);
 
@@ -130,6 +184,8 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::array<TypeMatch, kTypesKept> typeMatches_{};
+    mutable std::uint8_t nextTypeMatch_ = 0;
 };
 
 }  // namespace platform

@@ -18,13 +18,13 @@
 
 namespace platform {
 
-enum class WaitKind : std::uint8_t { None, Frame, GameSeconds, RealSeconds, Condition };
+enum class WaitKind : std::uint8_t { None, Frame, GameSeconds, RealSeconds, Condition, Wake };
 
 // What a suspended routine waits for; the scheduler tests it once per routine phase.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     int frame = 0;       // the frame in which the routine suspended
-    double until = 0.0;  // clock value to reach, for the seconds waits
+    double until = 0.0;  // clock value to reach, for the seconds waits; the step for a wake
     const void* predicate = nullptr;
     bool (*test)(const void*) = nullptr;
 };
@@ -115,6 +115,19 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
+// Parks the routine: the scheduler passes over it without resuming it until
+// Component::WakeCoroutine names it, or until a frame's game step (deltaTime) is longer than
+// `deltaTimeAtMost`; never in the frame it parked. For work that is settled for every step up
+// to the one it saw, and changes again only when its owner says so.
+struct WaitForWake {
+    float deltaTimeAtMost;
+    explicit WaitForWake(float d) : deltaTimeAtMost(d) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::Wake, WaitClock::Frame(), deltaTimeAtMost, nullptr, nullptr};
+    }
+    void await_resume() const noexcept {}
+};
 // Names a started routine so that it can be stopped; 0 is no routine.
 struct RoutineId {
     std::uint64_t value = 0;

@@ -66,6 +66,10 @@ private:
         ComponentRef<Component> target;
         std::string handler;
         HandlerArg arg;
+        // The handler found by name, kept with the table it came from so that a notification
+        // looks it up only once (a table is its class's and outlives every binding).
+        mutable const HandlerTable* table = nullptr;
+        mutable const HandlerEntry* entry = nullptr;
     };
 
     // The notification's value as a handler argument, when it is one a handler can take.
@@ -87,16 +91,20 @@ private:
             return;
         }
         const HandlerTable& table = target->Handlers();
-        const HandlerEntry* entry = table.Find(binding.handler);
+        if (binding.table != &table) {
+            binding.table = &table;
+            binding.entry = table.Find(binding.handler);
+        }
+        const HandlerEntry* entry = binding.entry;
         if (entry == nullptr) {
             Log::Write("UI binding: " + table.className() + " has no handler " + binding.handler);
             return;
         }
-        HandlerArg arg = binding.arg;
-        if (std::holds_alternative<std::monostate>(arg) && entry->argKind != HandlerArgKind::None) {
-            arg = ValueArg(args...);
-        }
-        if (!table.Call(*target, binding.handler, arg)) {
+        const bool takesValue = std::holds_alternative<std::monostate>(binding.arg) &&
+                                entry->argKind != HandlerArgKind::None;
+        const bool called = takesValue ? HandlerTable::CallEntry(*target, *entry, ValueArg(args...))
+                                       : HandlerTable::CallEntry(*target, *entry, binding.arg);
+        if (!called) {
             Log::Write("UI binding: " + table.className() + "." + binding.handler +
                        " does not take the bound argument");
         }

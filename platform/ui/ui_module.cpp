@@ -54,12 +54,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 void CollectFrom(const Object& object, UiModule::DrawItem clip,
                  std::vector<UiModule::DrawItem>& out) {
-    for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic != nullptr && graphic->enabled() && !graphic->isDestroyed()) {
-            out.push_back({graphic, clip.clipped, clip.clip});
+    object.ForEachComponent<Graphic>([&out, &clip](Graphic& graphic) {
+        if (graphic.enabled()) {
+            out.push_back({&graphic, clip.clipped, clip.clip});
         }
-    }
+        return true;
+    });
     if (const RectMask* mask = object.GetComponent<RectMask>();
         mask != nullptr && mask->enabled()) {
         if (const RectTransform* rect = object.GetComponent<RectTransform>()) {

@@ -42,22 +42,43 @@ const Sprite& FrameAt(const std::vector<SpriteFrame>& frames, float time) {
 
 template <class Change>
 void ChangeVisuals(const Object& target, const Change& change) {
-    for (const auto& component : target.components()) {
-        if (auto* visual = dynamic_cast<Visual*>(component.get());
-            visual != nullptr && !component->isDestroyed()) {
-            change(*visual);
-        }
-    }
+    target.ForEachComponent<Visual>([&change](Visual& visual) {
+        change(visual);
+        return true;
+    });
 }
 
 }  // namespace
 
 void Animator::AddState(AnimationState state) {
     states_.push_back(std::move(state));
+    LinkStates();
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
+    // Room for every trigger the transitions read, so that setting one in play never grows it.
+    triggers_.reserve(transitions_.size());
+    LinkStates();
+}
+
+void Animator::LinkStates() {
+    // A name shared by several states stands for the first of them, as FindState finds it.
+    stateNames_.clear();
+    for (const AnimationState& state : states_) {
+        stateNames_.push_back(FindState(state.name));
+    }
+    links_.clear();
+    for (const AnimatorTransition& transition : transitions_) {
+        links_.push_back({FindState(transition.from), FindState(transition.to)});
+    }
+    firstTrack_.clear();
+    std::size_t tracks = 0;
+    for (const AnimationState& state : states_) {
+        firstTrack_.push_back(tracks);
+        tracks += state.tracks.size();
+    }
+    trackTargets_.assign(tracks, {});
 }
 
 void Animator::SetDefaultState(std::string_view name) {
@@ -148,9 +169,9 @@ void Animator::Update() {
     const Clock& clock = engine().clock();
     const float frameTime = useUnscaledTime_ ? clock.unscaledDeltaTime() : clock.deltaTime();
     time_ = std::max(0.0, time_ + static_cast<double>(frameTime * speed_));
-    Write(states_[current_]);
+    Write(current_);
     if (TryTransition()) {
-        Write(states_[current_]);
+        Write(current_);
     }
 }
 
@@ -170,21 +191,24 @@ void Animator::Enter(int state) {
 
 bool Animator::TryTransition() {
     // Transitions from any state take precedence over the current state's own.
-    for (const AnimatorTransition& transition : transitions_) {
-        if (transition.from.empty() && TryTransition(transition, true)) {
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        if (transitions_[i].from.empty() && TryTransition(i, true)) {
             return true;
         }
     }
-    for (const AnimatorTransition& transition : transitions_) {
-        if (transition.from == states_[current_].name && TryTransition(transition, false)) {
+    const int currentName = stateNames_[current_];
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        if (!transitions_[i].from.empty() && links_[i].from == currentName &&
+            TryTransition(i, false)) {
             return true;
         }
     }
     return false;
 }
 
-bool Animator::TryTransition(const AnimatorTransition& transition, bool fromAnyState) {
-    const int target = FindState(transition.to);
+bool Animator::TryTransition(std::size_t index, bool fromAnyState) {
+    const AnimatorTransition& transition = transitions_[index];
+    const int target = links_[index].to;
     if (target < 0 || (fromAnyState && target == current_ && transition.trigger.empty())) {
         return false;
     }
@@ -204,19 +228,40 @@ bool Animator::TryTransition(const AnimatorTransition& transition, bool fromAnyS
     return true;
 }
 
-void Animator::Write(const AnimationState& state) const {
+void Animator::Write(int stateIndex) const {
+    const AnimationState& state = states_[stateIndex];
     float time = static_cast<float>(time_);
     if (state.length > 0.0f) {
         time = state.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(state.length)))
                           : std::min(time, state.length);
     }
-    for (const AnimationTrack& track : state.tracks) {
-        WriteTrack(track, time);
+    const std::size_t first = firstTrack_[stateIndex];
+    for (std::size_t i = 0; i < state.tracks.size(); ++i) {
+        WriteTrack(state.tracks[i], first + i, time);
     }
 }
 
-void Animator::WriteTrack(const AnimationTrack& track, float time) const {
-    Object* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
+Object* Animator::TargetOf(const AnimationTrack& track, std::size_t slot) const {
+    if (track.path.empty()) {
+        return &gameObject();
+    }
+    const std::uint64_t version = engine().hierarchyVersion();
+    if (version != targetsVersion_) {
+        for (TrackTarget& known : trackTargets_) {
+            known.found = false;
+        }
+        targetsVersion_ = version;
+    }
+    TrackTarget& known = trackTargets_[slot];
+    if (!known.found) {
+        known.target = gameObject().FindChild(track.path);
+        known.found = true;
+    }
+    return known.target.Get();
+}
+
+void Animator::WriteTrack(const AnimationTrack& track, std::size_t slot, float time) const {
+    Object* target = TargetOf(track, slot);
     if (target == nullptr) {
         return;
     }

@@ -2,12 +2,15 @@
 // An animation controller: plays one state at a time, writes its tracks each frame and moves
 // between states on triggers, boolean parameters or the end of a state.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object_ref.h"
 #include "platform/world/animation_state.h"
 
 namespace platform {
@@ -53,12 +56,33 @@ private:
     int FindState(std::string_view name) const;
     void Enter(int state);
     bool TryTransition();
-    bool TryTransition(const AnimatorTransition& transition, bool fromAnyState);
-    void Write(const AnimationState& state) const;
-    void WriteTrack(const AnimationTrack& track, float time) const;
+    bool TryTransition(std::size_t index, bool fromAnyState);
+    // Resolves the transitions' state names once, so that a frame compares no names.
+    void LinkStates();
+    void Write(int state) const;
+    void WriteTrack(const AnimationTrack& track, std::size_t slot, float time) const;
+    // The object a track writes, its path of child names looked up again only after the
+    // hierarchy changed.
+    Object* TargetOf(const AnimationTrack& track, std::size_t slot) const;
 
     std::vector<AnimationState> states_;
     std::vector<AnimatorTransition> transitions_;
+    // Per transition, the states it leaves and enters by index (-1 when none is named so);
+    // per state, the index its name stands for.
+    struct TransitionLink {
+        int from;
+        int to;
+    };
+    std::vector<TransitionLink> links_;
+    std::vector<int> stateNames_;
+    // Per state, where its tracks' found targets start in trackTargets_.
+    std::vector<std::size_t> firstTrack_;
+    struct TrackTarget {
+        ObjectRef target;
+        bool found = false;
+    };
+    mutable std::vector<TrackTarget> trackTargets_;
+    mutable std::uint64_t targetsVersion_ = 0;
     std::vector<std::string> triggers_;
     std::vector<std::pair<std::string, bool>> bools_;
     int defaultState_ = 0;

@@ -69,7 +69,19 @@ bool ContactArea2D::Overlap(const WorldShape& first, const WorldShape& second) {
 }
 
 void ContactArea2D::Awake() {
-    engine().Module<ContactSystem>().Register(*this);
+    contactId_ = engine().Module<ContactSystem>().Register();
+}
+
+void ContactArea2D::OnEnable() {
+    ++enableCount_;
+    engine().Module<ContactSystem>().SwitchedOn(*this, contactId_);
+}
+
+void ContactArea2D::OnDisable() {
+    // The engine's teardown may have let its modules go.
+    if (ContactSystem* system = engine().FindModule<ContactSystem>()) {
+        system->SwitchedOff(contactId_);
+    }
 }
 
 }  // namespace platform

@@ -41,7 +41,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override { ++enableCount_; }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     ContactShape shape_ = ContactShape::Box;
@@ -49,6 +50,7 @@ private:
     float radius_ = 0.5f;
     Vector2 offset_;
     std::uint32_t enableCount_ = 0;
+    std::uint64_t contactId_ = 0;  // the contact system's registration number
 };
 
 }  // namespace platform

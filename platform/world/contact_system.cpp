@@ -42,8 +42,21 @@ ContactSystem::ContactSystem(Engine& engine) {
     engine.AddPhaseHook(FramePhase::Contacts, [this] { Step(); });
 }
 
-void ContactSystem::Register(ContactArea2D& area) {
-    areas_.push_back({&area, nextId_++});
+std::uint64_t ContactSystem::Register() {
+    return nextId_++;
+}
+
+void ContactSystem::SwitchedOn(ContactArea2D& area, std::uint64_t id) {
+    const auto at = std::lower_bound(
+        areas_.begin(), areas_.end(), id,
+        [](const Registered& entry, std::uint64_t wanted) { return entry.id < wanted; });
+    if (at == areas_.end() || at->id != id) {
+        areas_.insert(at, {&area, id});
+    }
+}
+
+void ContactSystem::SwitchedOff(std::uint64_t id) {
+    std::erase_if(areas_, [id](const Registered& entry) { return entry.id == id; });
 }
 
 void ContactSystem::Step() {
@@ -56,14 +69,22 @@ void ContactSystem::Step() {
 
 void ContactSystem::CollectCandidates() {
     candidates_.clear();
-    // A destroyed area's pairs leave the previous phase's list at the next swap.
-    std::erase_if(areas_, [](const Registered& entry) { return entry.area == nullptr; });
-    for (const Registered& entry : areas_) {
-        if (const ContactArea2D* area = entry.area.Get(); area->isActiveAndEnabled()) {
+    // One pass drops the destroyed areas and gathers the live ones; only areas switched on are
+    // listed, and the check stays for one switched off by its object. A destroyed area's pairs
+    // leave the previous phase's list at the next swap.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        const ContactArea2D* area = areas_[i].area.Get();
+        if (area == nullptr) {
+            continue;
+        }
+        const Registered& entry = areas_[kept++] = areas_[i];
+        if (area->isActiveAndEnabled()) {
             candidates_.push_back(
                 {entry, area->ComputeWorldShape(), &area->gameObject(), area->enableCount()});
         }
     }
+    areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(kept), areas_.end());
 }
 
 void ContactSystem::FindOverlaps() {

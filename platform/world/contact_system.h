@@ -15,8 +15,12 @@ class ContactSystem : public EngineModule {
 public:
     explicit ContactSystem(Engine& engine);
 
-    // A destroyed area drops out by itself at the next contact phase.
-    void Register(ContactArea2D& area);
+    // Numbers a new area; only areas switched on take part in the contact phases.
+    std::uint64_t Register();
+    // The area's OnEnable and OnDisable: it takes part, in registration order, while on. A
+    // destroyed area is switched off first, and drops out by itself regardless.
+    void SwitchedOn(ContactArea2D& area, std::uint64_t id);
+    void SwitchedOff(std::uint64_t id);
 
     // The contact phase of a frame; installed as the engine's contacts hook.
     void Step();
@@ -51,7 +55,7 @@ private:
     static void CallContactSteps(Object& object, Object& other);
 
     std::uint64_t nextId_ = 1;
-    std::vector<Registered> areas_;
+    std::vector<Registered> areas_;  // switched on, by id
     // Reused every phase so that a steady frame allocates nothing.
     std::vector<Candidate> candidates_;
     std::vector<Pair> previous_;
