@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -46,6 +47,10 @@ int FontTextMetrics::PixelWidth(std::string_view text, bool bold, bool italic, i
 float FontTextMetrics::RunWidth(std::string_view text, const TextStyle& style) const {
     const int pixels = PixelSize(style.size);
     return static_cast<float>(PixelWidth(text, style.bold, style.italic, pixels)) / pixelsPerUnit_;
+}
+
+std::uint64_t FontTextMetrics::state() const {
+    return std::bit_cast<std::uint32_t>(pixelsPerUnit_);
 }
 
 float FontTextMetrics::LineHeight(float size) const {
