@@ -127,6 +127,8 @@ std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
 }  // namespace
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
+    // Found while the window opens and the first screen's art loads.
+    fonts_ = std::make_unique<FontLibrary>();
     WindowSystem::Prepare(options.appId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!WindowSystem::DriverChosenByUser()) {
@@ -171,7 +173,6 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    fonts_ = std::make_unique<FontLibrary>();
     auto metrics = std::make_unique<FontTextMetrics>(*fonts_);
     metrics_ = metrics.get();
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
