@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -388,6 +390,30 @@ TEST_F(SdlAudioBackendTest, MissingOrBrokenClipsPlayNothingAndAreLoggedOnce) {
         EXPECT_FALSE(source_->isPlaying());
         EXPECT_EQ(LogLinesMentioning(std::string(clip) + ".json"), 1);
     }
+}
+
+// Nothing is made before the device opens (after the first frame): a sound asked for before
+// then plays once it opens, and the rest are made after it.
+TEST_F(SdlAudioBackendTest, ClipsAreMadeOnlyOnceTheDeviceOpens) {
+    engine_->audio().SetBackend(nullptr);
+    backend_.reset();
+    std::ofstream(content_ / "audio" / "later.json")
+        << R"({"tempo": 60, "voices": [{"wave": "square", "notes": "C4/2"}]})";
+    backend_.emplace(engine_->assets());
+    engine_->audio().SetBackend(&*backend_);
+    source_->SetClip("later");
+    source_->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend_->synthesised(), 0);
+    EXPECT_TRUE(source_->isPlaying());
+    ASSERT_TRUE(backend_->Open());
+    EXPECT_GE(backend_->synthesised(), 1);
+    EXPECT_TRUE(source_->isPlaying());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (backend_->synthesised() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(backend_->synthesised(), 2);  // "later" and "beep"; "broken" makes nothing
 }
 
 TEST_F(SdlAudioBackendTest, SourcesPlayOnChannelsOfTheirOwn) {

@@ -103,13 +103,7 @@ SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path pac
     for (const std::string& name : names) {
         preparing_.emplace(name, false);
     }
-    try {
-        worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, names);
-    } catch (const std::system_error&) {
-        // A build without threads (the browser's): the clips are made once the device opens,
-        // after the first frame rather than before it.
-        unprepared_ = std::move(names);
-    }
+    queue_.assign(names.begin(), names.end());
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -158,7 +152,7 @@ bool SdlAudioBackend::Open() {
         waiting_.clear();
         return false;
     }
-    PrepareAll(std::exchange(unprepared_, {}));
+    StartPreparing();
     Mix_SetPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
     std::vector<AudioSource*> waiting;
     waiting.swap(waiting_);
@@ -241,17 +235,53 @@ Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
     return Mix_QuickLoad_RAW(mixed.data(), static_cast<Uint32>(mixed.size()));
 }
 
-void SdlAudioBackend::PrepareAll(std::vector<std::string> names) {
-    for (const std::string& name : names) {
-        Prepared prepared = Prepare(name);
-        const std::lock_guard lock(mutex_);
-        if (closing_) {
-            return;
-        }
-        ready_.emplace(name, std::move(prepared));
-        preparing_[name] = true;
-        prepared_.notify_all();
+void SdlAudioBackend::StartPreparing() {
+    try {
+        worker_ = std::thread([this] {
+            while (PrepareNext()) {
+            }
+        });
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's) makes one clip a frame, and at once one that
+        // is asked for.
+        threadless_ = true;
     }
+}
+
+void SdlAudioBackend::Poll() {
+    if (threadless_ && open_) {
+        PrepareNext();
+    }
+}
+
+void SdlAudioBackend::Want(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    const auto queued = std::find(queue_.begin(), queue_.end(), name);
+    if (queued != queue_.end() && queued != queue_.begin()) {
+        queue_.erase(queued);
+        queue_.push_front(name);
+    }
+}
+
+bool SdlAudioBackend::PrepareNext() {
+    std::string name;
+    {
+        const std::lock_guard lock(mutex_);
+        if (closing_ || queue_.empty()) {
+            return false;
+        }
+        name = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    Prepared prepared = Prepare(name);
+    const std::lock_guard lock(mutex_);
+    if (closing_) {
+        return false;
+    }
+    ready_.emplace(name, std::move(prepared));
+    preparing_[name] = true;
+    prepared_.notify_all();
+    return true;
 }
 
 SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
@@ -307,6 +337,12 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
         // Not in the audio folder: nothing the worker can make.
         Log::Write("Missing sound: audio/" + key + ".json");
         return clip;
+    }
+    if (threadless_ && !preparing->second) {
+        lock.unlock();
+        Want(key);
+        PrepareNext();
+        lock.lock();
     }
     prepared_.wait(lock, [&] { return preparing->second; });
     Prepared prepared = std::move(ready_.at(key));
@@ -408,6 +444,9 @@ void SdlAudioBackend::Play(AudioSource& source) {
         if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) {
             waiting_.push_back(&source);
         }
+        // Made first once the device opens: the first screen's sound is not kept waiting for
+        // the others.
+        Want(source.clip());
         return;
     }
     Voice& voice = VoiceOf(source);

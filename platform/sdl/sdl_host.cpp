@@ -341,6 +341,9 @@ bool SdlHost::RunFrame(double realDeltaSeconds, bool paintAlways) {
     if (painted) {
         Present();
     }
+    if (audio_ != nullptr) {
+        audio_->Poll();
+    }
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     ++frameTimes_.frames;
