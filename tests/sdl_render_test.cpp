@@ -662,8 +662,9 @@ TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
             const TextRasterizer::Glyphs part =
                 rasterizer.Render(layout, tops, options.style.size, {{rows.top, rows.bottom}});
             ASSERT_NE(part.surface, nullptr);
-            const int first = static_cast<int>(part.offset.y - whole.offset.y);
+            const int first = part.firstRow;
             EXPECT_EQ(part.offset.x, whole.offset.x);
+            EXPECT_EQ(part.offset.y, whole.offset.y);
             EXPECT_EQ(first, std::max(0, static_cast<int>(std::floor(rows.top - whole.offset.y))));
             EXPECT_EQ(part.surface->w, whole.surface->w);
             EXPECT_EQ(part.surface->h,
@@ -708,8 +709,9 @@ TEST_F(SdlRenderTest, ALongClippedTextIsMadeInPartAndAgainWhenScrolledPastIt) {
         float scrolled;
         bool makesAgain;
     };
-    const Step steps[] = {
-        {12.0f, false}, {30.0f, false}, {300.0f, true}, {310.0f, false}, {0.0f, true}};
+    // Halves too: a part lands where the whole text's rows would, however its rows round.
+    const Step steps[] = {{12.0f, false},  {30.5f, false},  {300.0f, true},
+                          {310.5f, false}, {290.5f, false}, {0.0f, true}};
     Frame();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.scrolled);

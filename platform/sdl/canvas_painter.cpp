@@ -163,6 +163,7 @@ CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, std::string_
     } else if (glyphs.surface != nullptr) {
         entry.image.picture = paint_.Upload(glyphs.surface, false);
         entry.image.offset = glyphs.offset;
+        entry.image.firstRow = glyphs.firstRow;
     }
     entry.built = true;
     ++labelRenders_;
@@ -181,8 +182,10 @@ void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor
                        scale.pivot.y + (top - scale.pivot.y) * scale.factor.y,
                        static_cast<float>(picture.width) * scale.factor.x,
                        static_cast<float>(picture.height) * scale.factor.y};
-    list_->Draw(picture, color, {0, 0, picture.width, picture.height},
-                SnappedPicture(at, picture.width, picture.height));
+    // A text made in part lands where those rows of the whole text would, to the pixel.
+    SDL_Rect to = SnappedPicture(at, picture.width, picture.height);
+    to.y += image.firstRow;
+    list_->Draw(picture, color, {0, 0, picture.width, picture.height}, to);
 }
 
 void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {

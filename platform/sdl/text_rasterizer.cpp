@@ -248,7 +248,7 @@ TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
             DrawRun(surface, placed.run, pixels, x, lineTop, layout.rightToLeft);
         }
     }
-    return {surface, {left, top + static_cast<float>(firstRow)}};
+    return {surface, {left, top}, firstRow};
 }
 
 TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs& glyphs,

@@ -22,14 +22,16 @@ class TextRasterizer {
 public:
     // A picture and where its top-left corner lies from the anchor the lines were given from.
     struct Result {
-        Picture picture;  // the caller releases it; no texture for no visible text
-        Vector2 offset;   // pixels, y down
+        Picture picture;   // the caller releases it; no texture for no visible text
+        Vector2 offset;    // pixels, y down, of the whole text's corner
+        int firstRow = 0;  // rows of the whole text above the picture (made in part)
     };
 
     // The white glyphs on clear, before they become a picture.
     struct Glyphs {
         SDL_Surface* surface = nullptr;  // ARGB8888, the caller frees it; none for no visible text
         Vector2 offset;                  // as Result's
+        int firstRow = 0;                // as Result's
     };
     // How outlined text is coloured: the glyphs in `text` over copies of themselves in `ring`
     // moved by each of `offsets` (pixels), laid one over another in turn.
