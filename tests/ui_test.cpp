@@ -396,12 +396,14 @@ class CountingMetrics final : public TextMetrics {
 public:
     float RunWidth(std::string_view text, const TextStyle&) const override {
         ++measured;
+        measuredBytes += text.size();
         return static_cast<float>(text.size()) * 10.0f * scale;
     }
     float LineHeight(float) const override { return 25.0f; }
     std::uint64_t state() const override { return static_cast<std::uint64_t>(scale * 100.0f); }
 
     mutable int measured = 0;
+    mutable std::size_t measuredBytes = 0;
     float scale = 1.0f;
 };
 
@@ -461,6 +463,52 @@ TEST_F(UiTest, LabelsLayOutAgainOnlyWhenWhatTheLayoutDependsOnChanged) {
     engine_.Module<UiModule>().SetTextMetrics(std::make_unique<WideMetrics>());
     EXPECT_FLOAT_EQ(label.preferredHeight(), 30.0f);
     engine_.Module<UiModule>().SetTextMetrics(nullptr);
+}
+
+// Wrapped text breaks where taking words while they fit would; a long line is found with a few
+// measures rather than one for each word it takes.
+TEST(TextLayoutTest, LinesTakeWordsWhileTheyFit) {
+    CountingMetrics metrics;
+    std::vector<std::string> words;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        words.push_back(std::string(1 + (seed >> 24) % 12, static_cast<char>('a' + i % 26)));
+    }
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    for (const float width : {5.0f, 60.0f, 95.0f, 250.0f, 1000.0f, 5000.0f}) {
+        SCOPED_TRACE(width);
+        std::vector<std::string> expected(1);
+        std::size_t wordByWord = 0;  // what measuring each word as it is taken would measure
+        for (const std::string& word : words) {
+            const std::string longer =
+                expected.back().empty() ? word : expected.back() + " " + word;
+            wordByWord += expected.back().empty() ? 0 : longer.size();
+            if (!expected.back().empty() && metrics.RunWidth(longer, {}) > width) {
+                expected.push_back(word);
+            } else {
+                expected.back() = longer;
+            }
+        }
+        TextLayoutOptions options;
+        options.width = width;
+        metrics.measuredBytes = 0;
+        const TextLayout layout = LayOutText(text, options, metrics);
+        std::vector<std::string> lines;
+        for (const TextLine& line : layout.lines) {
+            lines.emplace_back();
+            for (const PlacedRun& placed : line.runs) {
+                lines.back() += placed.run.text;
+            }
+        }
+        EXPECT_EQ(lines, expected);
+        if (width >= 5000.0f) {
+            EXPECT_LT(metrics.measuredBytes, wordByWord / 2);
+        }
+    }
 }
 
 TEST_F(UiTest, ImageSizesFillsAndKeepsItsPictureProportions) {
