@@ -3,8 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -50,7 +50,10 @@ float FontTextMetrics::RunWidth(std::string_view text, const TextStyle& style) c
 }
 
 std::uint64_t FontTextMetrics::state() const {
-    return std::bit_cast<std::uint32_t>(pixelsPerUnit_);
+    // The scale's bits (the browser's standard library has no bit_cast).
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &pixelsPerUnit_, sizeof bits);
+    return bits;
 }
 
 float FontTextMetrics::LineHeight(float size) const {
