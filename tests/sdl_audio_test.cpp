@@ -368,6 +368,19 @@ TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
         EXPECT_TRUE(std::equal(chunk->abuf, chunk->abuf + chunk->alen, loaded->abuf));
         EXPECT_EQ(chunk->volume, loaded->volume);
         Mix_FreeChunk(loaded);
+        // Another pitch is made from the file's samples, whether or not they were kept.
+        const std::optional<std::vector<float>> read = ClipSynthesizer::FromWav(wav);
+        ASSERT_TRUE(read);
+        const std::vector<float> faster = ClipSynthesizer::Resample(*read, 1.5f);
+        const std::vector<std::uint8_t> fasterWav = ClipSynthesizer::ToWav(faster);
+        Mix_Chunk* pitched = backend_->Chunk("beep", 1.5f);
+        Mix_Chunk* pitchedLoaded = Mix_LoadWAV_RW(
+            SDL_RWFromConstMem(fasterWav.data(), static_cast<int>(fasterWav.size())), 1);
+        ASSERT_NE(pitched, nullptr);
+        ASSERT_NE(pitchedLoaded, nullptr);
+        ASSERT_EQ(pitched->alen, pitchedLoaded->alen);
+        EXPECT_TRUE(std::equal(pitched->abuf, pitched->abuf + pitched->alen, pitchedLoaded->abuf));
+        Mix_FreeChunk(pitchedLoaded);
     }
     engine_->audio().SetBackend(&*backend_);
 }

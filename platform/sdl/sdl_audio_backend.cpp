@@ -189,8 +189,7 @@ Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<float>& samples) {
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
-std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(const std::vector<float>& samples) {
-    std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(std::vector<std::uint8_t> wav) {
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -218,6 +217,8 @@ std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(const std::vector<float>&
             convert.len_cvt = 0;
         }
         mixed.resize(static_cast<std::size_t>(convert.len_cvt));
+        // The converter's room is up to len_mult times the result: half of it would stay held.
+        mixed.shrink_to_fit();
     }
     SDL_FreeWAV(data);
     return mixed;
@@ -284,38 +285,65 @@ bool SdlAudioBackend::PrepareNext() {
     return true;
 }
 
-SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
-    Prepared prepared;
-    const std::string path = "audio/" + name + ".json";
-    const auto text = assets_.ReadText(path);
-    if (!text) {
-        prepared.problem = "Missing sound: " + path;
-        return prepared;
-    }
+std::vector<std::uint8_t> SdlAudioBackend::PackagedWav(const std::string& description) const {
     std::vector<std::uint8_t> wav;
     if (!packagedSounds_.empty()) {
-        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(*text),
+        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(description),
                            std::ios::binary);
         wav.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    if (auto samples = ClipSynthesizer::FromWav(wav)) {
-        prepared.samples = std::move(*samples);
-    } else {
-        std::string error;
-        const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
-        auto rendered = ClipSynthesizer::Render(description, error);
-        if (!rendered) {
-            prepared.problem =
-                "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
-            return prepared;
-        }
-        prepared.samples = std::move(*rendered);
-        const std::lock_guard lock(mutex_);
-        ++synthesised_;
+    return wav;
+}
+
+std::vector<float> SdlAudioBackend::ReadSamples(const std::string& name, std::string& problem,
+                                                std::vector<std::uint8_t>* file) {
+    const std::string path = "audio/" + name + ".json";
+    const auto text = assets_.ReadText(path);
+    if (!text) {
+        problem = "Missing sound: " + path;
+        return {};
     }
-    if (static_cast<double>(prepared.samples.size()) >=
+    std::vector<std::uint8_t> wav = PackagedWav(*text);
+    if (auto samples = ClipSynthesizer::FromWav(wav)) {
+        if (file != nullptr) {
+            *file = std::move(wav);
+        }
+        return std::move(*samples);
+    }
+    wav = {};
+    std::string error;
+    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    auto rendered = ClipSynthesizer::Render(description, error);
+    if (!rendered) {
+        problem = "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
+        return {};
+    }
+    const std::lock_guard lock(mutex_);
+    ++synthesised_;
+    return std::move(*rendered);
+}
+
+SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
+    Prepared prepared;
+    std::vector<std::uint8_t> wav;
+    prepared.samples = ReadSamples(name, prepared.problem, &wav);
+    if (static_cast<double>(prepared.samples.size()) <
         kAheadSeconds * ClipSynthesizer::kSampleRate) {
-        prepared.mixed = MixerFormat(prepared.samples);
+        return prepared;
+    }
+    // Converted from the build's file where the samples came from one, the samples let go
+    // first, so the music is not held as samples, file and mixer bytes at once.
+    if (wav.empty()) {
+        wav = ClipSynthesizer::ToWav(prepared.samples);
+    } else {
+        prepared.samples = {};
+    }
+    prepared.mixed = MixerFormat(std::move(wav));
+    if (prepared.mixed.empty() && prepared.samples.empty()) {
+        // Kept for the chunk made the old way.
+        prepared.samples = ReadSamples(name, prepared.problem);
+    } else if (!prepared.mixed.empty()) {
+        prepared.samples = {};
     }
     return prepared;
 }
@@ -361,7 +389,7 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
         return nullptr;
     }
     Clip& clip = LoadClip(name);
-    if (clip.samples.empty()) {
+    if (!clip.usable()) {
         return nullptr;
     }
     const int hundredths =
@@ -370,7 +398,11 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
         return it->second;
     }
     Mix_Chunk* chunk = hundredths == 100 ? ChunkOver(clip.mixed) : nullptr;
-    if (chunk == nullptr) {
+    if (chunk == nullptr && clip.samples.empty()) {
+        std::string problem;
+        clip.samples = ReadSamples(std::string(name), problem);
+    }
+    if (chunk == nullptr && !clip.samples.empty()) {
         chunk = ChunkOf(hundredths == 100
                             ? clip.samples
                             : ClipSynthesizer::Resample(clip.samples, hundredths / 100.0f));

@@ -71,10 +71,14 @@ public:
     int synthesised() const;
 
 private:
+    // A clip that has its mixer bytes keeps no samples (the music would be held twice): they
+    // are read again in the rare case they are wanted (another pitch, another mixer format).
     struct Clip {
-        std::vector<float> samples;         // empty when the description is missing or broken
+        std::vector<float> samples;
         std::vector<std::uint8_t> mixed;    // at its own pitch in the mixer's format, or empty
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
+        // Neither: the description is missing or broken.
+        bool usable() const { return !samples.empty() || !mixed.empty(); }
     };
 
     // A level that moves towards its target by `step` a frame; the mixer thread moves it, the
@@ -120,10 +124,16 @@ private:
     // Moves `name` to the front of the queue.
     void Want(const std::string& name);
     Prepared Prepare(const std::string& name);
+    // The clip's samples, from the build's file (its bytes into `file` when given) or
+    // synthesised; empty with `problem` set when its description is missing or broken.
+    std::vector<float> ReadSamples(const std::string& name, std::string& problem,
+                                   std::vector<std::uint8_t>* file = nullptr);
+    // The build's rendering of the clip described by `description`; empty when there is none.
+    std::vector<std::uint8_t> PackagedWav(const std::string& description) const;
     static Mix_Chunk* ChunkOf(const std::vector<float>& samples);
-    // The samples in the format the device is opened with (Open's, which it may not change),
-    // converted as SDL_mixer converts a loaded WAV; empty on failure.
-    static std::vector<std::uint8_t> MixerFormat(const std::vector<float>& samples);
+    // The WAV's samples in the format the device is opened with (Open's, which it may not
+    // change), converted as SDL_mixer converts a loaded WAV; empty on failure.
+    static std::vector<std::uint8_t> MixerFormat(std::vector<std::uint8_t> wav);
     // A chunk over `mixed`, which it does not copy, when the mixer has the format it was made
     // for; nullptr otherwise.
     static Mix_Chunk* ChunkOver(std::vector<std::uint8_t>& mixed);
