@@ -127,9 +127,10 @@ std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
 }  // namespace
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
-    // Found while the window opens and the first screen's art loads.
-    fonts_ = std::make_unique<FontLibrary>();
     WindowSystem::Prepare(options.appId);
+    // Found while the window opens and the first screen's art loads; after Prepare, whose
+    // setenv may not run while fontconfig reads the environment.
+    fonts_ = std::make_unique<FontLibrary>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!WindowSystem::DriverChosenByUser()) {
             throw NoDisplayError(std::string("no display could be reached (") + SDL_GetError() +
