@@ -26,6 +26,9 @@ constexpr int kChannelBlock = 16;
 // What the device is opened with: no format changes allowed, SDL converts for the device, and
 // the ramps read 16-bit stereo.
 constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
+// Frames converted at a time to the mixer's format: the whole music at once would need several
+// times its size in the converter's room.
+constexpr std::size_t kConvertFrames = 16384;
 constexpr int kMixerChannels = 2;
 // Pitches below this would make minutes-long chunks of a short clip.
 constexpr float kMinPitch = 0.1f;
@@ -205,19 +208,28 @@ std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(std::vector<std::uint8_t>
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     std::vector<std::uint8_t> mixed;
     if (built >= 0 && frameBytes > 0) {
-        convert.len = static_cast<int>(length & ~(frameBytes - 1));
-        mixed.assign(static_cast<std::size_t>(convert.len) *
-                         static_cast<std::size_t>(std::max(convert.len_mult, 1)),
-                     0);
-        std::copy(data, data + convert.len, mixed.begin());
-        convert.buf = mixed.data();
-        if (built == 0) {
-            convert.len_cvt = convert.len;
-        } else if (SDL_ConvertAudio(&convert) != 0) {
-            convert.len_cvt = 0;
+        const auto whole = static_cast<std::size_t>(length & ~(frameBytes - 1));
+        const std::size_t room = static_cast<std::size_t>(std::max(convert.len_mult, 1));
+        // At the mixer's rate the conversion (format and channels) treats each frame alone, so
+        // it goes a block at a time into bytes of the final size; another rate resamples the
+        // whole, as the mixer does, in the converter's room of len_mult times the clip.
+        const std::size_t block =
+            spec.freq == ClipSynthesizer::kSampleRate ? kConvertFrames * frameBytes : whole;
+        std::vector<std::uint8_t> work(std::min(block, whole) * room);
+        mixed.reserve(static_cast<std::size_t>(static_cast<double>(whole) * convert.len_ratio));
+        for (std::size_t at = 0; at < whole; at += block) {
+            const std::size_t bytes = std::min(block, whole - at);
+            std::copy(data + at, data + at + bytes, work.begin());
+            convert.buf = work.data();
+            convert.len = static_cast<int>(bytes);
+            if (built == 0) {
+                convert.len_cvt = convert.len;
+            } else if (SDL_ConvertAudio(&convert) != 0) {
+                mixed.clear();
+                break;
+            }
+            mixed.insert(mixed.end(), work.begin(), work.begin() + convert.len_cvt);
         }
-        mixed.resize(static_cast<std::size_t>(convert.len_cvt));
-        // The converter's room is up to len_mult times the result: half of it would stay held.
         mixed.shrink_to_fit();
     }
     SDL_FreeWAV(data);
