@@ -8,11 +8,9 @@
 
 namespace platform {
 
-namespace {
-
-// The renderer's blend of one pixel: each channel's share taken separately and rounded down,
-// the alpha byte as `over`'s own share plus what is left of `under`'s; clear pixels leave
-// `under` as it is and opaque ones replace it whole.
+// Each channel's share taken separately and rounded down, the alpha byte as `over`'s own share
+// plus what is left of `under`'s; clear pixels leave `under` as it is and opaque ones replace it
+// whole.
 Uint32 BlendPixel(Uint32 over, Uint32 under) {
     const Uint32 alpha = over >> 24;
     if (alpha == 0) {
@@ -29,6 +27,8 @@ Uint32 BlendPixel(Uint32 over, Uint32 under) {
     return (channel(24, 255) << 24) | (channel(16, alpha) << 16) | (channel(8, alpha) << 8) |
            channel(0, alpha);
 }
+
+namespace {
 
 #if defined(__SSE2__)
 // Two pixels widened to 16 bits a channel, blended by the same arithmetic as BlendPixel.

@@ -28,6 +28,8 @@ inline PixelRows RowsOf(const SDL_Surface& surface) {
 void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
 // The same, `from` (ARGB8888) blended over `to` as the renderer blends it.
 void BlendPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
+// One ARGB8888 pixel blended over another as the renderer blends it.
+Uint32 BlendPixel(Uint32 over, Uint32 under);
 // One row of `count` ARGB8888 pixels blended over `to`.
 void BlendRow(const Uint32* from, Uint32* to, int count);
 // `rect` of `to` (RGB888 or ARGB8888, as `format` says) filled with `colour` blended over it, as

@@ -38,7 +38,7 @@ std::size_t TintCache::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.source);
     for (const std::size_t part :
          {std::size_t{key.tint}, std::size_t{key.background}, static_cast<std::size_t>(key.width),
-          static_cast<std::size_t>(key.height), std::size_t{key.flipX}}) {
+          static_cast<std::size_t>(key.height), std::size_t{key.flipX}, std::size_t{key.blended}}) {
         hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     }
     return hash;
@@ -62,7 +62,8 @@ TintCache::Key TintCache::MakeKey(const Picture& picture, const Request& request
             request.over ? Pack(request.background) | 0xFF000000u : 0u,
             request.width,
             request.height,
-            request.flipX};
+            request.flipX,
+            request.over && request.blended};
 }
 
 SDL_Color TintCache::SharedTint(SDL_Color tint) {
@@ -144,9 +145,9 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
     auto best = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
-        const bool sameShape = other.source == key.source && other.width == key.width &&
-                               other.height == key.height &&
-                               (other.background == 0) == (key.background == 0);
+        const bool sameShape =
+            other.source == key.source && other.width == key.width && other.height == key.height &&
+            (other.background == 0) == (key.background == 0) && other.blended == key.blended;
         if (sameShape && it->second.lastUsed < frame_ &&
             (best == entries_.end() || it->second.lastUsed < best->second.lastUsed)) {
             best = it;
@@ -203,6 +204,8 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     const auto blue = Ramp(request.tint.b);
     const auto alpha = Ramp(request.tint.a);
     const SDL_Color under = request.background;
+    const Uint32 underPixel =
+        0xFF000000u | (Uint32{under.r} << 16) | (Uint32{under.g} << 8) | Uint32{under.b};
     const int last = request.width - 1;
     const PixelRows fromRows = RowsOf(*source);
     const PixelRows toRows{static_cast<Uint8*>(target), pitch};
@@ -224,6 +227,11 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
                 all &= a;
                 if (!request.over) {
                     to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                if (request.blended) {
+                    to[x] =
+                        0xFF000000u | BlendPixel((a << 24) | (r << 16) | (g << 8) | b, underPixel);
                     continue;
                 }
                 const unsigned rest = 255 - a;

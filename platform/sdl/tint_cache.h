@@ -33,6 +33,9 @@ public:
         // Over an opaque background the copy is opaque and is drawn without blending.
         bool over = false;
         SDL_Color background{0, 0, 0, 255};
+        // Laid over the background as the renderer blends (each share rounded down), not
+        // rounded to the nearest: the pixels the copy would leave blended onto a fill of it.
+        bool blended = false;
     };
 
     // `opaqueFormat`: the pixel format of copies laid over a background (the window's, so that
@@ -73,6 +76,7 @@ private:
         int width = 0;
         int height = 0;
         bool flipX = false;
+        bool blended = false;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
