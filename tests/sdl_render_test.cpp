@@ -390,6 +390,67 @@ TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// A copy given back (idle, or past the budget) keeps its texture for the next copy of its size
+// and kind, so that a picture that shows again makes none; another size or kind still makes one.
+TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.width = 64;
+    request.height = 64;
+    request.tint = {200, 100, 50, 255};
+    ASSERT_NE(cache.Get(*picture, request), nullptr);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.spareBytes(), std::size_t{64 * 64 * 4});
+
+    struct Again {
+        const char* name;
+        int side;
+        bool over;
+        int texturesMade;  // in all, after it
+    };
+    const Again agains[] = {
+        {"the same size and kind, another tint", 64, false, 1},
+        {"laid over a background", 64, true, 2},
+        {"another size", 48, false, 3},
+    };
+    for (const Again& again : agains) {
+        SCOPED_TRACE(again.name);
+        request.tint = {10, 20, 30, 255};
+        request.width = request.height = again.side;
+        request.over = again.over;
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+        EXPECT_EQ(cache.texturesMade(), again.texturesMade);
+    }
+    EXPECT_EQ(cache.spareBytes(), 0u);
+
+    // The reused texture holds the new tint's pixels, as a fresh copy does.
+    TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    request.width = request.height = 64;
+    request.over = false;
+    const auto pixelsOf = [](SDL_Texture* texture) {
+        void* rows = nullptr;
+        int pitch = 0;
+        std::vector<Uint32> pixels;
+        if (texture != nullptr && SDL_LockTexture(texture, nullptr, &rows, &pitch) == 0) {
+            for (int y = 0; y < 64; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<Uint8*>(rows) + y * pitch);
+                pixels.insert(pixels.end(), row, row + 64);
+            }
+            SDL_UnlockTexture(texture);
+        }
+        return pixels;
+    };
+    const std::vector<Uint32> reused = pixelsOf(cache.Get(*picture, request));
+    ASSERT_EQ(reused.size(), 64u * 64u);
+    EXPECT_EQ(reused, pixelsOf(fresh.Get(*picture, request)));
+}
+
 // A picture drawn at a new size every frame (a label that grows as it fades) is left to the
 // renderer to scale once its size has changed twice in a row; held at one size, it is prepared
 // again. Drawn at two sizes in one frame, each keeps its copy.

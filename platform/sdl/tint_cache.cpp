@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 
 #include "platform/sdl/pixel_rows.h"
 
@@ -45,11 +46,19 @@ std::size_t TintCache::KeyHash::operator()(const Key& key) const {
 }
 
 TintCache::TintCache(SDL_Renderer* renderer, Uint32 opaqueFormat, std::size_t budgetBytes)
-    : renderer_(renderer), opaqueFormat_(opaqueFormat), budget_(budgetBytes) {}
+    : renderer_(renderer), opaqueFormat_(opaqueFormat), budget_(budgetBytes) {
+    // Room for a screen's copies and the spares, so that steady frames do not allocate.
+    entries_.reserve(128);
+    missed_.reserve(128);
+    spares_.reserve(kMaxSpares);
+}
 
 TintCache::~TintCache() {
     for (auto& [key, entry] : entries_) {
         SDL_DestroyTexture(entry.texture);
+    }
+    for (const Entries::node_type& spare : spares_) {
+        SDL_DestroyTexture(spare.mapped().texture);
     }
     if (scratch_ != nullptr) {
         SDL_FreeSurface(scratch_);
@@ -111,6 +120,19 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &entry.tiles;
         return entry.texture;
     }
+    if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
+        spare.key() = key;
+        spare.mapped().lastUsed = frame_;
+        if (!Prepare(spare.mapped(), picture, request)) {
+            SDL_DestroyTexture(spare.mapped().texture);
+            return nullptr;
+        }
+        bytes_ += spare.mapped().bytes;
+        Entry& entry = entries_.insert(std::move(spare)).position->second;
+        Evict();
+        tiles = &entry.tiles;
+        return entry.texture;
+    }
     Entry made;
     made.texture = Make(request);
     if (made.texture == nullptr) {
@@ -166,6 +188,34 @@ SDL_Texture* TintCache::Make(const Request& request) {
         ++texturesMade_;
     }
     return texture;
+}
+
+TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {
+    const auto fits = [&request](const Entries::node_type& spare) {
+        const Key& key = spare.key();
+        return key.width == request.width && key.height == request.height &&
+               (key.background != 0) == request.over;
+    };
+    const auto found = std::find_if(spares_.begin(), spares_.end(), fits);
+    if (found == spares_.end()) {
+        return {};
+    }
+    Entries::node_type spare = std::move(*found);
+    spares_.erase(found);
+    spareBytes_ -= spare.mapped().bytes;
+    return spare;
+}
+
+void TintCache::Retire(Entries::iterator entry) {
+    Entries::node_type node = entries_.extract(entry);
+    const std::size_t bytes = node.mapped().bytes;
+    bytes_ -= bytes;
+    if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= kSpareBytes) {
+        spareBytes_ += bytes;
+        spares_.push_back(std::move(node));
+        return;
+    }
+    SDL_DestroyTexture(node.mapped().texture);
 }
 
 SDL_Surface* TintCache::Scaled(const Picture& picture, const Request& request) {
@@ -264,13 +314,13 @@ void TintCache::Forget(const SDL_Texture* source) {
 
 void TintCache::EndFrame() {
     ++frame_;
-    std::erase_if(entries_, [this](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= kIdleFrames) {
-            return false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > kIdleFrames) {
+            Retire(it);
         }
-        Free(entry.second);
-        return true;
-    });
+        it = next;
+    }
 }
 
 void TintCache::Evict() {
@@ -286,8 +336,7 @@ void TintCache::Evict() {
         if (oldest == entries_.end()) {
             return;
         }
-        Free(oldest->second);
-        entries_.erase(oldest);
+        Retire(oldest);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/picture.h"
@@ -21,6 +22,10 @@ public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
     // A copy not drawn for this many frames is given back.
     static constexpr std::int64_t kIdleFrames = 60;
+    // Copies given back are kept for reuse up to this many bytes and copies, so that a picture
+    // that shows again (an enemy, a window) takes a texture of its size rather than making one.
+    static constexpr std::size_t kSpareBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxSpares = 32;
     // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
     // fades by small steps re-tints its copy a quarter as often.
     static constexpr int kGreyStep = 4;
@@ -62,7 +67,9 @@ public:
     // The tint a request's copy is made with: greys rounded to kGreyStep.
     static SDL_Color SharedTint(SDL_Color tint);
 
+    // Bytes of the copies in use, and of those kept for reuse.
     std::size_t bytes() const { return bytes_; }
+    std::size_t spareBytes() const { return spareBytes_; }
     std::size_t size() const { return entries_.size(); }
     // Copies prepared (tinted anew) and textures made for them, since the start.
     int preparations() const { return preparations_; }
@@ -103,6 +110,10 @@ private:
     bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
+    // A kept copy of the request's size and kind, empty when there is none.
+    Entries::node_type TakeSpare(const Request& request);
+    // Takes the entry out, keeping its texture for reuse while there is room.
+    void Retire(Entries::iterator entry);
     bool Prepare(Entry& entry, const Picture& picture, const Request& request);
     // The picture's pixels at the request's size: its own surface, or the scaled scratch.
     SDL_Surface* Scaled(const Picture& picture, const Request& request);
@@ -115,6 +126,8 @@ private:
     std::size_t budget_;
     Entries entries_;
     std::unordered_map<const SDL_Texture*, Missed> missed_;
+    std::vector<Entries::node_type> spares_;
+    std::size_t spareBytes_ = 0;
     SDL_Surface* scratch_ = nullptr;
     std::size_t bytes_ = 0;
     std::int64_t frame_ = 0;
