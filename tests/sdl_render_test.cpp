@@ -451,6 +451,96 @@ TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
     EXPECT_EQ(reused, pixelsOf(fresh.Get(*picture, request)));
 }
 
+// The rows of a streaming texture's pixels from `first` on.
+std::vector<Uint32> TextureRows(SDL_Texture* texture, int first, int count) {
+    int width = 0;
+    int height = 0;
+    void* rows = nullptr;
+    int pitch = 0;
+    std::vector<Uint32> pixels;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        first + count > height || SDL_LockTexture(texture, nullptr, &rows, &pitch) != 0) {
+        return pixels;
+    }
+    for (int y = first; y < first + count; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(rows) + y * pitch);
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    SDL_UnlockTexture(texture);
+    return pixels;
+}
+
+// Of a tall copy (a long text in a scroll view), only a band of rows on a grid around those
+// that show is made, with the pixels those rows of the whole copy have; the draw's source moves
+// into the band. A copy shown whole, or small, is made whole.
+TEST_F(SdlRenderTest, TintCacheMakesOnlyTheBandOfATallCopyThatShows) {
+    constexpr int kWide = 400;
+    constexpr int kTall = 1400;  // 2.2 MB a copy
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < kTall; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kWide; ++x) {
+            row[x] = (static_cast<Uint32>((x + y) % 256) << 24) |
+                     (static_cast<Uint32>(y % 256) << 16) | static_cast<Uint32>(x % 256);
+        }
+    }
+    Picture tall = host_->paint().Upload(surface, false);
+    const Picture* picture = &tall;
+    ASSERT_NE(picture->pixels, nullptr);
+    TintCache whole(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request all;
+    all.tint = {90, 60, 200, 230};
+    all.width = kWide;
+    all.height = kTall;
+    const std::vector<Uint32> allRows = TextureRows(whole.Get(*picture, all), 0, kTall);
+    ASSERT_EQ(allRows.size(), std::size_t{kWide} * kTall);
+
+    struct Band {
+        const char* name;
+        int shownTop;
+        int shownRows;
+        int firstRow;
+        int rows;  // 0: made whole
+    };
+    const Band bands[] = {
+        {"in the middle", 300, 200, 256, 256},   {"at the top", 0, 100, 0, 128},
+        {"at the bottom", 1300, 100, 1280, 120}, {"on a grid line", 384, 128, 384, 128},
+        {"all of it", 0, kTall, 0, 0},
+    };
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        TintCache::Request request = all;
+        SDL_Rect source{0, 0, kWide, kTall};
+        TintCache::KeepToBand(*picture, {0, band.shownTop, kWide, band.shownRows}, request, source);
+        EXPECT_EQ(request.rows, band.rows);
+        const int first = band.rows > 0 ? band.firstRow : 0;
+        const int rows = band.rows > 0 ? band.rows : kTall;
+        EXPECT_EQ(request.firstRow, first);
+        EXPECT_EQ(source.y, -first);
+        const std::vector<Uint32> made = TextureRows(cache.Get(*picture, request), 0, rows);
+        ASSERT_EQ(made.size(), std::size_t{kWide} * rows);
+        EXPECT_TRUE(
+            std::equal(made.begin(), made.end(), allRows.begin() + std::ptrdiff_t{first} * kWide));
+        cache.EndFrame();
+    }
+
+    const Picture* small = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(small, nullptr);
+    TintCache::Request request;
+    request.width = request.height = 64;
+    SDL_Rect source{0, 0, 64, 64};
+    TintCache::KeepToBand(*small, {0, 10, 64, 10}, request, source);
+    EXPECT_EQ(request.rows, 0);
+    EXPECT_EQ(source.y, 0);
+    whole.Forget(tall.texture);
+    cache.Forget(tall.texture);
+    host_->paint().Release(tall);
+}
+
 // A picture drawn at a new size every frame (a label that grows as it fades) is left to the
 // renderer to scale once its size has changed twice in a row; held at one size, it is prepared
 // again. Drawn at two sizes in one frame, each keeps its copy.

@@ -362,6 +362,7 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     } else if (DrawPlainCopy(picture, request, Shown(source, to, visible), visible)) {
         return true;
     } else {
+        TintCache::KeepToBand(picture, Shown(source, to, visible), request, source);
         copy = tints_->Get(picture, request, tiles);
     }
     if (copy == nullptr) {

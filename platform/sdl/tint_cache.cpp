@@ -33,13 +33,36 @@ std::size_t BytesOf(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+// The rows of a request's copy.
+int CopyRows(const TintCache::Request& request) {
+    return request.rows > 0 ? request.rows : request.height;
+}
+
 }  // namespace
+
+void TintCache::KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
+                           SDL_Rect& source) {
+    const bool unscaled = request.width == picture.width && request.height == picture.height;
+    if (!unscaled || BytesOf(request.width, request.height) <= kBandMinBytes || shown.h <= 0) {
+        return;
+    }
+    const int top = shown.y / kBandRows * kBandRows;
+    const int bottom =
+        std::min(request.height, (shown.y + shown.h + kBandRows - 1) / kBandRows * kBandRows);
+    if (top <= 0 && bottom >= request.height) {
+        return;
+    }
+    request.firstRow = top;
+    request.rows = bottom - top;
+    source.y -= top;
+}
 
 std::size_t TintCache::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.source);
     for (const std::size_t part :
          {std::size_t{key.tint}, std::size_t{key.background}, static_cast<std::size_t>(key.width),
-          static_cast<std::size_t>(key.height), std::size_t{key.flipX}, std::size_t{key.blended}}) {
+          static_cast<std::size_t>(key.height), std::size_t{key.flipX}, std::size_t{key.blended},
+          static_cast<std::size_t>(key.firstRow)}) {
         hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     }
     return hash;
@@ -72,7 +95,9 @@ TintCache::Key TintCache::MakeKey(const Picture& picture, const Request& request
             request.width,
             request.height,
             request.flipX,
-            request.over && request.blended};
+            request.over && request.blended,
+            request.rows > 0 ? request.firstRow : 0,
+            CopyRows(request)};
 }
 
 SDL_Color TintCache::SharedTint(SDL_Color tint) {
@@ -143,7 +168,7 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         return nullptr;
     }
     SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-    made.bytes = BytesOf(request.width, request.height);
+    made.bytes = BytesOf(request.width, CopyRows(request));
     made.lastUsed = frame_;
     bytes_ += made.bytes;
     Entry& entry = entries_.emplace(key, std::move(made)).first->second;
@@ -167,9 +192,10 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
     auto best = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
-        const bool sameShape =
-            other.source == key.source && other.width == key.width && other.height == key.height &&
-            (other.background == 0) == (key.background == 0) && other.blended == key.blended;
+        const bool sameShape = other.source == key.source && other.width == key.width &&
+                               other.height == key.height && other.rows == key.rows &&
+                               (other.background == 0) == (key.background == 0) &&
+                               other.blended == key.blended;
         if (sameShape && it->second.lastUsed < frame_ &&
             (best == entries_.end() || it->second.lastUsed < best->second.lastUsed)) {
             best = it;
@@ -182,7 +208,7 @@ SDL_Texture* TintCache::Make(const Request& request) {
     const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
     const Uint32 format = request.over ? opaqueFormat_ : argb;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
-                                             request.width, request.height);
+                                             request.width, CopyRows(request));
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, request.over ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         ++texturesMade_;
@@ -193,7 +219,7 @@ SDL_Texture* TintCache::Make(const Request& request) {
 TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {
     const auto fits = [&request](const Entries::node_type& spare) {
         const Key& key = spare.key();
-        return key.width == request.width && key.height == request.height &&
+        return key.width == request.width && key.rows == CopyRows(request) &&
                (key.background != 0) == request.over;
     };
     const auto found = std::find_if(spares_.begin(), spares_.end(), fits);
@@ -248,7 +274,9 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
         return false;
     }
     ++preparations_;
-    entry.tiles.Begin(request.width, request.height);
+    const int rows = CopyRows(request);
+    const int firstRow = request.rows > 0 ? request.firstRow : 0;
+    entry.tiles.Begin(request.width, rows);
     const auto red = Ramp(request.tint.r);
     const auto green = Ramp(request.tint.g);
     const auto blue = Ramp(request.tint.b);
@@ -259,8 +287,8 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     const int last = request.width - 1;
     const PixelRows fromRows = RowsOf(*source);
     const PixelRows toRows{static_cast<Uint8*>(target), pitch};
-    for (int y = 0; y < request.height; ++y) {
-        const Uint32* from = fromRows.Row(y);
+    for (int y = 0; y < rows; ++y) {
+        const Uint32* from = fromRows.Row(firstRow + y);
         Uint32* to = toRows.Row(y);
         // A tile's width of pixels at a time, their opacities counted into it once.
         for (int first = 0; first < request.width; first += AlphaTiles::kSize) {

@@ -29,6 +29,10 @@ public:
     // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
     // fades by small steps re-tints its copy a quarter as often.
     static constexpr int kGreyStep = 4;
+    // Copies larger than this are made only for the band of rows that shows, on a grid of
+    // kBandRows.
+    static constexpr std::size_t kBandMinBytes = std::size_t{2} << 20;
+    static constexpr int kBandRows = 128;
 
     struct Request {
         SDL_Color tint{255, 255, 255, 255};
@@ -38,6 +42,10 @@ public:
         // Over an opaque background the copy is opaque and is drawn without blending.
         bool over = false;
         SDL_Color background{0, 0, 0, 255};
+        // Of the copy, only these rows are made (0 for all of them): the band of a tall picture
+        // that shows. Row 0 of the copy is then the picture's `firstRow`.
+        int firstRow = 0;
+        int rows = 0;
         // Laid over the background as the renderer blends (each share rounded down), not
         // rounded to the nearest: the pixels the copy would leave blended onto a fill of it.
         bool blended = false;
@@ -58,6 +66,12 @@ public:
     // The same, with where the copy is clear, opaque or mixed in `tiles` (by the tinted opacity,
     // also for a copy laid over a background); valid until the copy is next asked for.
     SDL_Texture* Get(const Picture& picture, const Request& request, const AlphaTiles*& tiles);
+    // For an unscaled copy of a tall picture (a long text in a scroll view) of which only some
+    // rows show (`shown`, in the copy's pixels): asks in `request` for only a band of rows around
+    // them, on a grid so that scrolling makes it again now and then rather than every frame, and
+    // moves `source` (the copy's pixels the draw reads) into the band.
+    static void KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
+                           SDL_Rect& source);
     // Drops the copies of a texture about to be destroyed.
     void Forget(const SDL_Texture* source);
     // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
@@ -84,6 +98,8 @@ private:
         int height = 0;
         bool flipX = false;
         bool blended = false;
+        int firstRow = 0;
+        int rows = 0;  // of the texture
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
