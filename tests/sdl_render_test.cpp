@@ -453,9 +453,8 @@ TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
 
 // A picture drawn over the clear once the clear holds still (a screen's first frames) gives back
 // its copy made for blending, when that copy was not drawn this frame; drawn both ways in one
-// frame, it keeps both. One drawn at a new size each frame, both ways (a window growing into
-// place), keeps only the copies of this frame and the last.
-TEST_F(SdlRenderTest, TintCacheGivesBackTheCopiesANewOneReplaces) {
+// frame, it keeps both.
+TEST_F(SdlRenderTest, TintCacheGivesBackACopyOfTheOtherKindOnceItIsNotDrawn) {
     const Picture* picture = host_->art().Get("halves.svg", 64, 64);
     ASSERT_NE(picture, nullptr);
     TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
@@ -480,16 +479,6 @@ TEST_F(SdlRenderTest, TintCacheGivesBackTheCopiesANewOneReplaces) {
     ASSERT_NE(fresh.Get(*picture, over), nullptr);  // the next frame, over the clear
     EXPECT_EQ(fresh.size(), 1u);
     EXPECT_EQ(fresh.bytes(), std::size_t{64 * 64 * 4});
-
-    TintCache growing(host_->renderer(), SDL_PIXELFORMAT_RGB888);
-    for (int side = 80; side <= 120; side += 4) {
-        for (TintCache::Request* request : {&blended, &over}) {
-            request->width = request->height = side;
-            growing.Get(*picture, *request);
-        }
-        growing.EndFrame();
-        EXPECT_LE(growing.size(), 4u) << side;
-    }
 }
 
 // The rows of a streaming texture's pixels from `first` on.

@@ -145,7 +145,7 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &entry.tiles;
         return entry.texture;
     }
-    RetireOutdated(key);
+    RetireReplaced(key);
     if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
         spare.key() = key;
         spare.mapped().lastUsed = frame_;
@@ -217,19 +217,16 @@ SDL_Texture* TintCache::Make(const Request& request) {
     return texture;
 }
 
-void TintCache::RetireOutdated(const Key& key) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const auto next = std::next(it);
+void TintCache::RetireReplaced(const Key& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
-        const bool sameSize =
-            other.width == key.width && other.height == key.height && other.rows == key.rows;
-        const bool otherKind = sameSize && (other.background == 0) != (key.background == 0);
-        const std::int64_t lastUsed = it->second.lastUsed;
-        if (other.source == key.source &&
-            ((otherKind && lastUsed < frame_) || (!sameSize && lastUsed < frame_ - 1))) {
+        const bool otherKind = other.source == key.source && other.width == key.width &&
+                               other.height == key.height && other.rows == key.rows &&
+                               (other.background == 0) != (key.background == 0);
+        if (otherKind && it->second.lastUsed < frame_) {
             Retire(it);
+            return;
         }
-        it = next;
     }
 }
 

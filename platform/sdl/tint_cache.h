@@ -126,12 +126,10 @@ private:
     bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
-    // Before a new copy of a picture is made, its copies that it replaces are given back: of
-    // the same size but the other kind (laid over a background or not) and not drawn this
-    // frame, as a screen's first frames are drawn before its clear holds still and then over
-    // it; and of another size, drawn neither this frame nor the last, as a window that grows
-    // into place leaves one a frame.
-    void RetireOutdated(const Key& key);
+    // A copy of the same picture and size but the other kind (laid over a background or not)
+    // that this frame has not drawn is given back: the picture is drawn the new way now, as
+    // the first frames of a screen are drawn before its clear holds still and then over it.
+    void RetireReplaced(const Key& key);
     // A kept copy of the request's size and kind, empty when there is none.
     Entries::node_type TakeSpare(const Request& request);
     // Takes the entry out, keeping its texture for reuse while there is room.
