@@ -451,36 +451,6 @@ TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
     EXPECT_EQ(reused, pixelsOf(fresh.Get(*picture, request)));
 }
 
-// A picture drawn over the clear once the clear holds still (a screen's first frames) gives back
-// its copy made for blending, when that copy was not drawn this frame; drawn both ways in one
-// frame, it keeps both.
-TEST_F(SdlRenderTest, TintCacheGivesBackACopyOfTheOtherKindOnceItIsNotDrawn) {
-    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
-    ASSERT_NE(picture, nullptr);
-    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
-    TintCache::Request blended;
-    blended.tint = {255, 255, 255, 200};
-    blended.width = blended.height = 64;
-    TintCache::Request over = blended;
-    over.over = true;
-    over.background = {20, 40, 60, 255};
-
-    ASSERT_NE(cache.Get(*picture, blended), nullptr);
-    ASSERT_NE(cache.Get(*picture, over), nullptr);
-    EXPECT_EQ(cache.size(), 2u);  // both drawn in one frame
-    cache.EndFrame();
-    ASSERT_NE(cache.Get(*picture, over), nullptr);
-    EXPECT_EQ(cache.size(), 2u);  // nothing new made
-    cache.EndFrame();
-
-    TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
-    ASSERT_NE(fresh.Get(*picture, blended), nullptr);
-    fresh.EndFrame();
-    ASSERT_NE(fresh.Get(*picture, over), nullptr);  // the next frame, over the clear
-    EXPECT_EQ(fresh.size(), 1u);
-    EXPECT_EQ(fresh.bytes(), std::size_t{64 * 64 * 4});
-}
-
 // The rows of a streaming texture's pixels from `first` on.
 std::vector<Uint32> TextureRows(SDL_Texture* texture, int first, int count) {
     int width = 0;

@@ -145,7 +145,6 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &entry.tiles;
         return entry.texture;
     }
-    RetireReplaced(key);
     if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
         spare.key() = key;
         spare.mapped().lastUsed = frame_;
@@ -215,19 +214,6 @@ SDL_Texture* TintCache::Make(const Request& request) {
         ++texturesMade_;
     }
     return texture;
-}
-
-void TintCache::RetireReplaced(const Key& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        const Key& other = it->first;
-        const bool otherKind = other.source == key.source && other.width == key.width &&
-                               other.height == key.height && other.rows == key.rows &&
-                               (other.background == 0) != (key.background == 0);
-        if (otherKind && it->second.lastUsed < frame_) {
-            Retire(it);
-            return;
-        }
-    }
 }
 
 TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {

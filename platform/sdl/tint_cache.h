@@ -126,10 +126,6 @@ private:
     bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
-    // A copy of the same picture and size but the other kind (laid over a background or not)
-    // that this frame has not drawn is given back: the picture is drawn the new way now, as
-    // the first frames of a screen are drawn before its clear holds still and then over it.
-    void RetireReplaced(const Key& key);
     // A kept copy of the request's size and kind, empty when there is none.
     Entries::node_type TakeSpare(const Request& request);
     // Takes the entry out, keeping its texture for reuse while there is room.
