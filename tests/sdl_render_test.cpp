@@ -451,6 +451,42 @@ TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
     EXPECT_EQ(reused, pixelsOf(fresh.Get(*picture, request)));
 }
 
+// A picture first drawn over the clear once the clear holds still (a screen's first frames)
+// gives back its copy for blending when this frame has not drawn that; drawn both ways in one
+// frame it keeps both, and a clear that starts to change (the field's grey dragged) keeps the
+// copy over it, to be re-tinted when the clear holds still again.
+TEST_F(SdlRenderTest, TintCacheGivesBackTheCopyForBlendingOnceDrawnOverTheClear) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache::Request blended;
+    blended.tint = {255, 255, 255, 200};
+    blended.width = blended.height = 64;
+    TintCache::Request over = blended;
+    over.over = true;
+    over.background = {20, 40, 60, 255};
+    struct Frames {
+        const char* name;
+        std::vector<std::vector<const TintCache::Request*>> frames;
+        std::size_t kept;
+    };
+    const Frames cases[] = {
+        {"blended, then over the clear", {{&blended}, {&over}}, 1},
+        {"both ways in one frame", {{&blended, &over}, {&over}}, 2},
+        {"over the clear, then blended", {{&over}, {&blended}}, 2},
+    };
+    for (const Frames& c : cases) {
+        SCOPED_TRACE(c.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        for (const auto& frame : c.frames) {
+            for (const TintCache::Request* request : frame) {
+                ASSERT_NE(cache.Get(*picture, *request), nullptr);
+            }
+            cache.EndFrame();
+        }
+        EXPECT_EQ(cache.size(), c.kept);
+    }
+}
+
 // The rows of a streaming texture's pixels from `first` on.
 std::vector<Uint32> TextureRows(SDL_Texture* texture, int first, int count) {
     int width = 0;

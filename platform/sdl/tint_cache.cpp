@@ -145,6 +145,9 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &entry.tiles;
         return entry.texture;
     }
+    if (request.over) {
+        RetireBlendedSibling(key);
+    }
     if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
         spare.key() = key;
         spare.mapped().lastUsed = frame_;
@@ -214,6 +217,19 @@ SDL_Texture* TintCache::Make(const Request& request) {
         ++texturesMade_;
     }
     return texture;
+}
+
+void TintCache::RetireBlendedSibling(const Key& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const bool blended = other.source == key.source && other.width == key.width &&
+                             other.height == key.height && other.rows == key.rows &&
+                             other.background == 0;
+        if (blended && it->second.lastUsed < frame_) {
+            Retire(it);
+            return;
+        }
+    }
 }
 
 TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {

@@ -126,6 +126,11 @@ private:
     bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
+    // Making the first copy of a picture over a background gives back its copy for blending of
+    // the same size when this frame has not drawn that: a screen's first frame is drawn before
+    // its clear holds still, and then over it. (The other way round is left alone: a clear that
+    // changes for a while, as the field's grey does, comes back to copies over it, re-tinted.)
+    void RetireBlendedSibling(const Key& key);
     // A kept copy of the request's size and kind, empty when there is none.
     Entries::node_type TakeSpare(const Request& request);
     // Takes the entry out, keeping its texture for reuse while there is room.
