@@ -8,26 +8,6 @@
 
 namespace platform {
 
-// Each channel's share taken separately and rounded down, the alpha byte as `over`'s own share
-// plus what is left of `under`'s; clear pixels leave `under` as it is and opaque ones replace it
-// whole.
-Uint32 BlendPixel(Uint32 over, Uint32 under) {
-    const Uint32 alpha = over >> 24;
-    if (alpha == 0) {
-        return under;
-    }
-    if (alpha == 255) {
-        return over;
-    }
-    const Uint32 rest = 255 - alpha;
-    const auto channel = [over, under, rest](int shift, Uint32 share) {
-        return ((((over >> shift) & 0xFF) * share) >> 8) +
-               ((((under >> shift) & 0xFF) * rest) >> 8);
-    };
-    return (channel(24, 255) << 24) | (channel(16, alpha) << 16) | (channel(8, alpha) << 8) |
-           channel(0, alpha);
-}
-
 namespace {
 
 #if defined(__SSE2__)
