@@ -5,9 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 is chosen at run time where the compiler can target it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
-#define GREYHIDE_BLEND_AVX2 1
 #endif
 
 namespace platform {
@@ -52,7 +52,7 @@ void BlendFour(const Uint32* from, Uint32* to) {
 }
 #endif
 
-#if defined(GREYHIDE_BLEND_AVX2)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 // BlendWide's arithmetic on four pixels widened to 16 bits a channel, two in each half.
 __attribute__((target("avx2"))) __m256i BlendWideEight(__m256i over, __m256i under) {
     const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(over, 0xFF), 0xFF);
@@ -167,7 +167,7 @@ bool BlendFill(const PixelRows& to, Uint32 format, const SDL_Rect& rect, SDL_Col
 
 void BlendRow(const Uint32* from, Uint32* to, int count) {
     int x = 0;
-#if defined(GREYHIDE_BLEND_AVX2)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
     if (__builtin_cpu_supports("avx2")) {
         x = BlendEights(from, to, count);
     }
