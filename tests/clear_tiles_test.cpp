@@ -76,18 +76,22 @@ TEST_F(ClearTilesTest, WhatWasDrawnLastFrameIsClearedAway) {
     EXPECT_EQ(Unlike([&](int x, int y) { return In(moved, x, y) ? kInk : kGrey; }), "");
 }
 
-TEST_F(ClearTilesTest, OpaqueCopiesKeepTheTilesTheyCoverWhole) {
+// What an opaque copy covers is left to it, in whole tiles and in the parts of tiles it covers
+// in part, and the clear is written everywhere else, also where a later copy draws.
+TEST_F(ClearTilesTest, OpaqueCopiesKeepAllTheyCover) {
     // Stale pixels everywhere, which the clear must overwrite except under the cover.
     Ink({0, 0, kWidth, kHeight});
-    // Over two whole tiles and parts of those around them.
+    // Over two whole tiles and parts of those around them; then a copy drawn under its edge.
     const SDL_Rect cover{ClearTiles::kTileWidth - 5, 0, 2 * ClearTiles::kTileWidth + 6,
                          ClearTiles::kTileHeight + 3};
+    const SDL_Rect below{cover.x, cover.y + cover.h, cover.w, 4};
     tiles_.Begin(canvas_, kGrey);
     tiles_.Prepare(cover, cover);  // the copy itself is left out: only the clear shows
+    Draw(below, below);
     tiles_.Finish();
-    const SDL_Rect whole{ClearTiles::kTileWidth, 0, 2 * ClearTiles::kTileWidth,
-                         ClearTiles::kTileHeight};
-    EXPECT_EQ(Unlike([&](int x, int y) { return In(whole, x, y) ? kInk : kGrey; }), "");
+    EXPECT_EQ(
+        Unlike([&](int x, int y) { return In(cover, x, y) || In(below, x, y) ? kInk : kGrey; }),
+        "");
 }
 
 TEST_F(ClearTilesTest, NothingIsTrustedAfterAChange) {

@@ -358,6 +358,57 @@ TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
     }
 }
 
+// Drawn first over the whole output, a plain picture (the field's backdrop) becomes part of the
+// clear from the second frame on, so that what is drawn over it is laid from copies over the
+// clear rather than blended; those copies must leave the pixels the blend leaves. The same
+// picture with one pixel apart (where no case shows it) is drawn from copies and blended under.
+TEST(PlainPictureTest, WhatIsDrawnOverOneFoldedIntoTheClearLooksAsBlendedOverIt) {
+    struct OverCase {
+        std::string name;
+        Color tint;
+        SDL_Rect to;
+        bool flipX = false;
+    };
+    const SDL_Rect backdropAt{-40, -30, 260, 190};  // both edges off the far sides
+    const Color backdropTint = Color::White().WithAlpha(0.83f);
+    const std::vector<OverCase> cases{
+        {"SeeThrough", Color::White().WithAlpha(0.22f), {50, 30, 100, 84}},
+        {"Tinted", {0.5f, 1.0f, 0.25f, 1.0f}, {50, 30, 100, 84}},
+        {"Plain", Color::White(), {50, 30, 100, 84}},
+        {"Stretched", Color::White().WithAlpha(0.6f), {20, 10, 160, 120}},
+        {"Mirrored", Color::Grey(0.4f), {50, 30, 100, 84}, true},
+        {"PartlyOff", Color::White().WithAlpha(0.16f), {150, 70, 100, 84}},
+    };
+    constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
+    for (const auto& [c, format, frames] : PlainRuns(cases)) {
+        SCOPED_TRACE(c.name + ", " + std::to_string(frames) + " frames" +
+                     (format == SDL_PIXELFORMAT_RGB888 ? "" : ", the page's canvas"));
+        std::vector<std::vector<Uint32>> painted;
+        for (const bool plain : {true, false}) {
+            test::SurfaceRenderer surface(kWidth, kHeight, format);
+            ASSERT_NE(surface.renderer(), nullptr);
+            PaintTarget paint(surface.renderer(), format, true, surface.target());
+            Picture backdrop = paint.Upload(MakeEdgedPicture(0xFFFFFFFFu, plain), true);
+            Picture picture = paint.Upload(MakePicture(Fill::kMixed), false);
+            ASSERT_NE(backdrop.texture, nullptr);
+            ASSERT_NE(picture.texture, nullptr);
+            for (int frame = 0; frame < frames; ++frame) {
+                paint.BeginFrame(kWidth, kHeight, kClear);
+                paint.Draw(backdrop, backdropTint, {0, 0, backdrop.width, backdrop.height},
+                           backdropAt);
+                paint.Draw(picture, c.tint, {0, 0, picture.width, picture.height}, c.to, c.flipX);
+                paint.EndFrame();
+            }
+            painted.push_back(surface.Read());
+            paint.Release(picture);
+            paint.Release(backdrop);
+        }
+        const test::ChannelDifference apart = test::CompareChannels(painted[0], painted[1], 0);
+        EXPECT_EQ(apart.beyond, 0)
+            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+    }
+}
+
 // The parts of a region cover each of its pixels that is not clear exactly once, and nothing
 // outside it or the picture; those marked opaque are opaque throughout.
 TEST(AlphaTilesTest, PartsCoverWhatIsNotClearOnceAndOpaqueFirst) {

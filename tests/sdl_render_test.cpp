@@ -392,6 +392,193 @@ TEST_F(SdlRenderTest, TintCacheSharesNearGreysAndGivesBackIdleCopies) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// A copy given back (idle, or past the budget) keeps its texture for the next copy of its size
+// and kind, so that a picture that shows again makes none; another size or kind still makes one.
+TEST_F(SdlRenderTest, TintCacheReusesTheTexturesOfCopiesItGaveBack) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.width = 64;
+    request.height = 64;
+    request.tint = {200, 100, 50, 255};
+    ASSERT_NE(cache.Get(*picture, request), nullptr);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames; ++frame) {
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.spareBytes(), std::size_t{64 * 64 * 4});
+
+    struct Again {
+        const char* name;
+        int side;
+        bool over;
+        int texturesMade;  // in all, after it
+    };
+    const Again agains[] = {
+        {"the same size and kind, another tint", 64, false, 1},
+        {"laid over a background", 64, true, 2},
+        {"another size", 48, false, 3},
+    };
+    for (const Again& again : agains) {
+        SCOPED_TRACE(again.name);
+        request.tint = {10, 20, 30, 255};
+        request.width = request.height = again.side;
+        request.over = again.over;
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+        EXPECT_EQ(cache.texturesMade(), again.texturesMade);
+    }
+    EXPECT_EQ(cache.spareBytes(), 0u);
+
+    // The reused texture holds the new tint's pixels, as a fresh copy does.
+    TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    request.width = request.height = 64;
+    request.over = false;
+    const auto pixelsOf = [](SDL_Texture* texture) {
+        void* rows = nullptr;
+        int pitch = 0;
+        std::vector<Uint32> pixels;
+        if (texture != nullptr && SDL_LockTexture(texture, nullptr, &rows, &pitch) == 0) {
+            for (int y = 0; y < 64; ++y) {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<Uint8*>(rows) + y * pitch);
+                pixels.insert(pixels.end(), row, row + 64);
+            }
+            SDL_UnlockTexture(texture);
+        }
+        return pixels;
+    };
+    const std::vector<Uint32> reused = pixelsOf(cache.Get(*picture, request));
+    ASSERT_EQ(reused.size(), 64u * 64u);
+    EXPECT_EQ(reused, pixelsOf(fresh.Get(*picture, request)));
+}
+
+// A picture first drawn over the clear once the clear holds still (a screen's first frames)
+// gives back its copy for blending when this frame has not drawn that; drawn both ways in one
+// frame it keeps both, and a clear that starts to change (the field's grey dragged) keeps the
+// copy over it, to be re-tinted when the clear holds still again.
+TEST_F(SdlRenderTest, TintCacheGivesBackTheCopyForBlendingOnceDrawnOverTheClear) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache::Request blended;
+    blended.tint = {255, 255, 255, 200};
+    blended.width = blended.height = 64;
+    TintCache::Request over = blended;
+    over.over = true;
+    over.background = {20, 40, 60, 255};
+    struct Frames {
+        const char* name;
+        std::vector<std::vector<const TintCache::Request*>> frames;
+        std::size_t kept;
+    };
+    const Frames cases[] = {
+        {"blended, then over the clear", {{&blended}, {&over}}, 1},
+        {"both ways in one frame", {{&blended, &over}, {&over}}, 2},
+        {"over the clear, then blended", {{&over}, {&blended}}, 2},
+    };
+    for (const Frames& c : cases) {
+        SCOPED_TRACE(c.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        for (const auto& frame : c.frames) {
+            for (const TintCache::Request* request : frame) {
+                ASSERT_NE(cache.Get(*picture, *request), nullptr);
+            }
+            cache.EndFrame();
+        }
+        EXPECT_EQ(cache.size(), c.kept);
+    }
+}
+
+// The rows of a streaming texture's pixels from `first` on.
+std::vector<Uint32> TextureRows(SDL_Texture* texture, int first, int count) {
+    int width = 0;
+    int height = 0;
+    void* rows = nullptr;
+    int pitch = 0;
+    std::vector<Uint32> pixels;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        first + count > height || SDL_LockTexture(texture, nullptr, &rows, &pitch) != 0) {
+        return pixels;
+    }
+    for (int y = first; y < first + count; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(rows) + y * pitch);
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    SDL_UnlockTexture(texture);
+    return pixels;
+}
+
+// Of a tall copy (a long text in a scroll view), only a band of rows on a grid around those
+// that show is made, with the pixels those rows of the whole copy have; the draw's source moves
+// into the band. A copy shown whole, or small, is made whole.
+TEST_F(SdlRenderTest, TintCacheMakesOnlyTheBandOfATallCopyThatShows) {
+    constexpr int kWide = 400;
+    constexpr int kTall = 1400;  // 2.2 MB a copy
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < kTall; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kWide; ++x) {
+            row[x] = (static_cast<Uint32>((x + y) % 256) << 24) |
+                     (static_cast<Uint32>(y % 256) << 16) | static_cast<Uint32>(x % 256);
+        }
+    }
+    Picture tall = host_->paint().Upload(surface, false);
+    const Picture* picture = &tall;
+    ASSERT_NE(picture->pixels, nullptr);
+    TintCache whole(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request all;
+    all.tint = {90, 60, 200, 230};
+    all.width = kWide;
+    all.height = kTall;
+    const std::vector<Uint32> allRows = TextureRows(whole.Get(*picture, all), 0, kTall);
+    ASSERT_EQ(allRows.size(), std::size_t{kWide} * kTall);
+
+    struct Band {
+        const char* name;
+        int shownTop;
+        int shownRows;
+        int firstRow;
+        int rows;  // 0: made whole
+    };
+    const Band bands[] = {
+        {"in the middle", 300, 200, 256, 256},   {"at the top", 0, 100, 0, 128},
+        {"at the bottom", 1300, 100, 1280, 120}, {"on a grid line", 384, 128, 384, 128},
+        {"all of it", 0, kTall, 0, 0},
+    };
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        TintCache::Request request = all;
+        SDL_Rect source{0, 0, kWide, kTall};
+        TintCache::KeepToBand(*picture, {0, band.shownTop, kWide, band.shownRows}, request, source);
+        EXPECT_EQ(request.rows, band.rows);
+        const int first = band.rows > 0 ? band.firstRow : 0;
+        const int rows = band.rows > 0 ? band.rows : kTall;
+        EXPECT_EQ(request.firstRow, first);
+        EXPECT_EQ(source.y, -first);
+        const std::vector<Uint32> made = TextureRows(cache.Get(*picture, request), 0, rows);
+        ASSERT_EQ(made.size(), std::size_t{kWide} * rows);
+        EXPECT_TRUE(
+            std::equal(made.begin(), made.end(), allRows.begin() + std::ptrdiff_t{first} * kWide));
+        cache.EndFrame();
+    }
+
+    const Picture* small = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(small, nullptr);
+    TintCache::Request request;
+    request.width = request.height = 64;
+    SDL_Rect source{0, 0, 64, 64};
+    TintCache::KeepToBand(*small, {0, 10, 64, 10}, request, source);
+    EXPECT_EQ(request.rows, 0);
+    EXPECT_EQ(source.y, 0);
+    whole.Forget(tall.texture);
+    cache.Forget(tall.texture);
+    host_->paint().Release(tall);
+}
+
 // A picture drawn at a new size every frame (a label that grows as it fades) is left to the
 // renderer to scale once its size has changed twice in a row; held at one size, it is prepared
 // again. Drawn at two sizes in one frame, each keeps its copy.

@@ -46,5 +46,5 @@ report() {
     echo "$name: menus $menus MB, level 8 $level MB, peak $(larger "$menus" "$level") MB (goal under $goal)"
 }
 
-SDL_VIDEODRIVER=offscreen report "software window" 100
+SDL_VIDEODRIVER=offscreen report "software window" 64
 report "headless" 60 --headless

@@ -34,18 +34,18 @@ SDL_Rect ClearTiles::TileRect(int column, int row) const {
 }
 
 template <typename Clears>
-void ClearTiles::FillRuns(int row, int first, int last, Clears clears) {
+void ClearTiles::FillRuns(int row, int first, int last, const SDL_Rect& covered, Clears clears) {
     int run = -1;  // the first tile of the run being gathered
     for (int column = first; column <= last; ++column) {
         if (clears(column)) {
             run = run < 0 ? column : run;
         } else if (run >= 0) {
-            Fill(row, run, column - 1);
+            Fill(row, run, column - 1, covered);
             run = -1;
         }
     }
     if (run >= 0) {
-        Fill(row, run, last);
+        Fill(row, run, last, covered);
     }
 }
 
@@ -60,7 +60,7 @@ void ClearTiles::Prepare(const SDL_Rect& rect, const SDL_Rect& covered) {
     const int firstRow = area.y / kTileHeight;
     const int lastRow = (area.y + area.h - 1) / kTileHeight;
     for (int row = firstRow; row <= lastRow; ++row) {
-        FillRuns(row, firstColumn, lastColumn, [this, row, &covered](int column) {
+        FillRuns(row, firstColumn, lastColumn, covered, [this, row, &covered](int column) {
             State& tile = At(column, row);
             const SDL_Rect bounds = TileRect(column, row);
             SDL_Rect inside;
@@ -78,7 +78,7 @@ void ClearTiles::Finish() {
         return;
     }
     for (int row = 0; row < rows_; ++row) {
-        FillRuns(row, 0, columns_ - 1, [this, row](int column) {
+        FillRuns(row, 0, columns_ - 1, SDL_Rect{}, [this, row](int column) {
             State& tile = At(column, row);
             const bool waiting = tile == State::kWaiting;
             tile = waiting ? State::kClear : tile;
@@ -87,12 +87,22 @@ void ClearTiles::Finish() {
     }
 }
 
-void ClearTiles::Fill(int row, int first, int last) {
+void ClearTiles::Fill(int row, int first, int last, const SDL_Rect& covered) {
     const SDL_Rect from = TileRect(first, row);
     const SDL_Rect to = TileRect(last, row);
-    const int width = to.x + to.w - from.x;
+    const int left = from.x;
+    const int right = to.x + to.w;
+    // Along rows that the draw covers, only what lies either side of it.
+    const int coveredLeft = std::clamp(covered.x, left, right);
+    const int coveredRight = std::clamp(covered.x + covered.w, coveredLeft, right);
     for (int y = from.y; y < from.y + from.h; ++y) {
-        std::fill_n(RowsOf(*canvas_).Row(y) + from.x, width, pixel_);
+        Uint32* pixels = RowsOf(*canvas_).Row(y);
+        if (y < covered.y || y >= covered.y + covered.h || coveredLeft == coveredRight) {
+            std::fill(pixels + left, pixels + right, pixel_);
+            continue;
+        }
+        std::fill(pixels + left, pixels + coveredLeft, pixel_);
+        std::fill(pixels + coveredRight, pixels + right, pixel_);
     }
 }
 

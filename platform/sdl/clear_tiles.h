@@ -1,7 +1,8 @@
 #pragma once
 // Where a software canvas still waits for the frame's clear colour, kept in tiles, so that the
-// clear is written only where it shows: not under opaque copies that cover a tile whole, and not
-// where the last frame's clear of the same colour still lies untouched.
+// clear is written only where it shows: not under opaque copies (nor under their part of a tile
+// they cover in part), and not where the last frame's clear of the same colour still lies
+// untouched.
 
 #include <SDL.h>
 
@@ -20,7 +21,7 @@ public:
     // colour, and nothing else has drawn on it since (Forget).
     void Begin(SDL_Surface* canvas, Uint32 pixel);
     // Before anything is drawn over `rect` (canvas pixels): the clear is written in its tiles
-    // where it still waits, except in those wholly inside `covered`, which the draw replaces.
+    // where it still waits, except over `covered`, which the draw replaces.
     void Prepare(const SDL_Rect& rect, const SDL_Rect& covered);
     void Prepare(const SDL_Rect& rect) { Prepare(rect, SDL_Rect{}); }
     // The clear written wherever it still waits: the frame's drawing is done.
@@ -39,12 +40,13 @@ private:
         return tiles_[static_cast<std::size_t>(row * columns_ + column)];
     }
     SDL_Rect TileRect(int column, int row) const;
-    // The clear written over tiles `first` to `last` (inclusive) of one row of tiles.
-    void Fill(int row, int first, int last);
+    // The clear written over tiles `first` to `last` (inclusive) of one row of tiles, but for
+    // what lies in `covered`, which the draw that follows replaces.
+    void Fill(int row, int first, int last, const SDL_Rect& covered);
     // Over tiles `first` to `last` of a row, the clear written in one go along each run of tiles
-    // for which `clears(column)` says so.
+    // for which `clears(column)` says so, `covered` left out.
     template <typename Clears>
-    void FillRuns(int row, int first, int last, Clears clears);
+    void FillRuns(int row, int first, int last, const SDL_Rect& covered, Clears clears);
 
     SDL_Surface* canvas_ = nullptr;
     int width_ = 0;

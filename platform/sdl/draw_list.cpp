@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+// How many opaque areas culling looks up: the big ones come first in a frame's last layers.
+constexpr std::size_t kMaxCovers = 16;
+
 bool SamePicture(const Picture& a, const Picture& b) {
     return a.texture == b.texture && a.pixels == b.pixels && a.width == b.width &&
            a.height == b.height && a.uniform == b.uniform && a.colour.r == b.colour.r &&
@@ -52,6 +55,16 @@ bool DrawList::Command::operator==(const Command& other) const {
             return true;
     }
     return false;
+}
+
+DrawList::DrawList() {
+    // Room for a busy frame's commands from the start, so that a frame with more than any
+    // before it does not allocate.
+    constexpr std::size_t kCommands = 1024;
+    commands_.reserve(kCommands);
+    shows_.reserve(kCommands);
+    reach_.reserve(kCommands);
+    covers_.reserve(kMaxCovers);
 }
 
 void DrawList::Begin(int width, int height) {
@@ -149,8 +162,6 @@ bool DrawList::Opaque(const Command& command) {
 }
 
 void DrawList::Cull() const {
-    // How many opaque areas are looked up: the big ones come first in a frame's last layers.
-    constexpr std::size_t kMaxCovers = 16;
     shows_.assign(commands_.size(), 1);
     reach_.assign(commands_.size(), SDL_Rect{});
     const SDL_Rect* clip = nullptr;

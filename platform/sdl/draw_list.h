@@ -17,6 +17,8 @@ class PaintTarget;
 
 class DrawList {
 public:
+    DrawList();
+
     // Starts a new frame of the given output size.
     void Begin(int width, int height);
     // The count of pictures built so far, once the frame is recorded: a texture rebuilt at the

@@ -47,6 +47,16 @@ SDL_Color Over(SDL_Color over, SDL_Color under) {
     return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 255};
 }
 
+// `over` blended onto the opaque `under` as the renderer blends.
+SDL_Color BlendedOver(SDL_Color over, SDL_Color under) {
+    const auto pack = [](SDL_Color c) {
+        return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    };
+    const Uint32 pixel = BlendPixel(pack(over), pack(under) | 0xFF000000u);
+    return {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+            static_cast<Uint8>(pixel), 255};
+}
+
 // Red, green and blue where ARGB8888 has them; the top byte alpha or unused.
 bool HasArgbLayout(Uint32 format) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
@@ -160,6 +170,7 @@ void PaintTarget::BeginFrame(int width, int height, Color clear) {
     queued_ = true;  // whatever came before this frame
     clear_ = Quantised(clear.WithAlpha(1.0f));
     clearPending_ = true;
+    clearFolded_ = false;
     touchedCount_ = 0;
     touchedAll_ = false;
 }
@@ -171,6 +182,7 @@ void PaintTarget::Flush() {
     clearPending_ = false;
     clearSteady_ = lastClear_ && SameColour(*lastClear_, clear_);
     lastClear_ = clear_;
+    lastUnfolded_ = clear_;
     if (canvas_ != nullptr) {
         SettleRenderer();
         clearTiles_.Begin(canvas_, SDL_MapRGBA(canvas_->format, clear_.r, clear_.g, clear_.b, 255));
@@ -313,7 +325,7 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
         FillColour(to, Multiply(picture.colour, colour));
         return;
     }
-    if (picture.texture == nullptr) {
+    if (picture.texture == nullptr || FoldIntoClear(picture, colour, from, to, visible, flipX)) {
         return;
     }
     Flush();
@@ -337,23 +349,9 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     if (!over && plain && !inParts) {
         return false;  // a plain copy already
     }
-    // The copy is the whole picture at the scale of this draw; `from` maps into it.
-    const double scaleX = static_cast<double>(to.w) / from.w;
-    const double scaleY = static_cast<double>(to.h) / from.h;
-    TintCache::Request request;
-    request.tint = tint;
-    request.width = std::max(to.w, static_cast<int>(std::lround(picture.width * scaleX)));
-    request.height = std::max(to.h, static_cast<int>(std::lround(picture.height * scaleY)));
-    request.flipX = flipX;
+    SDL_Rect source{};
+    TintCache::Request request = CopyRequest(picture, tint, from, to, flipX, source);
     request.over = over;
-    request.background = clear_;
-    SDL_Rect source{
-        std::clamp(static_cast<int>(std::lround(from.x * scaleX)), 0, request.width - to.w),
-        std::clamp(static_cast<int>(std::lround(from.y * scaleY)), 0, request.height - to.h), to.w,
-        to.h};
-    if (flipX) {
-        source.x = request.width - source.x - source.w;
-    }
     const AlphaTiles* tiles = nullptr;
     SDL_Texture* copy = nullptr;
     if (plain && !over) {
@@ -364,6 +362,7 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     } else if (DrawPlainCopy(picture, request, Shown(source, to, visible), visible)) {
         return true;
     } else {
+        TintCache::KeepToBand(picture, Shown(source, to, visible), request, source);
         copy = tints_->Get(picture, request, tiles);
     }
     if (copy == nullptr) {
@@ -399,12 +398,31 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     return true;
 }
 
-bool PaintTarget::DrawPlainCopy(const Picture& picture, const TintCache::Request& request,
-                                const SDL_Rect& shown, const SDL_Rect& visible) {
-    // Over what is drawn, a copy's parts go over the clear or blended by what lies under each:
-    // left to the copy. Blending goes straight onto the canvas.
-    const bool over = request.over;
-    if (picture.plainPart.w <= 0 || canvas_ == nullptr || (!over && clearSteady_)) {
+TintCache::Request PaintTarget::CopyRequest(const Picture& picture, SDL_Color tint,
+                                            const SDL_Rect& from, const SDL_Rect& to, bool flipX,
+                                            SDL_Rect& source) const {
+    // The copy is the whole picture at the scale of this draw; `from` maps into it.
+    const double scaleX = static_cast<double>(to.w) / from.w;
+    const double scaleY = static_cast<double>(to.h) / from.h;
+    TintCache::Request request;
+    request.tint = tint;
+    request.width = std::max(to.w, static_cast<int>(std::lround(picture.width * scaleX)));
+    request.height = std::max(to.h, static_cast<int>(std::lround(picture.height * scaleY)));
+    request.flipX = flipX;
+    request.background = clear_;
+    request.blended = clearFolded_;
+    source = {std::clamp(static_cast<int>(std::lround(from.x * scaleX)), 0, request.width - to.w),
+              std::clamp(static_cast<int>(std::lround(from.y * scaleY)), 0, request.height - to.h),
+              to.w, to.h};
+    if (flipX) {
+        source.x = request.width - source.x - source.w;
+    }
+    return request;
+}
+
+bool PaintTarget::ShowsOnlyPlainPart(const Picture& picture, const TintCache::Request& request,
+                                     const SDL_Rect& shown, SDL_Color& tinted) {
+    if (picture.plainPart.w <= 0) {
         return false;
     }
     // Back to the columns of the unmirrored copy, then to the picture's.
@@ -420,10 +438,53 @@ bool PaintTarget::DrawPlainCopy(const Picture& picture, const TintCache::Request
         return false;
     }
     // The copy's pixel there, as the tint cache makes it.
-    const SDL_Color tint = TintCache::SharedTint(request.tint);
-    const SDL_Color tinted = Multiply(picture.plainColour, tint);
+    tinted = Multiply(picture.plainColour, TintCache::SharedTint(request.tint));
+    return true;
+}
+
+bool PaintTarget::FoldIntoClear(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                                const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    // Only where DrawPlainCopy would lay this draw over a steady clear as one opaque fill of the
+    // whole output: the clear before the fold must be last frame's. Copies laid over the fold
+    // blend as BlendRow does, which is the renderer's arithmetic on ARGB's layout only.
+    const bool wholeOutput =
+        visible.x == 0 && visible.y == 0 && visible.w == width_ && visible.h == height_;
+    if (!tints_ || !clearPending_ || canvas_ == nullptr ||
+        !HasArgbLayout(canvas_->format->format) || !wholeOutput || Area(to) < kPreparedMinPixels ||
+        from.w <= 0 || from.h <= 0 || !lastUnfolded_ || !SameColour(*lastUnfolded_, clear_)) {
+        return false;
+    }
+    SDL_Rect source{};
+    const TintCache::Request request = CopyRequest(picture, tint, from, to, flipX, source);
+    SDL_Color tinted{};
+    if (!ShowsOnlyPlainPart(picture, request, Shown(source, to, visible), tinted)) {
+        return false;
+    }
+    const SDL_Color unfolded = clear_;
+    clear_ = Over(tinted, clear_);
+    // Flushed at once, so that what follows is drawn as it would be after the fill; laid over
+    // this clear, copies are made as they would blend onto the fill.
+    Flush();
+    lastUnfolded_ = unfolded;
+    clearFolded_ = true;
+    return true;
+}
+
+bool PaintTarget::DrawPlainCopy(const Picture& picture, const TintCache::Request& request,
+                                const SDL_Rect& shown, const SDL_Rect& visible) {
+    // Over what is drawn, a copy's parts go over the clear or blended by what lies under each:
+    // left to the copy. Blending goes straight onto the canvas.
+    const bool over = request.over;
+    if (picture.plainPart.w <= 0 || canvas_ == nullptr || (!over && clearSteady_)) {
+        return false;
+    }
+    SDL_Color tinted{};
+    if (!ShowsOnlyPlainPart(picture, request, shown, tinted)) {
+        return false;
+    }
     if (over) {
-        FillColour(visible, Over(tinted, request.background));
+        FillColour(visible, request.blended ? BlendedOver(tinted, request.background)
+                                            : Over(tinted, request.background));
         return true;
     }
     if (tinted.a == 0) {

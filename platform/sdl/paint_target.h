@@ -89,6 +89,19 @@ private:
                     const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     bool DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // The prepared copy a draw of `from` onto `to` asks for (laid over nothing), and in
+    // `source` the part of it the draw shows.
+    TintCache::Request CopyRequest(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                                   const SDL_Rect& to, bool flipX, SDL_Rect& source) const;
+    // Whether the copy's `shown` part comes only from the picture's plain part, and then the
+    // copy's pixel there (`tinted`).
+    static bool ShowsOnlyPlainPart(const Picture& picture, const TintCache::Request& request,
+                                   const SDL_Rect& shown, SDL_Color& tinted);
+    // Before anything is drawn, a draw that DrawPlainCopy would lay over the whole output as one
+    // opaque fill (the field's backdrop) becomes part of the clear, as such a fill does: what
+    // follows is then laid over the clear rather than blended. False, and nothing drawn, else.
+    bool FoldIntoClear(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                       const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     // A prepared copy (`request`'s) whose `shown` part (in the copy's pixels) comes only from the
     // picture's plain part, drawn as the fill it is: the same pixels as laying the copy, without
     // making it. False, and nothing drawn, when it is not such a copy.
@@ -153,6 +166,9 @@ private:
     // The cleared colour stayed as it was last frame, so copies prepared over it still hold.
     bool clearSteady_ = false;
     std::optional<SDL_Color> lastClear_;
+    // Last frame's clear before a plain picture folded into it, and whether one did this frame.
+    std::optional<SDL_Color> lastUnfolded_;
+    bool clearFolded_ = false;
     std::array<SDL_Rect, kMaxTouched> touched_{};
     int touchedCount_ = 0;
     bool touchedAll_ = false;

@@ -5,30 +5,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 is chosen at run time where the compiler can target it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
 namespace {
-
-// The renderer's blend of one pixel: each channel's share taken separately and rounded down,
-// the alpha byte as `over`'s own share plus what is left of `under`'s; clear pixels leave
-// `under` as it is and opaque ones replace it whole.
-Uint32 BlendPixel(Uint32 over, Uint32 under) {
-    const Uint32 alpha = over >> 24;
-    if (alpha == 0) {
-        return under;
-    }
-    if (alpha == 255) {
-        return over;
-    }
-    const Uint32 rest = 255 - alpha;
-    const auto channel = [over, under, rest](int shift, Uint32 share) {
-        return ((((over >> shift) & 0xFF) * share) >> 8) +
-               ((((under >> shift) & 0xFF) * rest) >> 8);
-    };
-    return (channel(24, 255) << 24) | (channel(16, alpha) << 16) | (channel(8, alpha) << 8) |
-           channel(0, alpha);
-}
 
 #if defined(__SSE2__)
 // Two pixels widened to 16 bits a channel, blended by the same arithmetic as BlendPixel.
@@ -65,6 +49,53 @@ void BlendFour(const Uint32* from, Uint32* to) {
     const __m128i kept = _mm_or_si128(clear, opaque);
     const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, over), _mm_and_si128(clear, under));
     _mm_storeu_si128(target, _mm_or_si128(_mm_andnot_si128(kept, blended), chosen));
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+// BlendWide's arithmetic on four pixels widened to 16 bits a channel, two in each half.
+__attribute__((target("avx2"))) __m256i BlendWideEight(__m256i over, __m256i under) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(over, 0xFF), 0xFF);
+    const __m256i alphaChannels =
+        _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i share = _mm256_or_si256(alpha, alphaChannels);
+    const __m256i rest = _mm256_xor_si256(alpha, _mm256_set1_epi16(0xFF));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(over, share), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(under, rest), 8));
+}
+
+// BlendFour's arithmetic eight pixels at a time, on processors that have AVX2 (checked by the
+// caller); each 128-bit half is four pixels laid out as BlendFour lays them. Returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int BlendEights(const Uint32* from, Uint32* to, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueAlpha = _mm256_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i over = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i alpha = _mm256_srli_epi32(over, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, opaqueAlpha);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(clear)) == 0xFF) {
+            continue;
+        }
+        auto* target = reinterpret_cast<__m256i*>(to + x);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(opaque)) == 0xFF) {
+            _mm256_storeu_si256(target, over);
+            continue;
+        }
+        const __m256i under = _mm256_loadu_si256(target);
+        const __m256i low =
+            BlendWideEight(_mm256_unpacklo_epi8(over, zero), _mm256_unpacklo_epi8(under, zero));
+        const __m256i high =
+            BlendWideEight(_mm256_unpackhi_epi8(over, zero), _mm256_unpackhi_epi8(under, zero));
+        const __m256i blended = _mm256_packus_epi16(low, high);
+        const __m256i kept = _mm256_or_si256(clear, opaque);
+        const __m256i chosen =
+            _mm256_or_si256(_mm256_and_si256(opaque, over), _mm256_and_si256(clear, under));
+        _mm256_storeu_si256(target, _mm256_or_si256(_mm256_andnot_si256(kept, blended), chosen));
+    }
+    return x;
 }
 #endif
 
@@ -136,6 +167,11 @@ bool BlendFill(const PixelRows& to, Uint32 format, const SDL_Rect& rect, SDL_Col
 
 void BlendRow(const Uint32* from, Uint32* to, int count) {
     int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+    if (__builtin_cpu_supports("avx2")) {
+        x = BlendEights(from, to, count);
+    }
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= count; x += 4) {
         BlendFour(from + x, to + x);

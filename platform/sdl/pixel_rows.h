@@ -28,6 +28,26 @@ inline PixelRows RowsOf(const SDL_Surface& surface) {
 void CopyPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
 // The same, `from` (ARGB8888) blended over `to` as the renderer blends it.
 void BlendPixels(const PixelRows& from, const SDL_Rect& part, const PixelRows& to, SDL_Point at);
+// One ARGB8888 pixel blended over another as the renderer blends it: each channel's share taken
+// separately and rounded down, the alpha byte as `over`'s own share plus what is left of
+// `under`'s; clear pixels leave `under` as it is and opaque ones replace it whole.
+inline Uint32 BlendPixel(Uint32 over, Uint32 under) {
+    const Uint32 alpha = over >> 24;
+    if (alpha == 0) {
+        return under;
+    }
+    if (alpha == 255) {
+        return over;
+    }
+    const Uint32 rest = 255 - alpha;
+    const auto channel = [over, under, rest](int shift, Uint32 share) {
+        return ((((over >> shift) & 0xFF) * share) >> 8) +
+               ((((under >> shift) & 0xFF) * rest) >> 8);
+    };
+    return (channel(24, 255) << 24) | (channel(16, alpha) << 16) | (channel(8, alpha) << 8) |
+           channel(0, alpha);
+}
+
 // One row of `count` ARGB8888 pixels blended over `to`.
 void BlendRow(const Uint32* from, Uint32* to, int count);
 // `rect` of `to` (RGB888 or ARGB8888, as `format` says) filled with `colour` blended over it, as

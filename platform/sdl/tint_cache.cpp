@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 
 #include "platform/sdl/pixel_rows.h"
 
@@ -32,24 +33,55 @@ std::size_t BytesOf(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+// The rows of a request's copy.
+int CopyRows(const TintCache::Request& request) {
+    return request.rows > 0 ? request.rows : request.height;
+}
+
 }  // namespace
+
+void TintCache::KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
+                           SDL_Rect& source) {
+    const bool unscaled = request.width == picture.width && request.height == picture.height;
+    if (!unscaled || BytesOf(request.width, request.height) <= kBandMinBytes || shown.h <= 0) {
+        return;
+    }
+    const int top = shown.y / kBandRows * kBandRows;
+    const int bottom =
+        std::min(request.height, (shown.y + shown.h + kBandRows - 1) / kBandRows * kBandRows);
+    if (top <= 0 && bottom >= request.height) {
+        return;
+    }
+    request.firstRow = top;
+    request.rows = bottom - top;
+    source.y -= top;
+}
 
 std::size_t TintCache::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.source);
     for (const std::size_t part :
          {std::size_t{key.tint}, std::size_t{key.background}, static_cast<std::size_t>(key.width),
-          static_cast<std::size_t>(key.height), std::size_t{key.flipX}}) {
+          static_cast<std::size_t>(key.height), std::size_t{key.flipX}, std::size_t{key.blended},
+          static_cast<std::size_t>(key.firstRow)}) {
         hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     }
     return hash;
 }
 
 TintCache::TintCache(SDL_Renderer* renderer, Uint32 opaqueFormat, std::size_t budgetBytes)
-    : renderer_(renderer), opaqueFormat_(opaqueFormat), budget_(budgetBytes) {}
+    : renderer_(renderer), opaqueFormat_(opaqueFormat), budget_(budgetBytes) {
+    // Room for a screen's copies and the spares, so that steady frames do not allocate.
+    entries_.reserve(128);
+    missed_.reserve(128);
+    spares_.reserve(kMaxSpares);
+}
 
 TintCache::~TintCache() {
     for (auto& [key, entry] : entries_) {
         SDL_DestroyTexture(entry.texture);
+    }
+    for (const Entries::node_type& spare : spares_) {
+        SDL_DestroyTexture(spare.mapped().texture);
     }
     if (scratch_ != nullptr) {
         SDL_FreeSurface(scratch_);
@@ -62,7 +94,10 @@ TintCache::Key TintCache::MakeKey(const Picture& picture, const Request& request
             request.over ? Pack(request.background) | 0xFF000000u : 0u,
             request.width,
             request.height,
-            request.flipX};
+            request.flipX,
+            request.over && request.blended,
+            request.rows > 0 ? request.firstRow : 0,
+            CopyRows(request)};
 }
 
 SDL_Color TintCache::SharedTint(SDL_Color tint) {
@@ -110,6 +145,22 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         tiles = &entry.tiles;
         return entry.texture;
     }
+    if (request.over) {
+        RetireBlendedSibling(key);
+    }
+    if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
+        spare.key() = key;
+        spare.mapped().lastUsed = frame_;
+        if (!Prepare(spare.mapped(), picture, request)) {
+            SDL_DestroyTexture(spare.mapped().texture);
+            return nullptr;
+        }
+        bytes_ += spare.mapped().bytes;
+        Entry& entry = entries_.insert(std::move(spare)).position->second;
+        Evict();
+        tiles = &entry.tiles;
+        return entry.texture;
+    }
     Entry made;
     made.texture = Make(request);
     if (made.texture == nullptr) {
@@ -120,7 +171,7 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         return nullptr;
     }
     SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-    made.bytes = BytesOf(request.width, request.height);
+    made.bytes = BytesOf(request.width, CopyRows(request));
     made.lastUsed = frame_;
     bytes_ += made.bytes;
     Entry& entry = entries_.emplace(key, std::move(made)).first->second;
@@ -145,8 +196,9 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
         const bool sameShape = other.source == key.source && other.width == key.width &&
-                               other.height == key.height &&
-                               (other.background == 0) == (key.background == 0);
+                               other.height == key.height && other.rows == key.rows &&
+                               (other.background == 0) == (key.background == 0) &&
+                               other.blended == key.blended;
         if (sameShape && it->second.lastUsed < frame_ &&
             (best == entries_.end() || it->second.lastUsed < best->second.lastUsed)) {
             best = it;
@@ -159,12 +211,53 @@ SDL_Texture* TintCache::Make(const Request& request) {
     const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
     const Uint32 format = request.over ? opaqueFormat_ : argb;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
-                                             request.width, request.height);
+                                             request.width, CopyRows(request));
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, request.over ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         ++texturesMade_;
     }
     return texture;
+}
+
+void TintCache::RetireBlendedSibling(const Key& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const bool blended = other.source == key.source && other.width == key.width &&
+                             other.height == key.height && other.rows == key.rows &&
+                             other.background == 0;
+        if (blended && it->second.lastUsed < frame_) {
+            Retire(it);
+            return;
+        }
+    }
+}
+
+TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {
+    const auto fits = [&request](const Entries::node_type& spare) {
+        const Key& key = spare.key();
+        return key.width == request.width && key.rows == CopyRows(request) &&
+               (key.background != 0) == request.over;
+    };
+    const auto found = std::find_if(spares_.begin(), spares_.end(), fits);
+    if (found == spares_.end()) {
+        return {};
+    }
+    Entries::node_type spare = std::move(*found);
+    spares_.erase(found);
+    spareBytes_ -= spare.mapped().bytes;
+    return spare;
+}
+
+void TintCache::Retire(Entries::iterator entry) {
+    Entries::node_type node = entries_.extract(entry);
+    const std::size_t bytes = node.mapped().bytes;
+    bytes_ -= bytes;
+    if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= kSpareBytes) {
+        spareBytes_ += bytes;
+        spares_.push_back(std::move(node));
+        return;
+    }
+    SDL_DestroyTexture(node.mapped().texture);
 }
 
 SDL_Surface* TintCache::Scaled(const Picture& picture, const Request& request) {
@@ -197,17 +290,21 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
         return false;
     }
     ++preparations_;
-    entry.tiles.Begin(request.width, request.height);
+    const int rows = CopyRows(request);
+    const int firstRow = request.rows > 0 ? request.firstRow : 0;
+    entry.tiles.Begin(request.width, rows);
     const auto red = Ramp(request.tint.r);
     const auto green = Ramp(request.tint.g);
     const auto blue = Ramp(request.tint.b);
     const auto alpha = Ramp(request.tint.a);
     const SDL_Color under = request.background;
+    const Uint32 underPixel =
+        0xFF000000u | (Uint32{under.r} << 16) | (Uint32{under.g} << 8) | Uint32{under.b};
     const int last = request.width - 1;
     const PixelRows fromRows = RowsOf(*source);
     const PixelRows toRows{static_cast<Uint8*>(target), pitch};
-    for (int y = 0; y < request.height; ++y) {
-        const Uint32* from = fromRows.Row(y);
+    for (int y = 0; y < rows; ++y) {
+        const Uint32* from = fromRows.Row(firstRow + y);
         Uint32* to = toRows.Row(y);
         // A tile's width of pixels at a time, their opacities counted into it once.
         for (int first = 0; first < request.width; first += AlphaTiles::kSize) {
@@ -224,6 +321,11 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
                 all &= a;
                 if (!request.over) {
                     to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                if (request.blended) {
+                    to[x] =
+                        0xFF000000u | BlendPixel((a << 24) | (r << 16) | (g << 8) | b, underPixel);
                     continue;
                 }
                 const unsigned rest = 255 - a;
@@ -256,13 +358,13 @@ void TintCache::Forget(const SDL_Texture* source) {
 
 void TintCache::EndFrame() {
     ++frame_;
-    std::erase_if(entries_, [this](const auto& entry) {
-        if (frame_ - entry.second.lastUsed <= kIdleFrames) {
-            return false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > kIdleFrames) {
+            Retire(it);
         }
-        Free(entry.second);
-        return true;
-    });
+        it = next;
+    }
 }
 
 void TintCache::Evict() {
@@ -278,8 +380,7 @@ void TintCache::Evict() {
         if (oldest == entries_.end()) {
             return;
         }
-        Free(oldest->second);
-        entries_.erase(oldest);
+        Retire(oldest);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/picture.h"
@@ -21,9 +22,17 @@ public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
     // A copy not drawn for this many frames is given back.
     static constexpr std::int64_t kIdleFrames = 60;
+    // Copies given back are kept for reuse up to this many bytes and copies, so that a picture
+    // that shows again (an enemy, a window) takes a texture of its size rather than making one.
+    static constexpr std::size_t kSpareBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxSpares = 32;
     // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
     // fades by small steps re-tints its copy a quarter as often.
     static constexpr int kGreyStep = 4;
+    // Copies larger than this are made only for the band of rows that shows, on a grid of
+    // kBandRows.
+    static constexpr std::size_t kBandMinBytes = std::size_t{2} << 20;
+    static constexpr int kBandRows = 128;
 
     struct Request {
         SDL_Color tint{255, 255, 255, 255};
@@ -33,6 +42,13 @@ public:
         // Over an opaque background the copy is opaque and is drawn without blending.
         bool over = false;
         SDL_Color background{0, 0, 0, 255};
+        // Of the copy, only these rows are made (0 for all of them): the band of a tall picture
+        // that shows. Row 0 of the copy is then the picture's `firstRow`.
+        int firstRow = 0;
+        int rows = 0;
+        // Laid over the background as the renderer blends (each share rounded down), not
+        // rounded to the nearest: the pixels the copy would leave blended onto a fill of it.
+        bool blended = false;
     };
 
     // `opaqueFormat`: the pixel format of copies laid over a background (the window's, so that
@@ -50,6 +66,12 @@ public:
     // The same, with where the copy is clear, opaque or mixed in `tiles` (by the tinted opacity,
     // also for a copy laid over a background); valid until the copy is next asked for.
     SDL_Texture* Get(const Picture& picture, const Request& request, const AlphaTiles*& tiles);
+    // For an unscaled copy of a tall picture (a long text in a scroll view) of which only some
+    // rows show (`shown`, in the copy's pixels): asks in `request` for only a band of rows around
+    // them, on a grid so that scrolling makes it again now and then rather than every frame, and
+    // moves `source` (the copy's pixels the draw reads) into the band.
+    static void KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
+                           SDL_Rect& source);
     // Drops the copies of a texture about to be destroyed.
     void Forget(const SDL_Texture* source);
     // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
@@ -59,7 +81,9 @@ public:
     // The tint a request's copy is made with: greys rounded to kGreyStep.
     static SDL_Color SharedTint(SDL_Color tint);
 
+    // Bytes of the copies in use, and of those kept for reuse.
     std::size_t bytes() const { return bytes_; }
+    std::size_t spareBytes() const { return spareBytes_; }
     std::size_t size() const { return entries_.size(); }
     // Copies prepared (tinted anew) and textures made for them, since the start.
     int preparations() const { return preparations_; }
@@ -73,6 +97,9 @@ private:
         int width = 0;
         int height = 0;
         bool flipX = false;
+        bool blended = false;
+        int firstRow = 0;
+        int rows = 0;  // of the texture
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -99,6 +126,15 @@ private:
     bool Resizing(const Key& key);
     Entries::iterator StaleSibling(const Key& key);
     SDL_Texture* Make(const Request& request);
+    // Making the first copy of a picture over a background gives back its copy for blending of
+    // the same size when this frame has not drawn that: a screen's first frame is drawn before
+    // its clear holds still, and then over it. (The other way round is left alone: a clear that
+    // changes for a while, as the field's grey does, comes back to copies over it, re-tinted.)
+    void RetireBlendedSibling(const Key& key);
+    // A kept copy of the request's size and kind, empty when there is none.
+    Entries::node_type TakeSpare(const Request& request);
+    // Takes the entry out, keeping its texture for reuse while there is room.
+    void Retire(Entries::iterator entry);
     bool Prepare(Entry& entry, const Picture& picture, const Request& request);
     // The picture's pixels at the request's size: its own surface, or the scaled scratch.
     SDL_Surface* Scaled(const Picture& picture, const Request& request);
@@ -111,6 +147,8 @@ private:
     std::size_t budget_;
     Entries entries_;
     std::unordered_map<const SDL_Texture*, Missed> missed_;
+    std::vector<Entries::node_type> spares_;
+    std::size_t spareBytes_ = 0;
     SDL_Surface* scratch_ = nullptr;
     std::size_t bytes_ = 0;
     std::int64_t frame_ = 0;
