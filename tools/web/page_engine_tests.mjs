@@ -51,6 +51,7 @@ describe(`the page in ${engine}`, {timeout: kSuiteMs}, () => {
 
     after(async () => {
         if (browser) {
+            await browser.page.readLog?.();
             writeFileSync(join(out, 'console.log'), browser.page.console.join('\n') + '\n');
             writeFileSync(join(out, 'browser.log'), browser.log());
             await browser.close();

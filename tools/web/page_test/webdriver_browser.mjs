@@ -11,6 +11,22 @@ const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver'
 const kMiniBrowser = process.env.GREYHIDE_WEBKIT_BROWSER ||
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
+// WebKitGTK 2.50's WebAssembly now and then runs the game's code with a wrong value in a loop
+// once that code's optimised form (its OMG tier) is built beside it: a bound of a billion hangs
+// the page after its first frame, or an index out of bounds stops it before. Without that tier
+// the page starts every time. GREYHIDE_WEBKIT_JSC_OPTIONS='' runs the engine as shipped, to
+// look again after an update; its words are JavaScriptCore options, NAME=VALUE apart.
+const kJscOptions = process.env.GREYHIDE_WEBKIT_JSC_OPTIONS ?? 'useOMGJIT=false';
+
+function jscEnvironment(options) {
+    const environment = {...process.env};
+    for (const option of options.split(/\s+/).filter(Boolean)) {
+        const [name, value] = option.split('=');
+        environment[`JSC_${name}`] = value;
+    }
+    return environment;
+}
+
 // How long a page may take to load, a script to answer, and any call to come back.
 const kPageLoadMs = 30000;
 const kScriptMs = 30000;
@@ -20,9 +36,29 @@ class WebDriverPage extends W3cPage {
     constructor(base) {
         super();
         this.base = base;
-        this.console = [];  // WebDriver gives no console
         this.errors = [];
-        this.pointerDown = false;
+        // WebDriver gives no console: the page's own log (GreyhidePage.log()) stands in, read
+        // before each navigation and at the end.
+        this.earlierLog = [];
+        this.currentLog = [];
+    }
+
+    get console() {
+        return this.earlierLog.concat(this.currentLog);
+    }
+
+    // Reads in the current document's log; a page that does not answer keeps what was read.
+    async readLog() {
+        const lines = await Promise.race([
+            this.evaluate('typeof GreyhidePage == "object" ? GreyhidePage.log() : []').catch(() => null),
+            sleep(5000).then(() => null)]);
+        if (Array.isArray(lines)) this.currentLog = lines;
+    }
+
+    async leaveDocument() {
+        await this.readLog();
+        if (this.currentLog.length) this.earlierLog.push(...this.currentLog, '--- next document');
+        this.currentLog = [];
     }
 
     async call(method, path, body) {
@@ -54,10 +90,12 @@ class WebDriverPage extends W3cPage {
     }
 
     async navigate(url) {
+        await this.leaveDocument();
         await this.call('POST', '/url', {url});
     }
 
     async reload() {
+        await this.leaveDocument();
         await this.call('POST', '/refresh', {});
     }
 
@@ -75,7 +113,8 @@ class WebDriverPage extends W3cPage {
 export class WebKitBrowser {
     static async launch({width, height}) {
         const port = await freePort();
-        const child = spawn(kDriver, [`--port=${port}`], {stdio: ['ignore', 'pipe', 'pipe']});
+        const child = spawn(kDriver, [`--port=${port}`],
+                            {stdio: ['ignore', 'pipe', 'pipe'], env: jscEnvironment(kJscOptions)});
         const log = [];
         child.stdout.on('data', (chunk) => log.push(chunk));
         child.stderr.on('data', (chunk) => log.push(chunk));
