@@ -32,6 +32,22 @@ const kPageLoadMs = 30000;
 const kScriptMs = 30000;
 const kCallMs = 45000;
 
+// Runs in the page: one touch event of a finger, made in the page at (x, y) and sent to the
+// element the finger came down on, as a browser sends it.
+function sendTouch(type, x, y) {
+    const finger = window.greyhideTestFinger ?? (window.greyhideTestFinger = {});
+    if (type == 'touchstart') finger.target = document.elementFromPoint(x, y);
+    if (type != 'touchend') Object.assign(finger, {x, y});
+    const touch = document.createTouch(window, finger.target, 1, finger.x + scrollX,
+                                       finger.y + scrollY, finger.x, finger.y);
+    const changed = document.createTouchList(touch);
+    const down = type == 'touchend' ? document.createTouchList() : changed;
+    finger.target.dispatchEvent(new TouchEvent(type, {
+        touches: down, targetTouches: down, changedTouches: changed,
+        bubbles: true, cancelable: true, composed: true,
+    }));
+}
+
 class WebDriverPage extends W3cPage {
     constructor(base) {
         super();
@@ -101,6 +117,13 @@ class WebDriverPage extends W3cPage {
 
     async screenshot() {
         return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
+    }
+
+    // WebKitGTK's WebDriver turns a touch pointer into a mouse, and an X server has no touch
+    // device to give it real touches: the page gets a finger's touch events made in the page.
+    async touch(type, x, y) {
+        await this.evaluate(
+            `(${sendTouch})(${JSON.stringify(type.toLowerCase())}, ${Math.round(x)}, ${Math.round(y)})`);
     }
 
     async pointerActions(pointerType, steps) {
