@@ -11,12 +11,13 @@ const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver'
 const kMiniBrowser = process.env.GREYHIDE_WEBKIT_BROWSER ||
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-// WebKitGTK 2.50's WebAssembly now and then runs the game's code with a wrong value in a loop
-// once that code's optimised form (its OMG tier) is built beside it: a bound of a billion hangs
-// the page after its first frame, or an index out of bounds stops it before. Without that tier
-// the page starts every time. GREYHIDE_WEBKIT_JSC_OPTIONS='' runs the engine as shipped, to
-// look again after an update; its words are JavaScriptCore options, NAME=VALUE apart.
-const kJscOptions = process.env.GREYHIDE_WEBKIT_JSC_OPTIONS ?? 'useOMGJIT=false';
+// WebKitGTK 2.50's WebAssembly now and then runs the game's code with a wrong value in it once
+// code compiled on its background threads takes over from the running code: a loop bound of a
+// billion hangs the page after its first frame, or an index out of bounds stops it before.
+// Compiled where it is asked for, the page starts every time (docs/web.md). With
+// GREYHIDE_WEBKIT_JSC_OPTIONS='' the engine runs as shipped, to look again after an update; its
+// words are JavaScriptCore options, NAME=VALUE apart.
+const kJscOptions = process.env.GREYHIDE_WEBKIT_JSC_OPTIONS ?? 'useConcurrentJIT=false';
 
 function jscEnvironment(options) {
     const environment = {...process.env};
