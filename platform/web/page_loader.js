@@ -17,8 +17,16 @@ var GreyhidePage = (function () {
     var started = false;   // the first frame is drawn
     var firstFrameMs = null;  // when, after navigation
     var failed = false;    // a message covers the page for good
+    var kept = [];         // the log's last lines, for a driver that cannot read the console
+    var kKeptLines = 2000;
 
     document.documentElement.lang = language;
+
+    function log(text) {
+        console.log(text);
+        kept.push(text);
+        if (kept.length > kKeptLines) kept.shift();
+    }
 
     function say(key, reason) {
         return texts[key].replace('{reason}', reason || '');
@@ -51,7 +59,7 @@ var GreyhidePage = (function () {
         if (buttonKey) placeText(button, say(buttonKey));
         box.hidden = false;
         loading.classList.add('gone');
-        console.log('page: showing "' + key + '"' + (reason ? ': ' + reason : ''));
+        log('page: showing "' + key + '"' + (reason ? ': ' + reason : ''));
     }
 
     function hideMessage() {
@@ -68,7 +76,7 @@ var GreyhidePage = (function () {
             box.hidden = true;
         };
         box.hidden = false;
-        console.log('page: noting "' + key + '"');
+        log('page: noting "' + key + '"');
     }
 
     function reasonOf(error) {
@@ -96,7 +104,7 @@ var GreyhidePage = (function () {
                 pull: function (controller) {
                     return reader.read().then(function (chunk) {
                         if (chunk.done) {
-                            console.log('page: ' + kind + ' in at ' + Math.round(performance.now()) + ' ms');
+                            log('page: ' + kind + ' in at ' + Math.round(performance.now()) + ' ms');
                             controller.close();
                             return;
                         }
@@ -141,7 +149,7 @@ var GreyhidePage = (function () {
     // When each file was in and the wasm compiled, beside the first frame's time.
     var stamp = function (what) {
         return function (value) {
-            console.log('page: ' + what + ' at ' + Math.round(performance.now()) + ' ms');
+            log('page: ' + what + ' at ' + Math.round(performance.now()) + ' ms');
             return value;
         };
     };
@@ -162,12 +170,12 @@ var GreyhidePage = (function () {
     }, function () {});
 
     function note(text) {
-        console.log(text);
+        log(text);
         if (!started && text.startsWith('first frame presented')) {
             started = true;
             firstFrameMs = Math.round(performance.now());
             loading.classList.add('gone');
-            console.log('page: first frame ' + firstFrameMs + ' ms after navigation');
+            log('page: first frame ' + firstFrameMs + ' ms after navigation');
         }
     }
 
@@ -185,10 +193,10 @@ var GreyhidePage = (function () {
         if (!('serviceWorker' in navigator) || location.protocol == 'file:') return;
         try {
             navigator.serviceWorker.register('sw.js').catch(function (error) {
-                console.log('page: no offline copy: ' + reasonOf(error));
+                log('page: no offline copy: ' + reasonOf(error));
             });
         } catch (error) {
-            console.log('page: no offline copy: ' + reasonOf(error));
+            log('page: no offline copy: ' + reasonOf(error));
         }
     });
 
@@ -234,6 +242,9 @@ var GreyhidePage = (function () {
         // For a driver that cannot read the console: null until the first frame is drawn.
         firstFrameMs: function () {
             return firstFrameMs;
+        },
+        log: function () {
+            return kept.slice();
         },
     };
 })();

@@ -51,6 +51,7 @@ describe(`the page in ${engine}`, {timeout: kSuiteMs}, () => {
 
     after(async () => {
         if (browser) {
+            await browser.page.readLog?.();
             writeFileSync(join(out, 'console.log'), browser.page.console.join('\n') + '\n');
             writeFileSync(join(out, 'browser.log'), browser.log());
             await browser.close();
@@ -65,6 +66,9 @@ describe(`the page in ${engine}`, {timeout: kSuiteMs}, () => {
     });
 
     it('plays level 0 by touch past its lesson', async () => {
+        // The touches the canvas gets: a driver that sent a mouse instead would play on.
+        await game.page.evaluate(`(window.touchesSeen = 0, document.getElementById('canvas')
+            .addEventListener('touchstart', () => ++window.touchesSeen, true), 0)`);
         await game.tap('PolicyToggle', 'touch');
         await sleep(300);
         await game.tap('ApplyButton', 'touch');
@@ -79,6 +83,8 @@ describe(`the page in ${engine}`, {timeout: kSuiteMs}, () => {
                          'matching the enemy\'s grey by touch ends the lesson\'s stop');
         const bar = await game.query('inspect GradientScrollbar');
         assert.ok(Math.abs(bar.value - 0.2) < 0.03, `${engine}: the bar reads ${bar.value}`);
+        const touches = await game.page.evaluate('window.touchesSeen');
+        assert.equal(touches, 5, `${engine}: the canvas got ${touches} of the 5 touches`);
     });
 
     it('keeps its progress over a reload', async () => {

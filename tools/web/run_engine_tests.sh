@@ -15,7 +15,7 @@ for engine in firefox webkit; do
         "$here/page_engine_tests.mjs"; then
         echo "page tests in $engine: passed"
     else
-        echo "page tests in $engine: FAILED (see $build/page-tests/$engine)"
+        echo "page tests in $engine: FAILED (see ${GREYHIDE_PAGE_TEST_OUT:-$build/page-tests}/$engine)"
         failed=1
     fi
 done
