@@ -65,6 +65,19 @@ bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
+// Ready for upload: a plain picture stays compact, or becomes a fill when it is all one opaque
+// colour.
+PaintTarget::Pixels Prepared(Raster raster) {
+    if (raster.plain) {
+        return PaintTarget::PreparePixels(std::move(*raster.plain));
+    }
+    return PaintTarget::PreparePixels(raster.surface, true);
+}
+
+bool Drawable(const Picture& picture) {
+    return picture.uniform || picture.texture != nullptr || picture.compact != nullptr;
+}
+
 }  // namespace
 
 ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
@@ -132,15 +145,15 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     return &it->second.picture;
 }
 
-SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int height,
-                                     std::string& problem) const {
+Raster ArtCache::RasteriseFile(const std::string& art, int width, int height,
+                               std::string& problem) const {
     const std::filesystem::path file = artDir_ / art;
     std::string source;
     if (!ReadWhole(file, source)) {
         problem = "Missing art: " + file.string();
-        return nullptr;
+        return {};
     }
-    if (SDL_Surface* kept = disk_.Load(source, width, height)) {
+    if (Raster kept = disk_.LoadRaster(source, width, height); !kept.empty()) {
         return kept;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
@@ -150,22 +163,30 @@ SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int heig
     }
     if (surface == nullptr) {
         problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
-        return nullptr;
+        return {};
     }
     surface = AsArgb(Trimmed(surface, width, height));
-    if (surface != nullptr) {
-        disk_.Store(source, width, height, *surface);
+    if (surface == nullptr) {
+        problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        return {};
     }
-    return surface;
+    // A plain picture (the backdrop) is kept as its colour and edge, here and on disk.
+    if (std::optional<PlainRaster> plain = PlainRaster::Of(*surface)) {
+        SDL_FreeSurface(surface);
+        disk_.Store(source, width, height, *plain);
+        return {nullptr, std::move(plain)};
+    }
+    disk_.Store(source, width, height, *surface);
+    return {surface, std::nullopt};
 }
 
-SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
+Raster ArtCache::LoadFile(const std::string& art, int width, int height) const {
     std::string problem;
-    SDL_Surface* surface = RasteriseFile(art, width, height, problem);
-    if (surface == nullptr) {
+    Raster raster = RasteriseFile(art, width, height, problem);
+    if (raster.empty()) {
         Log::Write(problem);
     }
-    return surface;
+    return raster;
 }
 
 SDL_Surface* ArtCache::LoadStored(const std::string& art) const {
@@ -201,13 +222,12 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
     const bool stored = PictureStore::IsKey(art);
     // A stored picture keeps its own size, SVG too: its pixels were made when it arrived.
     sized = !stored;
-    SDL_Surface* surface = stored ? LoadStored(art) : LoadFile(art, width, height);
-    if (surface == nullptr) {
+    Raster raster = stored ? Raster{LoadStored(art), std::nullopt} : LoadFile(art, width, height);
+    if (raster.empty()) {
         return false;
     }
-    // A plain rectangle (the backdrop) becomes a fill.
-    picture = paint_.Upload(surface, true);
-    return picture.uniform || picture.texture != nullptr;
+    picture = paint_.Upload(Prepared(std::move(raster)));
+    return Drawable(picture);
 }
 
 void ArtCache::KeepOne(const Wanted& wanted) {
@@ -233,10 +253,9 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
-            prepared[i] = PaintTarget::PreparePixels(
-                RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                              std::min(files[i]->height, kMaxPixels), problems[i]),
-                true);
+            prepared[i] =
+                Prepared(RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                                       std::min(files[i]->height, kMaxPixels), problems[i]));
         }
     };
     std::vector<std::thread> helpers;
@@ -282,7 +301,7 @@ void ArtCache::TakeMade(const std::vector<const Wanted*>& files,
             continue;
         }
         const Picture picture = paint_.Upload(prepared[i]);
-        if (!picture.uniform && picture.texture == nullptr) {
+        if (!Drawable(picture)) {
             if (!problems[i].empty()) {
                 Log::Write(problems[i]);
             }

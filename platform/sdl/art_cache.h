@@ -19,6 +19,7 @@
 #include "platform/sdl/art_disk_cache.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/raster.h"
 
 namespace platform {
 
@@ -94,13 +95,13 @@ private:
     // Rasterises the file or the stored picture; `sized` tells whether it was made at the size
     // asked (SVG) or at its own (raster).
     bool Load(const std::string& art, int width, int height, Picture& picture, bool& sized);
-    SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
+    Raster LoadFile(const std::string& art, int width, int height) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
     // The SVG file at the size, from the disk cache when it holds it, else rasterised (and then
-    // stored there); nullptr with what went wrong in `problem`. Safe on any thread.
-    SDL_Surface* RasteriseFile(const std::string& art, int width, int height,
-                               std::string& problem) const;
+    // stored there); a plain picture in its compact form; empty with what went wrong in
+    // `problem`. Safe on any thread.
+    Raster RasteriseFile(const std::string& art, int width, int height, std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
     // Warm-up: keeps the pictures of `wanted` already made, and gives the SVG files still to be
