@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,9 @@ ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const Pictu
     : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
 
 ArtCache::~ArtCache() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        TakeJob(job, true);
+    }
     FinishLater();
     for (auto& [key, entry] : pictures_) {
         paint_.Release(entry.picture);
@@ -321,44 +325,105 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
     TakeMade(files, prepared, problems);
 }
 
-void ArtCache::KeepLater(std::vector<Wanted> wanted) {
-    FinishLater();
-    auto later = std::make_unique<Later>();
-    later->wanted = std::move(wanted);
-    later->files = Unmade(later->wanted);
-    if (later->files.empty()) {
-        return;
+std::unique_ptr<ArtCache::Job> ArtCache::StartJob(std::vector<Wanted> wanted) {
+    auto job = std::make_unique<Job>();
+    job->wanted = std::move(wanted);
+    job->files = Unmade(job->wanted);
+    if (job->files.empty()) {
+        return nullptr;
     }
     try {
-        later->worker = std::thread([this, job = later.get()] {
-            RasteriseAll(job->files, job->prepared, job->problems);
-            job->done = true;
+        job->worker = std::thread([this, made = job.get()] {
+            RasteriseAll(made->files, made->prepared, made->problems);
+            made->done = true;
         });
     } catch (const std::system_error&) {
         // A build without threads (the browser's): they are made now, as the shown ones are.
-        RasteriseAll(later->files, later->prepared, later->problems);
-        TakeMade(later->files, later->prepared, later->problems);
-        return;
+        RasteriseAll(job->files, job->prepared, job->problems);
+        TakeMade(job->files, job->prepared, job->problems);
+        return nullptr;
     }
-    later_ = std::move(later);
+    return job;
 }
 
-void ArtCache::TakeLater(bool wait) {
-    if (later_ == nullptr || (!wait && !later_->done)) {
+void ArtCache::TakeJob(std::unique_ptr<Job>& job, bool wait) {
+    if (job == nullptr || (!wait && !job->done)) {
         return;
     }
-    later_->worker.join();
-    TakeMade(later_->files, later_->prepared, later_->problems);
-    later_.reset();
+    job->worker.join();
+    TakeMade(job->files, job->prepared, job->problems);
+    job.reset();
+}
+
+void ArtCache::KeepLater(std::vector<Wanted> wanted) {
+    FinishLater();
+    later_ = StartJob(std::move(wanted));
+}
+
+void ArtCache::KeepSoon(std::vector<Wanted> soon, std::vector<Wanted> later) {
+    std::unique_ptr<Job> job = StartJob(std::move(soon));
+    if (job == nullptr) {
+        if (!later.empty()) {
+            KeepLater(std::move(later));
+        }
+        return;
+    }
+    job->after = std::move(later);
+    soon_.push_back(std::move(job));
+}
+
+bool ArtCache::WaitSoon(double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto ready = [this] {
+        return std::all_of(soon_.begin(), soon_.end(),
+                           [](const auto& job) { return job->done.load(); });
+    };
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    return true;
+}
+
+void ArtCache::FinishSoonJob(std::unique_ptr<Job>& job) {
+    std::vector<Wanted> after = std::move(job->after);
+    TakeJob(job, true);
+    // A screen's windows are made once what it shows at once is.
+    if (!after.empty()) {
+        KeepLater(std::move(after));
+    }
+}
+
+void ArtCache::TakeReady() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        if (job->done) {
+            FinishSoonJob(job);
+        }
+    }
+    std::erase(soon_, nullptr);
+    TakeJob(later_, false);
+}
+
+void ArtCache::FinishSoon() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        FinishSoonJob(job);
+    }
+    soon_.clear();
 }
 
 void ArtCache::ForgetKept() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        TakeJob(job, true);
+    }
+    soon_.clear();
     FinishLater();
     kept_.clear();
 }
 
 void ArtCache::EndFrame(int maxIdleFrames) {
-    TakeLater(false);
+    TakeReady();
     ++frame_;
     // A few a frame, so that freeing them makes no frame of its own longer.
     constexpr int kReleasedPerFrame = 4;
