@@ -117,10 +117,12 @@ std::uint64_t ArtDiskCache::Hash(const void* bytes, std::size_t size) {
 }
 
 std::filesystem::path ArtDiskCache::FileFor(std::string_view source, int width, int height) const {
+    // The format is in the name, so a game of another format (an older one run beside it) keeps
+    // files of its own rather than each rasterising over the other's.
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.%c.px",
                   static_cast<unsigned long long>(Hash(source.data(), source.size())), width,
-                  height);
+                  height, kMagic.back());
     return dir_ / name;
 }
 
