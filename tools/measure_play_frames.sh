@@ -81,8 +81,10 @@ for path in "${paths[@]}"; do
                 SDL_RENDER_DRIVER="${path#x11/}") ;;
         *) echo "unknown drawing path $path (offscreen, x11/software or x11/opengl)" >&2; exit 1 ;;
     esac
+    # Under Xvfb a present waits for the next refresh, so a frame is timed as a whole number of
+    # 60 Hz periods: 33 ms is a frame that missed none but its own.
     goal=16.7
-    [ "$path" = x11/opengl ] && goal=33
+    [ "$path" != offscreen ] && goal=33
     rm -rf "$tmp/warm"
     loseCold=() loseWarm=() winCold=() winWarm=()
     longest "$tmp/warm" "$tmp/lose.txt" >/dev/null  # fills the warm cache
