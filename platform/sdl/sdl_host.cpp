@@ -766,7 +766,7 @@ void SdlHost::WarmScreen() {
 bool SdlHost::HoldForArt(Uint64 frameStart) {
     // A held frame draws nothing, so it may wait this long (from its start) for the art; past
     // this long in all, the frame waits for it however long it takes.
-    constexpr double kWaitWithinFrame = 0.008;
+    constexpr double kWaitWithinFrame = 0.004;
     constexpr double kMaxHold = 2.0;
     if (!art_->makingSoon()) {
         holdStart_ = 0;
