@@ -128,6 +128,34 @@ TEST_F(ArtDiskCacheTest, ArtReadFromDiskIsWhatRasterisingMade) {
     EXPECT_EQ(Files().size(), 2u);
 }
 
+// A plain picture (a rectangle with the edge the rasteriser leaves) is kept as its colour and
+// edge: a file of a few kilobytes that reads back as the same pixels, and is not used once
+// damaged.
+TEST_F(ArtDiskCacheTest, APlainPictureIsKeptSmallAndReadBackTheSame) {
+    const ArtDiskCache disk(CacheDir());
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < made->h; ++y) {
+        for (int x = 0; x < made->w; ++x) {
+            const bool edge = x == made->w - 1 || y == made->h - 1;
+            RowsOf(*made).Row(y)[x] = edge ? static_cast<Uint32>(x + y) << 20 : 0xFFF0E0D0u;
+        }
+    }
+    ASSERT_TRUE(disk.Store(kOtherSvg, 400, 300, *made));
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_LT(std::filesystem::file_size(Files().front()), 4096u);
+    const Raster kept = disk.LoadRaster(kOtherSvg, 400, 300);
+    EXPECT_EQ(kept.surface, nullptr);
+    ASSERT_TRUE(kept.plain.has_value());
+    SDL_Surface* read = disk.Load(kOtherSvg, 400, 300);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PixelsOf(*read), PixelsOf(*made));
+    SDL_FreeSurface(read);
+    Damage(Files().front(), -5, "\x01");
+    EXPECT_EQ(disk.Load(kOtherSvg, 400, 300), nullptr);
+    EXPECT_TRUE(disk.LoadRaster(kOtherSvg, 400, 300).empty());
+    SDL_FreeSurface(made);
+}
+
 // A file cut short, with a changed pixel or header, or of a source that has since changed is
 // left alone: the picture is rasterised again, the same as ever, and stored over it.
 TEST_F(ArtDiskCacheTest, ADamagedOrStaleFileIsMadeAgain) {

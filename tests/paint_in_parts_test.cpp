@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,10 +14,12 @@
 
 #include "platform/core/math.h"
 #include "platform/sdl/alpha_tiles.h"
+#include "platform/sdl/compact_picture.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/pixel_rows.h"
+#include "platform/sdl/plain_raster.h"
 #include "tests/channel_difference.h"
 #include "tests/surface_renderer.h"
 
@@ -277,7 +280,9 @@ std::vector<std::tuple<PlainCase, Uint32, int>> PlainRuns(const std::vector<Plai
 
 // Drawn where only its plain part shows, such a picture is a fill: the same pixels as its
 // prepared copies give, in a first frame (blended) and later ones (laid over the clear), and
-// no copy is made. Where its edge shows, or over other drawing, it is drawn from copies.
+// no copy is made. Where its edge shows, or over other drawing, it is drawn from copies. Kept
+// compact (its colour and edge, no texture), it draws the same, and its whole picture is made
+// only by a draw that is no fill.
 TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
     struct PlainCase {
         std::string name;
@@ -325,12 +330,26 @@ TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
                      (format == SDL_PIXELFORMAT_RGB888 ? "" : ", the page's canvas"));
         std::vector<std::vector<Uint32>> painted;
         std::vector<int> preparations;
-        for (const bool plain : {true, false}) {
+        bool madeWhole = false;
+        enum class Kept { kPlain, kNotPlain, kCompact };
+        for (const Kept kept : {Kept::kPlain, Kept::kNotPlain, Kept::kCompact}) {
+            const bool plain = kept != Kept::kNotPlain;
             test::SurfaceRenderer surface(kWidth, kHeight, format);
             ASSERT_NE(surface.renderer(), nullptr);
             PaintTarget paint(surface.renderer(), format, true, surface.target());
-            Picture picture = paint.Upload(MakeEdgedPicture(c.colour, plain), true);
-            ASSERT_NE(picture.texture, nullptr);
+            SDL_Surface* pixels = MakeEdgedPicture(c.colour, plain);
+            std::optional<PlainRaster> raster = PlainRaster::Of(*pixels);
+            ASSERT_EQ(raster.has_value(), plain);
+            Picture picture;
+            if (kept == Kept::kCompact) {
+                SDL_FreeSurface(pixels);
+                picture = paint.Upload(PaintTarget::PreparePixels(std::move(*raster)));
+                ASSERT_NE(picture.compact, nullptr);
+                EXPECT_EQ(picture.texture, nullptr);
+            } else {
+                picture = paint.Upload(pixels, true);
+                ASSERT_NE(picture.texture, nullptr);
+            }
             EXPECT_EQ(picture.plainPart.w > 0, plain);
             for (int frame = 0; frame < frames; ++frame) {
                 paint.BeginFrame(kWidth, kHeight, kClear);
@@ -344,17 +363,119 @@ TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
             }
             painted.push_back(surface.Read());
             preparations.push_back(paint.tints()->preparations());
+            if (kept == Kept::kCompact) {
+                madeWhole = picture.compact->whole.texture != nullptr;
+            }
             paint.Release(picture);
         }
-        const test::ChannelDifference apart = test::CompareChannels(painted[0], painted[1], 0);
-        EXPECT_EQ(apart.beyond, 0)
-            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+        for (const int other : {0, 2}) {
+            const test::ChannelDifference apart =
+                test::CompareChannels(painted[other], painted[1], 0);
+            EXPECT_EQ(apart.beyond, 0)
+                << (other == 0 ? "plain" : "compact") << ": first at x "
+                << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+        }
         EXPECT_GT(preparations[1], 0);  // the other picture was drawn from copies
         const bool blendsOnCanvas = format == SDL_PIXELFORMAT_RGB888;
         const bool fill = c.fill == kAlways
                               ? blendsOnCanvas
                               : c.fill == kFirstFrame && frames == 1 && blendsOnCanvas;
         EXPECT_EQ(preparations[0] == 0, fill) << preparations[0];
+        EXPECT_EQ(preparations[2] == 0, fill) << preparations[2];
+        EXPECT_EQ(madeWhole, !fill);
+    }
+}
+
+// A plain picture's compact form gives back its pixels exactly, on disk and off; a picture with
+// anything but its last column and row off the colour has none.
+TEST(PlainRasterTest, KeepsThePixelsOfAPlainPictureOnly) {
+    struct RasterCase {
+        std::string name;
+        int width;
+        int height;
+        // The pixel at (x, y), the colour being 0xFFFFFFFF.
+        Uint32 (*pixel)(int x, int y, int width, int height);
+        bool plain;
+        SDL_Rect part;
+    };
+    constexpr Uint32 kColour = 0xFFFFFFFFu;
+    const std::vector<RasterCase> cases{
+        {"ClearEdge",
+         90,
+         70,
+         [](int x, int y, int w, int h) {
+             return x == w - 1 || y == h - 1 ? static_cast<Uint32>(x * 3 + y) : kColour;
+         },
+         true,
+         {0, 0, 89, 69}},
+        {"LastColumnOnly",
+         90,
+         70,
+         [](int x, int y, int w, int) { return x == w - 1 ? 0x80FFFFFFu + y : kColour; },
+         true,
+         {0, 0, 89, 70}},
+        {"LastRowOnly",
+         90,
+         70,
+         [](int, int y, int, int h) { return y == h - 1 ? 0x10FFFFFFu : kColour; },
+         true,
+         {0, 0, 90, 69}},
+        {"AllOneColour", 70, 70, [](int, int, int, int) { return kColour; }, true, {0, 0, 70, 70}},
+        {"SeeThroughColour",
+         70,
+         70,
+         [](int, int, int, int) { return 0x40102030u; },
+         true,
+         {0, 0, 70, 70}},
+        {"APixelInside",
+         90,
+         70,
+         [](int x, int y, int, int) { return x == 40 && y == 30 ? 0xFFFFFFFEu : kColour; },
+         false,
+         {}},
+        {"TheColumnBeforeTheLast",
+         90,
+         70,
+         [](int x, int y, int w, int) { return x == w - 2 && y == 5 ? 0u : kColour; },
+         false,
+         {}},
+        {"TooSmall", 40, 40, [](int, int, int, int) { return kColour; }, false, {}},
+    };
+    for (const RasterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                RowsOf(*surface).Row(y)[x] = c.pixel(x, y, c.width, c.height);
+            }
+        }
+        const std::optional<PlainRaster> raster = PlainRaster::Of(*surface);
+        ASSERT_EQ(raster.has_value(), c.plain);
+        if (raster) {
+            const SDL_Rect part = raster->part();
+            EXPECT_TRUE(SDL_RectEquals(&part, &c.part));
+            const std::string packed = raster->Packed();
+            EXPECT_LE(packed.size(), static_cast<std::size_t>(12 + 4 * (c.width + c.height)));
+            const std::optional<PlainRaster> back =
+                PlainRaster::Unpacked(packed, c.width, c.height);
+            ASSERT_TRUE(back.has_value());
+            SDL_Surface* whole = back->Whole();
+            ASSERT_NE(whole, nullptr);
+            for (int y = 0; y < c.height; ++y) {
+                ASSERT_EQ(std::memcmp(RowsOf(*whole).Row(y), RowsOf(*surface).Row(y),
+                                      static_cast<std::size_t>(c.width) * 4),
+                          0)
+                    << "row " << y;
+            }
+            SDL_FreeSurface(whole);
+            // Bytes of another size, or cut short, hold no picture.
+            EXPECT_FALSE(PlainRaster::Unpacked(packed, c.width + 1, c.height).has_value());
+            EXPECT_FALSE(
+                PlainRaster::Unpacked(packed.substr(0, packed.size() - 1), c.width, c.height)
+                    .has_value());
+        }
+        SDL_FreeSurface(surface);
     }
 }
 

@@ -1332,6 +1332,52 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     EXPECT_EQ(art.keptCount(), 2u);
 }
 
+// A screen loaded once frames are shown has its art made on threads while the last picture
+// stays up: those frames run the game but paint nothing, none waits past its share, and then
+// the screen draws as it would with its art made at once.
+TEST_F(SdlRenderTest, AScreenLoadedInPlayKeepsTheLastPictureUpWhileItsArtIsMade) {
+    engine_.screens().Register("Before", 0, [](Engine& engine) {
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"white.svg", {2.0f, 2.0f}});
+    });
+    engine_.screens().Register("After", 1, [](Engine& engine) {
+        Object& field = engine.CreateObject("Field");
+        Transform::Of(field);
+        field.AddComponent<SpriteRenderer>(Sprite{"halves.svg", {6.0f, 6.0f}});
+        Canvas& canvas = engine.CreateObject("Canvas").AddComponent<Canvas>();
+        Place(canvas, "Panel", {0.1f, 0.1f}, {0.6f, 0.5f})
+            .AddComponent<Image>(Sprite{"top_half.svg", {1.0f, 1.0f}});
+    });
+    const auto shown = [this] {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth * kHeight));
+        SDL_RenderReadPixels(host_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             kWidth * 4);
+        return pixels;
+    };
+    ASSERT_TRUE(engine_.LoadScreen("Before"));
+    host_->StepFrame(1.0 / 60.0);
+    const std::vector<Uint32> before = shown();
+    ASSERT_GT(LitPixels(before), 0);
+
+    ASSERT_TRUE(engine_.LoadScreen("After"));
+    const int framesAtLoad = engine_.clock().frameCount();
+    host_->ResetFrameTimes();
+    int frames = 0;
+    for (; host_->frameTimes().painted == 0 && frames < 600; ++frames) {
+        host_->StepFrame(1.0 / 60.0);
+        if (host_->frameTimes().painted == 0) {
+            EXPECT_EQ(shown(), before) << "frame " << frames;
+        }
+    }
+    EXPECT_GE(frames, 2) << "the art is taken in by a frame of its own, drawn by the next";
+    EXPECT_EQ(engine_.clock().frameCount(), framesAtLoad + frames) << "the game ran on meanwhile";
+    EXPECT_FALSE(host_->art().makingSoon());
+    const std::vector<Uint32> after = shown();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Frame(), after) << "drawn as with its art made at once";
+}
+
 // The game's own screens through the SDL host, offscreen with the software renderer, past the
 // first level's lesson and with no cross-promotion service to reach.
 class GameScreens : public ::testing::Test {

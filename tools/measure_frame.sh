@@ -8,7 +8,7 @@ set -euo pipefail
 benches=("${1:-build/release/bench/greyhide_bench}")
 [ $# -ge 2 ] && benches+=("$2")
 rounds=${ROUNDS:-2}
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package: xvfb)" >&2; exit 1; }
+"$(dirname "$0")/install_packages.sh" xvfb xauth libgl1-mesa-dri
 
 # One run: the path's name, the binary, then the environment for it; a line per level.
 run() {

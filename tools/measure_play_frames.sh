@@ -4,14 +4,20 @@
 # level, to its end window and back to the map. Two stretches: a level left to play itself out
 # and lost (the lose window, then "map"), and a level won (the win window with the rating prompt
 # a third win brings, "Later", then the map). Each frame is timed from its start to the end of its
-# present (`frametimes`); runs with the art cache on disk empty and filled, in turns.
-# Usage: tools/measure_play_frames.sh [path/to/greyhide] [runs]
+# present (`frametimes`); runs with the art cache on disk empty and filled, in turns. Each drawing
+# path in PATHS (default all three): offscreen with the software renderer, and under Xvfb with the
+# software renderer and with OpenGL (Mesa's llvmpipe).
+# Usage: [PATHS="offscreen x11/software x11/opengl"] tools/measure_play_frames.sh [path/to/greyhide] [runs]
 set -euo pipefail
 bin=${1:-build/release/greyhide}
 runs=${2:-3}
+read -r -a paths <<<"${PATHS:-offscreen x11/software x11/opengl}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+if [[ " ${paths[*]} " == *" x11/"* ]]; then
+    "$(dirname "$0")/install_packages.sh" xvfb xauth libgl1-mesa-dri
+fi
 args=(--seed 4 --set network=off --set ads.loadSeconds=0 --set ads.interstitialFill=false
     --set window.width=1920 --set window.height=1080 --screen Levels)
 
@@ -54,7 +60,7 @@ args=(--seed 4 --set network=off --set ads.loadSeconds=0 --set ads.interstitialF
 # the end window showed and the run ended on the map.
 longest() {
     rm -rf "$tmp/data"
-    XDG_CACHE_HOME=$1 "$bin" --data-dir "$tmp/data" "${args[@]}" --script "$2" \
+    env XDG_CACHE_HOME="$1" "${drawing[@]}" "$bin" --data-dir "$tmp/data" "${args[@]}" --script "$2" \
         >"$tmp/out" 2>"$tmp/err" || { echo "the run failed: $(tail -3 "$tmp/err")" >&2; exit 1; }
     python3 - "$tmp/out" <<'PY'
 import json, sys
@@ -67,16 +73,31 @@ print(f"{timed[1]['longestMs']:.1f}")
 PY
 }
 
-loseCold=() loseWarm=() winCold=() winWarm=()
-longest "$tmp/warm" "$tmp/lose.txt" >/dev/null  # fills the warm cache
-longest "$tmp/warm" "$tmp/win.txt" >/dev/null
-for run in $(seq "$runs"); do
-    loseCold+=("$(longest "$tmp/cold$run" "$tmp/lose.txt")")
-    loseWarm+=("$(longest "$tmp/warm" "$tmp/lose.txt")")
-    winCold+=("$(longest "$tmp/coldwin$run" "$tmp/win.txt")")
-    winWarm+=("$(longest "$tmp/warm" "$tmp/win.txt")")
+for path in "${paths[@]}"; do
+    case $path in
+        offscreen) drawing=(SDL_VIDEODRIVER=offscreen) ;;
+        x11/software | x11/opengl)
+            drawing=(xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_VIDEODRIVER=x11
+                SDL_RENDER_DRIVER="${path#x11/}") ;;
+        *) echo "unknown drawing path $path (offscreen, x11/software or x11/opengl)" >&2; exit 1 ;;
+    esac
+    # Under Xvfb a present waits for the next refresh, so a frame is timed as a whole number of
+    # 60 Hz periods: 33 ms is a frame that missed none but its own.
+    goal=16.7
+    [ "$path" != offscreen ] && goal=33
+    rm -rf "$tmp/warm"
+    loseCold=() loseWarm=() winCold=() winWarm=()
+    longest "$tmp/warm" "$tmp/lose.txt" >/dev/null  # fills the warm cache
+    longest "$tmp/warm" "$tmp/win.txt" >/dev/null
+    for run in $(seq "$runs"); do
+        loseCold+=("$(longest "$tmp/cold$run" "$tmp/lose.txt")")
+        loseWarm+=("$(longest "$tmp/warm" "$tmp/lose.txt")")
+        winCold+=("$(longest "$tmp/coldwin$run" "$tmp/win.txt")")
+        winWarm+=("$(longest "$tmp/warm" "$tmp/win.txt")")
+        rm -rf "$tmp/cold$run" "$tmp/coldwin$run"
+    done
+    echo "$path: longest frame, map to a lost level and back (ms), cache empty:  ${loseCold[*]} (goal at most $goal)"
+    echo "$path: longest frame, map to a lost level and back (ms), cache filled: ${loseWarm[*]} (goal at most $goal)"
+    echo "$path: longest frame, map to a won level and back (ms), cache empty:   ${winCold[*]} (goal at most $goal)"
+    echo "$path: longest frame, map to a won level and back (ms), cache filled:  ${winWarm[*]} (goal at most $goal)"
 done
-echo "longest frame, map to a lost level and back (ms), cache empty:  ${loseCold[*]} (goal at most 16.7)"
-echo "longest frame, map to a lost level and back (ms), cache filled: ${loseWarm[*]} (goal at most 16.7)"
-echo "longest frame, map to a won level and back (ms), cache empty:   ${winCold[*]} (goal at most 16.7)"
-echo "longest frame, map to a won level and back (ms), cache filled:  ${winWarm[*]} (goal at most 16.7)"

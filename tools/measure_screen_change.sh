@@ -2,14 +2,15 @@
 # The longest frame of two screen changes through the real host, drawn offscreen at 1920x1080
 # with the software renderer: from pressing level 1 on the level map to the play screen's
 # countdown, and the win window's arrival on level 12. Each frame is timed from its start to
-# the end of its present (`frametimes`); a few runs of each, in turns.
+# the end of its present (`frametimes`); a few runs of each, in turns, with the art cache on disk
+# of their own, filled by a first run of each.
 # Usage: tools/measure_screen_change.sh [path/to/greyhide] [runs]
 set -euo pipefail
 bin=${1:-build/release/greyhide}
 runs=${2:-3}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$tmp/cache"
 args=(--seed 4 --set network=off --set ads.loadSeconds=0 --set ads.interstitialFill=false
     --set window.width=1920 --set window.height=1080)
 
@@ -60,9 +61,11 @@ PY
 
 level=()
 win=()
+longest "$tmp/level.txt" Levels 'd["screen"] == "Game"' >/dev/null  # fills the cache
+longest "$tmp/win.txt" Game 'd["activeSelf"]' >/dev/null
 for run in $(seq "$runs"); do
     level+=("$(longest "$tmp/level.txt" Levels 'd["screen"] == "Game"')")
     win+=("$(longest "$tmp/win.txt" Game 'd["activeSelf"]')")
 done
-echo "longest frame, level map to countdown (ms): ${level[*]} (goal at most 33)"
-echo "longest frame, win window appearing (ms):   ${win[*]} (goal at most 33)"
+echo "longest frame, level map to countdown (ms): ${level[*]} (goal at most 16.7)"
+echo "longest frame, win window appearing (ms):   ${win[*]} (goal at most 16.7)"

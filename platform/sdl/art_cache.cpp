@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,24 @@ bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
+// Ready for upload: a plain picture stays compact (under the software renderer, `compact`), or
+// becomes a fill when it is all one opaque colour; else its whole pixels are made here, on the
+// thread that rasterised it, not by the upload.
+PaintTarget::Pixels Prepared(Raster raster, bool compact) {
+    if (!raster.plain) {
+        return PaintTarget::PreparePixels(raster.surface, true);
+    }
+    PaintTarget::Pixels pixels = PaintTarget::PreparePixels(std::move(*raster.plain));
+    if (compact || !pixels.plain) {
+        return pixels;
+    }
+    return PaintTarget::PreparePixels(pixels.plain->Whole(), true);
+}
+
+bool Drawable(const Picture& picture) {
+    return picture.uniform || picture.texture != nullptr || picture.compact != nullptr;
+}
+
 }  // namespace
 
 ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
@@ -72,6 +91,9 @@ ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const Pictu
     : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
 
 ArtCache::~ArtCache() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        TakeJob(job, true);
+    }
     FinishLater();
     for (auto& [key, entry] : pictures_) {
         paint_.Release(entry.picture);
@@ -132,15 +154,15 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     return &it->second.picture;
 }
 
-SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int height,
-                                     std::string& problem) const {
+Raster ArtCache::RasteriseFile(const std::string& art, int width, int height,
+                               std::string& problem) const {
     const std::filesystem::path file = artDir_ / art;
     std::string source;
     if (!ReadWhole(file, source)) {
         problem = "Missing art: " + file.string();
-        return nullptr;
+        return {};
     }
-    if (SDL_Surface* kept = disk_.Load(source, width, height)) {
+    if (Raster kept = disk_.LoadRaster(source, width, height); !kept.empty()) {
         return kept;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
@@ -150,22 +172,30 @@ SDL_Surface* ArtCache::RasteriseFile(const std::string& art, int width, int heig
     }
     if (surface == nullptr) {
         problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
-        return nullptr;
+        return {};
     }
     surface = AsArgb(Trimmed(surface, width, height));
-    if (surface != nullptr) {
-        disk_.Store(source, width, height, *surface);
+    if (surface == nullptr) {
+        problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        return {};
     }
-    return surface;
+    // A plain picture (the backdrop) is kept as its colour and edge, here and on disk.
+    if (std::optional<PlainRaster> plain = PlainRaster::Of(*surface)) {
+        SDL_FreeSurface(surface);
+        disk_.Store(source, width, height, *plain);
+        return {nullptr, std::move(plain)};
+    }
+    disk_.Store(source, width, height, *surface);
+    return {surface, std::nullopt};
 }
 
-SDL_Surface* ArtCache::LoadFile(const std::string& art, int width, int height) const {
+Raster ArtCache::LoadFile(const std::string& art, int width, int height) const {
     std::string problem;
-    SDL_Surface* surface = RasteriseFile(art, width, height, problem);
-    if (surface == nullptr) {
+    Raster raster = RasteriseFile(art, width, height, problem);
+    if (raster.empty()) {
         Log::Write(problem);
     }
-    return surface;
+    return raster;
 }
 
 SDL_Surface* ArtCache::LoadStored(const std::string& art) const {
@@ -201,13 +231,12 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
     const bool stored = PictureStore::IsKey(art);
     // A stored picture keeps its own size, SVG too: its pixels were made when it arrived.
     sized = !stored;
-    SDL_Surface* surface = stored ? LoadStored(art) : LoadFile(art, width, height);
-    if (surface == nullptr) {
+    Raster raster = stored ? Raster{LoadStored(art), std::nullopt} : LoadFile(art, width, height);
+    if (raster.empty()) {
         return false;
     }
-    // A plain rectangle (the backdrop) becomes a fill.
-    picture = paint_.Upload(surface, true);
-    return picture.uniform || picture.texture != nullptr;
+    picture = paint_.Upload(Prepared(std::move(raster), paint_.software()));
+    return Drawable(picture);
 }
 
 void ArtCache::KeepOne(const Wanted& wanted) {
@@ -231,12 +260,13 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     problems.assign(files.size(), {});
     const std::size_t threads =
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
+    const bool compact = paint_.software();
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
-            prepared[i] = PaintTarget::PreparePixels(
-                RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                              std::min(files[i]->height, kMaxPixels), problems[i]),
-                true);
+            prepared[i] =
+                Prepared(RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                                       std::min(files[i]->height, kMaxPixels), problems[i]),
+                         compact);
         }
     };
     std::vector<std::thread> helpers;
@@ -282,7 +312,7 @@ void ArtCache::TakeMade(const std::vector<const Wanted*>& files,
             continue;
         }
         const Picture picture = paint_.Upload(prepared[i]);
-        if (!picture.uniform && picture.texture == nullptr) {
+        if (!Drawable(picture)) {
             if (!problems[i].empty()) {
                 Log::Write(problems[i]);
             }
@@ -302,44 +332,105 @@ void ArtCache::Keep(const std::vector<Wanted>& wanted) {
     TakeMade(files, prepared, problems);
 }
 
-void ArtCache::KeepLater(std::vector<Wanted> wanted) {
-    FinishLater();
-    auto later = std::make_unique<Later>();
-    later->wanted = std::move(wanted);
-    later->files = Unmade(later->wanted);
-    if (later->files.empty()) {
-        return;
+std::unique_ptr<ArtCache::Job> ArtCache::StartJob(std::vector<Wanted> wanted) {
+    auto job = std::make_unique<Job>();
+    job->wanted = std::move(wanted);
+    job->files = Unmade(job->wanted);
+    if (job->files.empty()) {
+        return nullptr;
     }
     try {
-        later->worker = std::thread([this, job = later.get()] {
-            RasteriseAll(job->files, job->prepared, job->problems);
-            job->done = true;
+        job->worker = std::thread([this, made = job.get()] {
+            RasteriseAll(made->files, made->prepared, made->problems);
+            made->done = true;
         });
     } catch (const std::system_error&) {
         // A build without threads (the browser's): they are made now, as the shown ones are.
-        RasteriseAll(later->files, later->prepared, later->problems);
-        TakeMade(later->files, later->prepared, later->problems);
-        return;
+        RasteriseAll(job->files, job->prepared, job->problems);
+        TakeMade(job->files, job->prepared, job->problems);
+        return nullptr;
     }
-    later_ = std::move(later);
+    return job;
 }
 
-void ArtCache::TakeLater(bool wait) {
-    if (later_ == nullptr || (!wait && !later_->done)) {
+void ArtCache::TakeJob(std::unique_ptr<Job>& job, bool wait) {
+    if (job == nullptr || (!wait && !job->done)) {
         return;
     }
-    later_->worker.join();
-    TakeMade(later_->files, later_->prepared, later_->problems);
-    later_.reset();
+    job->worker.join();
+    TakeMade(job->files, job->prepared, job->problems);
+    job.reset();
+}
+
+void ArtCache::KeepLater(std::vector<Wanted> wanted) {
+    FinishLater();
+    later_ = StartJob(std::move(wanted));
+}
+
+void ArtCache::KeepSoon(std::vector<Wanted> soon, std::vector<Wanted> later) {
+    std::unique_ptr<Job> job = StartJob(std::move(soon));
+    if (job == nullptr) {
+        if (!later.empty()) {
+            KeepLater(std::move(later));
+        }
+        return;
+    }
+    job->after = std::move(later);
+    soon_.push_back(std::move(job));
+}
+
+bool ArtCache::WaitSoon(double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto ready = [this] {
+        return std::all_of(soon_.begin(), soon_.end(),
+                           [](const auto& job) { return job->done.load(); });
+    };
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    return true;
+}
+
+void ArtCache::FinishSoonJob(std::unique_ptr<Job>& job) {
+    std::vector<Wanted> after = std::move(job->after);
+    TakeJob(job, true);
+    // A screen's windows are made once what it shows at once is.
+    if (!after.empty()) {
+        KeepLater(std::move(after));
+    }
+}
+
+void ArtCache::TakeReady() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        if (job->done) {
+            FinishSoonJob(job);
+        }
+    }
+    std::erase(soon_, nullptr);
+    TakeJob(later_, false);
+}
+
+void ArtCache::FinishSoon() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        FinishSoonJob(job);
+    }
+    soon_.clear();
 }
 
 void ArtCache::ForgetKept() {
+    for (std::unique_ptr<Job>& job : soon_) {
+        TakeJob(job, true);
+    }
+    soon_.clear();
     FinishLater();
     kept_.clear();
 }
 
 void ArtCache::EndFrame(int maxIdleFrames) {
-    TakeLater(false);
+    TakeReady();
     ++frame_;
     // A few a frame, so that freeing them makes no frame of its own longer.
     constexpr int kReleasedPerFrame = 4;

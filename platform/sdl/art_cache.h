@@ -19,6 +19,7 @@
 #include "platform/sdl/art_disk_cache.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/raster.h"
 
 namespace platform {
 
@@ -54,7 +55,20 @@ public:
     // Whether pictures asked for by KeepLater are still being made.
     bool makingLater() const { return later_ != nullptr; }
     // Waits for what KeepLater is making and takes it in.
-    void FinishLater() { TakeLater(true); }
+    void FinishLater() { TakeJob(later_, true); }
+    // Keep's work on a thread, so that no frame waits for it: `soon` (what a new screen shows at
+    // once) is made while frames go on, and taken in by the first TakeReady after it is ready;
+    // then `later` is made as KeepLater makes it. Made at once where there are no threads.
+    void KeepSoon(std::vector<Wanted> soon, std::vector<Wanted> later);
+    // Whether pictures asked for by KeepSoon are still being made: drawn now, each would be
+    // made again by Get, in the frame.
+    bool makingSoon() const { return !soon_.empty(); }
+    // Waits until all KeepSoon is making is ready or `seconds` have passed; whether it is.
+    bool WaitSoon(double seconds) const;
+    // Takes in what KeepSoon and KeepLater made that is ready; EndFrame does too.
+    void TakeReady();
+    // Waits for what KeepSoon is making and takes it in.
+    void FinishSoon();
     void ForgetKept();
     // Frees every picture not kept and not drawn lately (a screen left behind) over the next
     // frames, a few at each EndFrame, rather than after it has gone undrawn for ten seconds: a
@@ -94,13 +108,13 @@ private:
     // Rasterises the file or the stored picture; `sized` tells whether it was made at the size
     // asked (SVG) or at its own (raster).
     bool Load(const std::string& art, int width, int height, Picture& picture, bool& sized);
-    SDL_Surface* LoadFile(const std::string& art, int width, int height) const;
+    Raster LoadFile(const std::string& art, int width, int height) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
     // The SVG file at the size, from the disk cache when it holds it, else rasterised (and then
-    // stored there); nullptr with what went wrong in `problem`. Safe on any thread.
-    SDL_Surface* RasteriseFile(const std::string& art, int width, int height,
-                               std::string& problem) const;
+    // stored there); a plain picture in its compact form; empty with what went wrong in
+    // `problem`. Safe on any thread.
+    Raster RasteriseFile(const std::string& art, int width, int height, std::string& problem) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
     // Warm-up: keeps the pictures of `wanted` already made, and gives the SVG files still to be
@@ -111,8 +125,12 @@ private:
     void TakeMade(const std::vector<const Wanted*>& files,
                   std::vector<PaintTarget::Pixels>& prepared,
                   const std::vector<std::string>& problems);
-    // Takes in what KeepLater made once it is ready, or, with `wait`, once it is.
-    void TakeLater(bool wait);
+    struct Job;
+    // A job making what of `wanted` is not made yet on a thread of its own; nullptr when there is
+    // nothing to make, or when it was made at once for want of threads.
+    std::unique_ptr<Job> StartJob(std::vector<Wanted> wanted);
+    // Takes in what the job made once it is ready, or, with `wait`, once it is; then no job.
+    void TakeJob(std::unique_ptr<Job>& job, bool wait);
     // Warm-up: the files, rasterised (or read from disk) and prepared for upload side by side;
     // pixels (or none and a problem) each.
     void RasteriseAll(const std::vector<const Wanted*>& files,
@@ -128,16 +146,21 @@ private:
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;
     bool releasingUnkept_ = false;
-    // What KeepLater is making: the pictures asked for, and what its thread made of them.
-    struct Later {
+    // What a thread is making: the pictures asked for, and what it made of them.
+    struct Job {
         std::vector<Wanted> wanted;
         std::vector<const Wanted*> files;
         std::vector<PaintTarget::Pixels> prepared;
         std::vector<std::string> problems;
         std::atomic<bool> done{false};
         std::thread worker;
+        std::vector<Wanted> after;  // KeepSoon's `later`, made once this is taken in
     };
-    std::unique_ptr<Later> later_;
+    // Takes in a KeepSoon job, waiting for it, and starts what is to be made after it.
+    void FinishSoonJob(std::unique_ptr<Job>& job);
+
+    std::vector<std::unique_ptr<Job>> soon_;  // KeepSoon's, a screen's and its copies'
+    std::unique_ptr<Job> later_;              // KeepLater's
 };
 
 }  // namespace platform

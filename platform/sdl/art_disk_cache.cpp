@@ -11,13 +11,18 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace platform {
 
 namespace {
 
-constexpr std::array<char, 8> kMagic{'G', 'H', 'A', 'R', 'T', 'P', 'X', '1'};
+constexpr std::array<char, 8> kMagic{'G', 'H', 'A', 'R', 'T', 'P', 'X', '2'};
+// How the pixels follow the header: rows, or a plain picture packed.
+constexpr std::uint32_t kRows = 0;
+constexpr std::uint32_t kPlain = 1;
 // Far larger than any window: a damaged header cannot ask for gigabytes.
 constexpr std::uint32_t kMaxSide = 8192;
 
@@ -29,7 +34,7 @@ struct FileHeader {
     std::uint32_t askedHeight = 0;
     std::uint32_t width = 0;  // the pixels', which the rasteriser may have rounded
     std::uint32_t height = 0;
-    std::uint32_t reserved = 0;
+    std::uint32_t layout = kRows;
     std::uint64_t sourceHash = 0;
     std::uint64_t sourceSize = 0;
     std::uint64_t pixelsHash = 0;
@@ -61,6 +66,7 @@ bool Describes(const FileHeader& header, std::string_view source, int width, int
            header.askedWidth == static_cast<std::uint32_t>(width) &&
            header.askedHeight == static_cast<std::uint32_t>(height) && header.width > 0 &&
            header.height > 0 && header.width <= kMaxSide && header.height <= kMaxSide &&
+           (header.layout == kRows || header.layout == kPlain) &&
            header.sourceSize == source.size() &&
            header.sourceHash == ArtDiskCache::Hash(source.data(), source.size());
 }
@@ -111,29 +117,46 @@ std::uint64_t ArtDiskCache::Hash(const void* bytes, std::size_t size) {
 }
 
 std::filesystem::path ArtDiskCache::FileFor(std::string_view source, int width, int height) const {
+    // The format is in the name, so a game of another format (an older one run beside it) keeps
+    // files of its own rather than each rasterising over the other's.
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.%c.px",
                   static_cast<unsigned long long>(Hash(source.data(), source.size())), width,
-                  height);
+                  height, kMagic.back());
     return dir_ / name;
 }
 
 SDL_Surface* ArtDiskCache::Load(std::string_view source, int width, int height) const {
+    Raster kept = LoadRaster(source, width, height);
+    return kept.plain ? kept.plain->Whole() : kept.surface;
+}
+
+Raster ArtDiskCache::LoadRaster(std::string_view source, int width, int height) const {
     if (dir_.empty() || width <= 0 || height <= 0) {
-        return nullptr;
+        return {};
     }
     const File file(std::fopen(FileFor(source, width, height).c_str(), "rb"));
     FileHeader header;
     if (file == nullptr || std::fread(&header, sizeof header, 1, file.get()) != 1 ||
         !Describes(header, source, width, height)) {
-        return nullptr;
+        return {};
     }
     const int pixelsWide = static_cast<int>(header.width);
     const int pixelsHigh = static_cast<int>(header.height);
+    if (header.layout == kPlain) {
+        // A few kilobytes: the colour and the edge, never more than a column and a row.
+        const std::size_t most = 3 * 4 + RowBytes(pixelsWide + pixelsHigh);
+        std::string packed(most + 1, '\0');
+        packed.resize(std::fread(packed.data(), 1, packed.size(), file.get()));
+        if (Hash(packed.data(), packed.size()) != header.pixelsHash) {
+            return {};
+        }
+        return {nullptr, PlainRaster::Unpacked(packed, pixelsWide, pixelsHigh)};
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
-        return nullptr;
+        return {};
     }
     // A surface of 32-bit pixels has rows of exactly width × 4 bytes, one after another.
     const std::size_t bytes = RowBytes(pixelsWide) * static_cast<std::size_t>(pixelsHigh);
@@ -142,9 +165,9 @@ SDL_Surface* ArtDiskCache::Load(std::string_view source, int width, int height) 
                        std::fgetc(file.get()) == EOF;
     if (!whole || Hash(surface->pixels, bytes) != header.pixelsHash) {
         SDL_FreeSurface(surface);
-        return nullptr;
+        return {};
     }
-    return surface;
+    return {surface, std::nullopt};
 }
 
 bool ArtDiskCache::Store(std::string_view source, int width, int height,
@@ -153,6 +176,23 @@ bool ArtDiskCache::Store(std::string_view source, int width, int height,
         pixels.h <= 0 || static_cast<std::size_t>(pixels.pitch) != RowBytes(pixels.w)) {
         return false;
     }
+    if (const std::optional<PlainRaster> plain = PlainRaster::Of(pixels)) {
+        return Store(source, width, height, *plain);
+    }
+    return Write(source, width, height, pixels.w, pixels.h, kRows, pixels.pixels,
+                 RowBytes(pixels.w) * static_cast<std::size_t>(pixels.h));
+}
+
+bool ArtDiskCache::Store(std::string_view source, int width, int height,
+                         const PlainRaster& plain) const {
+    const std::string packed = plain.Packed();
+    return !dir_.empty() && Write(source, width, height, plain.width(), plain.height(), kPlain,
+                                  packed.data(), packed.size());
+}
+
+bool ArtDiskCache::Write(std::string_view source, int width, int height, int pixelsWide,
+                         int pixelsHigh, std::uint32_t layout, const void* body,
+                         std::size_t bytes) const {
     std::error_code error;
     std::filesystem::create_directories(dir_, error);
     const std::filesystem::path target = FileFor(source, width, height);
@@ -160,20 +200,20 @@ bool ArtDiskCache::Store(std::string_view source, int width, int height,
     std::filesystem::path partial = target;
     partial += ".part" + std::to_string(getpid()) + "-" +
                std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    const std::size_t bytes = RowBytes(pixels.w) * static_cast<std::size_t>(pixels.h);
     FileHeader header;
     header.rasteriser = RasteriserVersion();
     header.askedWidth = static_cast<std::uint32_t>(width);
     header.askedHeight = static_cast<std::uint32_t>(height);
-    header.width = static_cast<std::uint32_t>(pixels.w);
-    header.height = static_cast<std::uint32_t>(pixels.h);
+    header.width = static_cast<std::uint32_t>(pixelsWide);
+    header.height = static_cast<std::uint32_t>(pixelsHigh);
+    header.layout = layout;
     header.sourceHash = Hash(source.data(), source.size());
     header.sourceSize = source.size();
-    header.pixelsHash = Hash(pixels.pixels, bytes);
+    header.pixelsHash = Hash(body, bytes);
     bool written = false;
     if (File file(std::fopen(partial.c_str(), "wb")); file != nullptr) {
         written = std::fwrite(&header, sizeof header, 1, file.get()) == 1 &&
-                  std::fwrite(pixels.pixels, 1, bytes, file.get()) == bytes;
+                  std::fwrite(body, 1, bytes, file.get()) == bytes;
         written = std::fclose(file.release()) == 0 && written;
     }
     if (written) {

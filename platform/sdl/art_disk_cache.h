@@ -1,8 +1,9 @@
 #pragma once
 // Rasterised art kept on disk between runs, so that only a first start rasterises: one file a
 // picture, named by a hash of the source's bytes and the size, holding the pixels with what they
-// were made from and a checksum of them. A file that does not match its source, its size, the
-// rasteriser or its own checksum is never used; the picture is rasterised and stored again.
+// were made from and a checksum of them; a plain picture (the backdrop) keeps only its colour and
+// edge. A file that does not match its source, its size, the rasteriser or its own checksum is
+// never used; the picture is rasterised and stored again.
 
 #include <SDL.h>
 
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/sdl/plain_raster.h"
+#include "platform/sdl/raster.h"
 
 namespace platform {
 
@@ -26,10 +30,13 @@ public:
     // surface the caller frees; nullptr when none is stored or the file is stale or damaged. Safe
     // on any thread.
     SDL_Surface* Load(std::string_view source, int width, int height) const;
+    // The same as it is kept: a plain picture in its compact form. Empty when none is stored.
+    Raster LoadRaster(std::string_view source, int width, int height) const;
     // Stores the ARGB8888 `pixels` made from `source` asked at the size (they may be a pixel off
-    // it), replacing whatever file was there in one step; false when it cannot (nothing is left
-    // half written). Safe on any thread.
+    // it), compact when plain, replacing whatever file was there in one step; false when it
+    // cannot (nothing is left half written). Safe on any thread.
     bool Store(std::string_view source, int width, int height, const SDL_Surface& pixels) const;
+    bool Store(std::string_view source, int width, int height, const PlainRaster& plain) const;
 
     const std::filesystem::path& dir() const { return dir_; }
     // The file the pixels of `source` at the size are kept in.
@@ -39,6 +46,11 @@ public:
     static std::uint64_t Hash(const void* bytes, std::size_t size);
 
 private:
+    // The file of `body` (pixels of the layout, rows or a packed plain picture) made from
+    // `source` asked at the size.
+    bool Write(std::string_view source, int width, int height, int pixelsWide, int pixelsHigh,
+               std::uint32_t layout, const void* body, std::size_t bytes) const;
+
     std::filesystem::path dir_;
 };
 

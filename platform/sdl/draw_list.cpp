@@ -14,9 +14,10 @@ namespace {
 constexpr std::size_t kMaxCovers = 16;
 
 bool SamePicture(const Picture& a, const Picture& b) {
-    return a.texture == b.texture && a.pixels == b.pixels && a.width == b.width &&
-           a.height == b.height && a.uniform == b.uniform && a.colour.r == b.colour.r &&
-           a.colour.g == b.colour.g && a.colour.b == b.colour.b && a.colour.a == b.colour.a;
+    return a.texture == b.texture && a.pixels == b.pixels && a.compact == b.compact &&
+           a.width == b.width && a.height == b.height && a.uniform == b.uniform &&
+           a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&
+           a.colour.a == b.colour.a;
 }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {

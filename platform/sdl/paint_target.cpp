@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sdl/compact_picture.h"
 #include "platform/sdl/paint.h"
 #include "platform/sdl/pixel_rows.h"
 
@@ -325,17 +326,20 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
         FillColour(to, Multiply(picture.colour, colour));
         return;
     }
-    if (picture.texture == nullptr || FoldIntoClear(picture, colour, from, to, visible, flipX)) {
+    if ((picture.texture == nullptr && picture.compact == nullptr) ||
+        FoldIntoClear(picture, colour, from, to, visible, flipX)) {
         return;
     }
     Flush();
     if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
-        DrawDirect(picture, colour, from, to, visible, flipX);
+        if (const Picture& whole = Whole(picture); whole.texture != nullptr) {
+            DrawDirect(whole, colour, from, to, visible, flipX);
+        }
     }
     Touch(visible);
 }
 
-bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+bool PaintTarget::DrawPrepared(const Picture& drawn, SDL_Color tint, const SDL_Rect& from,
                                const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
     if (!tints_ || Area(to) < kPreparedMinPixels || from.w <= 0 || from.h <= 0) {
         return false;
@@ -343,24 +347,36 @@ bool PaintTarget::DrawPrepared(const Picture& picture, SDL_Color tint, const SDL
     const bool over = clearSteady_ && Untouched(visible);
     const bool scaled = from.w != to.w || from.h != to.h;
     const bool plain = !scaled && !flipX && IsWhite(tint);
+    const bool compact = drawn.compact != nullptr;
     // Blended over what is drawn, a part that is opaque or has nothing drawn under it yet can be
     // laid from a copy over the clear colour instead, which is the same there.
-    const bool inParts = !over && clearSteady_ && picture.tiles != nullptr;
-    if (!over && plain && !inParts) {
+    const bool inParts = !over && clearSteady_ && drawn.tiles != nullptr;
+    if (!over && plain && !inParts && !compact) {
         return false;  // a plain copy already
     }
     SDL_Rect source{};
-    TintCache::Request request = CopyRequest(picture, tint, from, to, flipX, source);
+    TintCache::Request request = CopyRequest(drawn, tint, from, to, flipX, source);
     request.over = over;
+    // A compact picture is made whole only when no fill draws the same.
+    const bool direct = plain && !over;
+    if ((!direct || compact) &&
+        DrawPlainCopy(drawn, request, Shown(source, to, visible), visible)) {
+        return true;
+    }
+    const Picture& picture = Whole(drawn);
+    if (picture.texture == nullptr) {
+        return true;  // nothing to draw from
+    }
+    if (direct && !(clearSteady_ && picture.tiles != nullptr)) {
+        return false;  // a plain copy already
+    }
     const AlphaTiles* tiles = nullptr;
     SDL_Texture* copy = nullptr;
-    if (plain && !over) {
+    if (direct) {
         copy = picture.texture;
         tiles = picture.tiles;
         SDL_SetTextureColorMod(copy, 255, 255, 255);
         SDL_SetTextureAlphaMod(copy, 255);
-    } else if (DrawPlainCopy(picture, request, Shown(source, to, visible), visible)) {
-        return true;
     } else {
         TintCache::KeepToBand(picture, Shown(source, to, visible), request, source);
         copy = tints_->Get(picture, request, tiles);
@@ -618,7 +634,7 @@ void PaintTarget::DrawRotated(const Picture& picture, Color tint, const SDL_Rect
                               const SDL_FRect& to, double degrees, SDL_FPoint pivot,
                               SDL_RendererFlip flip) {
     SDL_Color colour = Quantised(tint);
-    SDL_Texture* texture = picture.texture;
+    SDL_Texture* texture = picture.uniform ? nullptr : Whole(picture).texture;
     SDL_Rect source = from;
     if (picture.uniform) {
         colour = Multiply(picture.colour, colour);
@@ -671,6 +687,25 @@ PaintTarget::Pixels PaintTarget::PreparePixels(SDL_Surface* surface, bool findUn
     return pixels;
 }
 
+PaintTarget::Pixels PaintTarget::PreparePixels(PlainRaster raster) {
+    Pixels pixels;
+    pixels.width = raster.width();
+    pixels.height = raster.height();
+    const Uint32 colour = raster.colour();
+    const SDL_Color channels{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                             static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 24)};
+    const SDL_Rect part = raster.part();
+    if (part.w == raster.width() && part.h == raster.height() && channels.a == 255) {
+        pixels.uniform = true;
+        pixels.colour = channels;
+        return pixels;
+    }
+    pixels.plainPart = part;
+    pixels.plainColour = channels;
+    pixels.plain = std::move(raster);
+    return pixels;
+}
+
 void PaintTarget::Discard(Pixels& pixels) {
     if (pixels.surface != nullptr) {
         SDL_FreeSurface(pixels.surface);
@@ -685,6 +720,16 @@ Picture PaintTarget::Upload(Pixels pixels) {
     picture.height = pixels.height;
     picture.uniform = pixels.uniform;
     picture.colour = pixels.colour;
+    if (pixels.plain && tints_) {
+        picture.plainPart = pixels.plainPart;
+        picture.plainColour = pixels.plainColour;
+        picture.compact = new CompactPicture{std::move(*pixels.plain), Picture{}};
+        return picture;
+    }
+    if (pixels.plain) {
+        // Other renderers draw it whole, as any picture.
+        return Upload(pixels.plain->Whole(), true);
+    }
     SDL_Surface* surface = pixels.surface;
     if (surface == nullptr) {
         delete pixels.tiles;
@@ -739,7 +784,22 @@ SDL_Texture* PaintTarget::UploadShared(SDL_Surface* surface, SDL_Surface*& pixel
     return texture;
 }
 
+const Picture& PaintTarget::Whole(const Picture& picture) {
+    CompactPicture* compact = picture.compact;
+    if (compact == nullptr) {
+        return picture;
+    }
+    if (compact->whole.texture == nullptr) {
+        compact->whole = Upload(compact->raster.Whole(), false);
+    }
+    return compact->whole;
+}
+
 void PaintTarget::Release(Picture& picture) {
+    if (picture.compact != nullptr) {
+        Release(picture.compact->whole);
+        delete picture.compact;
+    }
     if (picture.texture != nullptr) {
         if (tints_) {
             tints_->Forget(picture.texture);

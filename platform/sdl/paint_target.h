@@ -18,6 +18,7 @@
 #include "platform/sdl/alpha_tiles.h"
 #include "platform/sdl/clear_tiles.h"
 #include "platform/sdl/picture.h"
+#include "platform/sdl/plain_raster.h"
 #include "platform/sdl/tint_cache.h"
 
 namespace platform {
@@ -60,9 +61,14 @@ public:
         AlphaTiles* tiles = nullptr;     // owned until uploaded
         SDL_Rect plainPart{0, 0, 0, 0};  // as Picture's
         SDL_Color plainColour{0, 0, 0, 0};
+        // A plain picture without its pixels (no surface): under the software renderer it is
+        // uploaded compact, under others whole.
+        std::optional<PlainRaster> plain;
     };
     // Takes the surface.
     static Pixels PreparePixels(SDL_Surface* surface, bool findUniform);
+    // A plain picture, uniform when it is all one opaque colour.
+    static Pixels PreparePixels(PlainRaster raster);
     // A picture of the prepared pixels, which it takes; no texture (and not uniform) on failure.
     Picture Upload(Pixels pixels);
     // Frees prepared pixels that will not be uploaded.
@@ -72,6 +78,8 @@ public:
         return Upload(PreparePixels(surface, findUniform));
     }
     void Release(Picture& picture);
+    // The picture with its texture: a compact one's whole picture, made now if it is not yet.
+    const Picture& Whole(const Picture& picture);
 
     bool software() const { return tints_.has_value(); }
     // The software renderer's prepared copies; nullptr with an accelerated renderer.

@@ -7,6 +7,7 @@
 namespace platform {
 
 class AlphaTiles;
+struct CompactPicture;
 
 struct Picture {
     SDL_Texture* texture = nullptr;  // nullptr for a uniform picture
@@ -24,6 +25,10 @@ struct Picture {
     // Where the picture is clear, opaque or mixed, for pictures large enough to draw in parts;
     // else nullptr. Made and freed with the texture.
     const AlphaTiles* tiles = nullptr;
+    // Under the software renderer, a plain picture kept without its pixels (no texture): drawn
+    // as a fill where only its plain part shows, its whole picture made by the first draw that
+    // needs it. Made and freed with the picture; else nullptr.
+    CompactPicture* compact = nullptr;
 };
 
 }  // namespace platform

@@ -334,7 +334,9 @@ bool SdlHost::RunFrame(double realDeltaSeconds, bool paintAlways) {
     PumpEvents();
     engine_.Frame(realDeltaSeconds);
     bool painted = true;
-    if (paintAlways) {
+    if (HoldForArt(start)) {
+        painted = false;
+    } else if (paintAlways) {
         Draw();
     } else {
         painted = DrawIfChanged();
@@ -749,15 +751,49 @@ void SdlHost::WarmScreen() {
     for (const auto& root : engine_.roots()) {
         WarmObject(*root);
     }
-    // What the screen's first frame shows is made now; its windows, shown later, while it plays.
-    art_->Keep(warm_);
-    art_->KeepLater(warmLater_);
+    // What the screen's first frame shows is made first, its windows, shown later, while it
+    // plays. Before the first frame there is nothing on screen to keep up, so it is made now;
+    // after, the last screen's picture stays up while its art is made (HoldForArt).
+    if (presented_) {
+        art_->KeepSoon(warm_, warmLater_);
+    } else {
+        art_->Keep(warm_);
+        art_->KeepLater(warmLater_);
+    }
     art_->ReleaseUnkept();
 #if defined(__GLIBC__)
     // The last screen's pictures are gone: their pages go back to the system, not into a heap
     // kept for reuse.
     malloc_trim(0);
 #endif
+}
+
+bool SdlHost::HoldForArt(Uint64 frameStart) {
+    // A held frame draws nothing, so it may wait this long (from its start) for the art; past
+    // this long in all, the frame waits for it however long it takes.
+    constexpr double kWaitWithinFrame = 0.004;
+    constexpr double kMaxHold = 2.0;
+    if (!art_->makingSoon()) {
+        holdStart_ = 0;
+        return false;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto since = [frequency](Uint64 then) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - then) / frequency;
+    };
+    if (holdStart_ == 0) {
+        holdStart_ = frameStart;
+    }
+    if (since(holdStart_) > kMaxHold) {
+        art_->FinishSoon();
+        holdStart_ = 0;
+        return false;
+    }
+    // Once ready it is taken in (uploaded) by this frame's end, and drawn from the next; the
+    // last screen's pictures go meanwhile, as in any frame.
+    art_->WaitSoon(std::max(0.0, kWaitWithinFrame - since(frameStart)));
+    art_->EndFrame();
+    return true;
 }
 
 float SdlHost::FieldPixelsPerUnit() const {
@@ -773,7 +809,12 @@ void SdlHost::WarmCopy(const Object& copy) {
     warmPixelsPerUnit_ = FieldPixelsPerUnit();
     WarmObject(copy);
     warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
-    art_->Keep(warm_);
+    // Made while the last picture stays up, as a new screen's are.
+    if (presented_) {
+        art_->KeepSoon(warm_, {});
+    } else {
+        art_->Keep(warm_);
+    }
 }
 
 void SdlHost::WarmObject(const Object& object) {
@@ -823,6 +864,8 @@ void SdlHost::RecordFocusFrame() {
 }
 
 bool SdlHost::Record() {
+    // A frame drawn while a screen's art is being made (a screenshot's) waits for it.
+    art_->FinishSoon();
     recorded_.Begin(outputWidth_, outputHeight_);
     worldPainter_->Draw(engine_, recorded_, outputWidth_, outputHeight_);
     canvasPainter_->Draw(engine_, recorded_);

@@ -133,8 +133,12 @@ private:
     // windows a screen opens later, on a thread while the screen plays), and keeps them while
     // the screen lasts.
     void WarmScreen();
-    // The same for a template copy made while the screen plays, all of it now.
+    // The same for a template copy made while the screen plays, all of it at once.
     void WarmCopy(const Object& copy);
+    // While the art a new screen shows at once is being made (and in the frame it is taken in),
+    // the frame runs the game but draws nothing, so the last picture stays up; true for such a
+    // frame, which began at `frameStart`.
+    bool HoldForArt(Uint64 frameStart);
     // The field's pixels per world unit as the camera shows it now.
     float FieldPixelsPerUnit() const;
     void WarmObject(const Object& object);
@@ -212,6 +216,7 @@ private:
     std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
     std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
     float warmPixelsPerUnit_ = 1.0f;           // of the field, while warming
+    Uint64 holdStart_ = 0;                     // when HoldForArt began holding; 0 when not
 };
 
 }  // namespace platform
