@@ -204,6 +204,7 @@ var GreyhideDataDir = {
             return;
         }
         var begun = false;
+        var offered = false;
         var begin = function () {
             if (!begun) {
                 begun = true;
@@ -213,10 +214,14 @@ var GreyhideDataDir = {
         var hold = function (options) {
             return locks.request(dir.lockName, options, function (lock) {
                 if (!lock) {
+                    offered = true;
                     dir.offerTakeOver(function () { hold({steal: true}); });
                     return null;
                 }
-                GreyhidePage.hideMessage();
+                // Only the offer goes: a failed start's reason stays on screen.
+                if (offered) {
+                    GreyhidePage.hideMessage();
+                }
                 begin();
                 return new Promise(function () {});
             }).catch(function (error) {
@@ -300,10 +305,15 @@ Module['dataDirStats'] = function () {
     return {saves: GreyhideDataDir.saves, lastSaveMs: GreyhideDataDir.lastSaveMs};
 };
 
+// The stored copy is read in as soon as the game's script has run, while the wasm may still be
+// compiling: a cold IndexedDB takes tens of milliseconds to open.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
+    GreyhideDataDir.restore();
+});
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
     ENV['GREYHIDE_CONTENT_DIR'] = '/content';
     ENV['GREYHIDE_FONT_LIST'] = '/fonts/fonts.txt';
     ENV['GREYHIDE_DATA_DIR'] = GreyhideDataDir.path;
-    GreyhideDataDir.restore();
 });
