@@ -75,11 +75,27 @@ target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
 include(tools/web/fonts.cmake)
 target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 
+# The Asyncify remove-list: the page's own patterns and every C function of the libraries under
+# the game, read from their archives.
+set(GREYHIDE_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/page_asyncify_remove.json")
+set(GREYHIDE_ASYNCIFY_LIBRARIES libsqlite3.a libfreetype.a libharfbuzz.a libSDL2_ttf.a
+    libSDL2_image.a libSDL2_mixer.a libpng16.a libz.a)
+list(TRANSFORM GREYHIDE_ASYNCIFY_LIBRARIES PREPEND "${GREYHIDE_WEB_DEPS}/lib/")
+add_custom_command(OUTPUT "${GREYHIDE_ASYNCIFY_REMOVE}"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py"
+        "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json" "${GREYHIDE_WEB_DEPS}/lib"
+        "${GREYHIDE_ASYNCIFY_REMOVE}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py"
+        "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json" ${GREYHIDE_ASYNCIFY_LIBRARIES}
+    COMMENT "Listing the functions the page's Asyncify leaves out")
+add_custom_target(greyhide_asyncify_remove DEPENDS "${GREYHIDE_ASYNCIFY_REMOVE}")
+
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 # The data dir in IndexedDB, and transfers through the browser's fetch.
 target_sources(greyhide_page PRIVATE ${GREYHIDE_PLATFORM_WEB_SOURCES})
 set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".js")
-add_dependencies(greyhide_page greyhide_fonts)
+add_dependencies(greyhide_page greyhide_fonts greyhide_asyncify_remove)
+set_property(TARGET greyhide_page PROPERTY RULE_LAUNCH_LINK "${CMAKE_SOURCE_DIR}/tools/web/link_page.sh")
 # The packed folder is read at link time: new fonts make a new page.
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
 target_link_libraries(greyhide_page PRIVATE greyhide_game greyhide_sdl)
@@ -92,7 +108,7 @@ target_link_options(greyhide_page PRIVATE
     # blits and conversions, libc++'s strings, streams, containers and locales, and SDL's
     # spinlock (a single thread never waits on it) never are. tools/web/check_asyncify.sh
     # checks it.
-    "-sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json"
+    "-sASYNCIFY_REMOVE=@${GREYHIDE_ASYNCIFY_REMOVE}"
     # Binaryen's wasm-opt at its size level over the linked wasm.
     -Oz
     # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
@@ -108,7 +124,7 @@ set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
-    "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json")
+    "${GREYHIDE_ASYNCIFY_REMOVE}")
 
 # The site, made again whenever the game or the page around it changes.
 find_program(GREYHIDE_NODE node REQUIRED)
