@@ -7,7 +7,8 @@
 # (CHARACTERS/texts/CODE.txt, which the font check writes from the game's tables) and the
 # digits and punctuation of all. The layout features HarfBuzz applies by default are kept for
 # shaping (the game asks for no other), and a face of a collection becomes a font of its own,
-# FILE-INDEX. The other faces are copied whole.
+# FILE-INDEX. The other faces are copied whole. A face marked "apart" goes into FOLDER/apart/,
+# which the page's data leaves out (the page fetches it where the device's language needs it).
 #
 #   tools/web/gather_fonts.sh LIST FOLDER CHARACTERS FILE...
 set -eu
@@ -22,7 +23,7 @@ rm -rf "$folder"
 mkdir -p "$folder"
 out="$folder/fonts.txt.new"
 : >"$out"
-while read -r language style file index cut texts; do
+while read -r language style file index cut texts placed; do
     case "$language" in "" | \#*) continue ;; esac
     [ -f "$file" ] || { echo "gather_fonts: no font $file" >&2; exit 1; }
     index="${index:-0}"
@@ -45,6 +46,10 @@ while read -r language style file index cut texts; do
             packed="$packed.otf"
         else
             packed="$packed.ttf"
+        fi
+        if [ "${placed:-}" = apart ]; then
+            mkdir -p "$folder/apart"
+            packed="apart/$packed"
         fi
         mv "$folder/subset.new" "$folder/$packed"
         echo "$language $style $packed 0" >>"$out"

@@ -115,7 +115,7 @@ target_link_options(greyhide_page PRIVATE
     # would have asked for (in a file: the names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
-    "--preload-file=${GREYHIDE_FONT_DIR}@/fonts"
+    "--preload-file=${GREYHIDE_FONT_DIR}@/fonts" "--exclude-file=${GREYHIDE_FONT_DIR}/apart/*"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_environment.js"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js")
