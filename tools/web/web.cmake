@@ -109,8 +109,9 @@ target_link_options(greyhide_page PRIVATE
     # spinlock (a single thread never waits on it) never are. tools/web/check_asyncify.sh
     # checks it.
     "-sASYNCIFY_REMOVE=@${GREYHIDE_ASYNCIFY_REMOVE}"
-    # Binaryen's wasm-opt at its size level over the linked wasm.
-    -Oz
+    # Binaryen's wasm-opt at its size level over the linked wasm, and once more after Asyncify's
+    # pass, which this Emscripten runs last, so that its unwinding code is shrunk too.
+    -Oz -sBINARYEN_EXTRA_PASSES=-Oz
     # What SDL's audio and timers call from JavaScript, which Emscripten's own SDL port
     # would have asked for (in a file: the names start with $).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
