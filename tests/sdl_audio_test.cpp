@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -366,6 +368,19 @@ TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
         EXPECT_TRUE(std::equal(chunk->abuf, chunk->abuf + chunk->alen, loaded->abuf));
         EXPECT_EQ(chunk->volume, loaded->volume);
         Mix_FreeChunk(loaded);
+        // Another pitch is made from the file's samples, whether or not they were kept.
+        const std::optional<std::vector<float>> read = ClipSynthesizer::FromWav(wav);
+        ASSERT_TRUE(read);
+        const std::vector<float> faster = ClipSynthesizer::Resample(*read, 1.5f);
+        const std::vector<std::uint8_t> fasterWav = ClipSynthesizer::ToWav(faster);
+        Mix_Chunk* pitched = backend_->Chunk("beep", 1.5f);
+        Mix_Chunk* pitchedLoaded = Mix_LoadWAV_RW(
+            SDL_RWFromConstMem(fasterWav.data(), static_cast<int>(fasterWav.size())), 1);
+        ASSERT_NE(pitched, nullptr);
+        ASSERT_NE(pitchedLoaded, nullptr);
+        ASSERT_EQ(pitched->alen, pitchedLoaded->alen);
+        EXPECT_TRUE(std::equal(pitched->abuf, pitched->abuf + pitched->alen, pitchedLoaded->abuf));
+        Mix_FreeChunk(pitchedLoaded);
     }
     engine_->audio().SetBackend(&*backend_);
 }
@@ -388,6 +403,30 @@ TEST_F(SdlAudioBackendTest, MissingOrBrokenClipsPlayNothingAndAreLoggedOnce) {
         EXPECT_FALSE(source_->isPlaying());
         EXPECT_EQ(LogLinesMentioning(std::string(clip) + ".json"), 1);
     }
+}
+
+// Nothing is made before the device opens (after the first frame): a sound asked for before
+// then plays once it opens, and the rest are made after it.
+TEST_F(SdlAudioBackendTest, ClipsAreMadeOnlyOnceTheDeviceOpens) {
+    engine_->audio().SetBackend(nullptr);
+    backend_.reset();
+    std::ofstream(content_ / "audio" / "later.json")
+        << R"({"tempo": 60, "voices": [{"wave": "square", "notes": "C4/2"}]})";
+    backend_.emplace(engine_->assets());
+    engine_->audio().SetBackend(&*backend_);
+    source_->SetClip("later");
+    source_->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend_->synthesised(), 0);
+    EXPECT_TRUE(source_->isPlaying());
+    ASSERT_TRUE(backend_->Open());
+    EXPECT_GE(backend_->synthesised(), 1);
+    EXPECT_TRUE(source_->isPlaying());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (backend_->synthesised() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(backend_->synthesised(), 2);  // "later" and "beep"; "broken" makes nothing
 }
 
 TEST_F(SdlAudioBackendTest, SourcesPlayOnChannelsOfTheirOwn) {

@@ -35,6 +35,7 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
+#include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/sdl_commands.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/text_rasterizer.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/transform.h"
@@ -619,6 +621,112 @@ TEST_F(SdlRenderTest, CyrillicHasGlyphsOfItsOwnNotMissingBoxes) {
     EXPECT_GT(different, inked / 4);
     SDL_FreeSurface(text);
     SDL_FreeSurface(boxes);
+}
+
+// A long text made only in the rows a scroll view shows has there the pixels of the whole
+// text's picture, in every script, wherever the rows begin and end.
+TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
+    FontLibrary& fonts = host_->fonts();
+    ASSERT_TRUE(fonts.ok());
+    FontTextMetrics metrics(fonts);
+    metrics.SetPixelsPerUnit(1.3f);
+    TextRasterizer rasterizer(fonts, metrics);
+    const char* const texts[] = {
+        "<b>Your data</b>\nThe game keeps your progress on this device and sends nothing else. "
+        "Gjpqy descenders and ÅÉÎ accents sit near the next line.",
+        "Игра хранит ваш прогресс на этом устройстве и больше ничего не отправляет никому.",
+        "ゲームは設定をお使いの端末に保存します。進行状況、解放したヒーロー、サウンドの設定。",
+        "اللعبة غير موجهة للأطفال دون سن 13 عامًا، ولا تجمع منهم أي شيء عن علم أبدًا.",
+    };
+    struct Case {
+        float top;
+        float bottom;
+    };
+    const Case cases[] = {{-50.0f, 40.0f}, {3.0f, 4.0f},    {17.4f, 63.6f},
+                          {31.0f, 95.0f},  {55.5f, 400.0f}, {-10.0f, 2000.0f}};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TextLayoutOptions options;
+        options.style.size = 19.0f;
+        options.width = 160.0f;
+        const TextLayout layout = LayOutText(text, options, metrics);
+        ASSERT_GT(layout.lines.size(), 3u);
+        std::vector<Vector2> tops;
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            tops.push_back({2.7f, 3.6f + static_cast<float>(i) * layout.lineAdvance * 1.3f});
+        }
+        const TextRasterizer::Glyphs whole = rasterizer.Render(layout, tops, options.style.size);
+        ASSERT_NE(whole.surface, nullptr);
+        for (const Case& rows : cases) {
+            SCOPED_TRACE(::testing::Message() << rows.top << " to " << rows.bottom);
+            const TextRasterizer::Glyphs part =
+                rasterizer.Render(layout, tops, options.style.size, {{rows.top, rows.bottom}});
+            ASSERT_NE(part.surface, nullptr);
+            const int first = part.firstRow;
+            EXPECT_EQ(part.offset.x, whole.offset.x);
+            EXPECT_EQ(part.offset.y, whole.offset.y);
+            EXPECT_EQ(first, std::max(0, static_cast<int>(std::floor(rows.top - whole.offset.y))));
+            EXPECT_EQ(part.surface->w, whole.surface->w);
+            EXPECT_EQ(part.surface->h,
+                      std::min(whole.surface->h,
+                               static_cast<int>(std::ceil(rows.bottom - whole.offset.y))) -
+                          first);
+            int differing = 0;
+            for (int y = 0; y < part.surface->h && first + y < whole.surface->h; ++y) {
+                differing +=
+                    std::memcmp(RowsOf(*part.surface).Row(y), RowsOf(*whole.surface).Row(first + y),
+                                static_cast<std::size_t>(part.surface->w) * 4) != 0;
+            }
+            EXPECT_EQ(differing, 0);
+            SDL_FreeSurface(part.surface);
+        }
+        EXPECT_EQ(rasterizer.Render(layout, tops, options.style.size, {{-90.0f, -30.0f}}).surface,
+                  nullptr);
+        SDL_FreeSurface(whole.surface);
+    }
+}
+
+// A text far taller than its clip is made in part: scrolling within what was made draws the
+// same picture moved, scrolling past it makes the part it reaches, and either way the frame is
+// the one a host that never saw the text before draws there.
+TEST_F(SdlRenderTest, ALongClippedTextIsMadeInPartAndAgainWhenScrolledPastIt) {
+    Canvas& canvas = AddCanvas();
+    canvas.SetReferenceResolution({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    Object& view = Place(canvas, "View", {0.1f, 0.3f}, {0.9f, 0.6f});
+    view.AddComponent<RectMask>();
+    Object& content = view.CreateChild("Content");
+    RectTransform& rect = RectTransform::Of(content);
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetSizeDelta({0.0f, 900.0f});
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += "Line " + std::to_string(i) + " of a long policy text\n";
+    }
+    Label& label = content.AddComponent<Label>(text);
+    label.SetFontSize(20.0f);
+    struct Step {
+        float scrolled;
+        bool makesAgain;
+    };
+    // Halves too: a part lands where the whole text's rows would, however its rows round.
+    const Step steps[] = {{12.0f, false},  {30.5f, false},  {300.0f, true},
+                          {310.5f, false}, {290.5f, false}, {0.0f, true}};
+    Frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.scrolled);
+        rect.SetAnchoredPosition({0.0f, step.scrolled});
+        const int before = host_->canvasPainter().labelRenders();
+        const std::vector<Uint32> drawn = Frame();
+        EXPECT_EQ(host_->canvasPainter().labelRenders() - before, step.makesAgain ? 1 : 0);
+        host_.reset();
+        host_.emplace(engine_, platform::test::OffscreenHostOptions(kWidth, kHeight));
+        // A host's first frame of a text may differ from its later ones by rounding: the
+        // second is compared.
+        Frame();
+        EXPECT_TRUE(Frame() == drawn);
+        EXPECT_GT(LitPixels(drawn), 500);
+    }
 }
 
 TEST_F(SdlRenderTest, LabelTextureIsRebuiltOnlyWhenItsTextChanges) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -386,6 +389,126 @@ TEST_F(UiTest, LabelLayoutUsesTheInstalledMetricsAndPlacesRuns) {
     // Back to the approximation: the whole text fits on one line at size 14.
     engine_.Module<UiModule>().SetTextMetrics(nullptr);
     EXPECT_FLOAT_EQ(label.preferredHeight(), 1.2f * 14);
+}
+
+// Metrics that count what they measure, with a scale that can change as a host's does.
+class CountingMetrics final : public TextMetrics {
+public:
+    float RunWidth(std::string_view text, const TextStyle&) const override {
+        ++measured;
+        measuredBytes += text.size();
+        return static_cast<float>(text.size()) * 10.0f * scale;
+    }
+    float LineHeight(float) const override { return 25.0f; }
+    std::uint64_t state() const override { return static_cast<std::uint64_t>(scale * 100.0f); }
+
+    mutable int measured = 0;
+    mutable std::size_t measuredBytes = 0;
+    float scale = 1.0f;
+};
+
+// A label lays its text out once for its height and its lines alike, and again only when the
+// text, its style or box, the metrics or their scale, or the device's locale changed.
+TEST_F(UiTest, LabelsLayOutAgainOnlyWhenWhatTheLayoutDependsOnChanged) {
+    auto owned = std::make_unique<CountingMetrics>();
+    CountingMetrics& metrics = *owned;
+    engine_.Module<UiModule>().SetTextMetrics(std::move(owned));
+    Label& label = Place(*canvasObject_, "Text", {100, 100, 90, 90}).AddComponent<Label>();
+    label.SetText("ab cd ef gh");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool laysOutAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"the text", [&] { label.SetText("ab cd ef"); }, true},
+        {"the same text again", [&] { label.SetText("ab cd ef"); }, false},
+        {"the size", [&] { label.SetFontSize(20.0f); }, true},
+        {"bold", [&] { label.SetBold(true); }, true},
+        {"wrapping", [&] { label.SetWrap(false); }, true},
+        {"the spacing", [&] { label.SetLineSpacing(1.5f); }, true},
+        {"the box",
+         [&] {
+             label.rectTransform().SetSizeDelta({120, 90});
+         },
+         true},
+        {"the scale the metrics measure at", [&] { metrics.scale = 2.0f; }, true},
+        {"the locale", [&] { engine_.device().SetLanguage("zh_TW"); }, true},
+    };
+    label.preferredHeight();
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const int before = metrics.measured;
+        const float height = label.preferredHeight();
+        const TextLayout layout = label.Layout();
+        EXPECT_EQ(metrics.measured > before, step.laysOutAgain);
+        // What is kept is what a fresh layout gives.
+        const int kept = metrics.measured;
+        TextLayoutOptions options;
+        options.style = {label.fontSize(), label.bold(), label.italic()};
+        options.width = label.rectTransform().rect().width;
+        options.wrap = label.wrap();
+        options.lineSpacing = label.lineSpacing();
+        const TextLayout fresh = LayOutText(label.text(), options, metrics);
+        metrics.measured = kept;
+        EXPECT_FLOAT_EQ(height, fresh.height);
+        ASSERT_EQ(layout.lines.size(), fresh.lines.size());
+        for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+            EXPECT_FLOAT_EQ(layout.lines[i].width, fresh.lines[i].width);
+        }
+    }
+    // Other metrics put where the last ones were are other metrics all the same.
+    engine_.Module<UiModule>().SetTextMetrics(std::make_unique<WideMetrics>());
+    EXPECT_FLOAT_EQ(label.preferredHeight(), 30.0f);
+    engine_.Module<UiModule>().SetTextMetrics(nullptr);
+}
+
+// Wrapped text breaks where taking words while they fit would; a long line is found with a few
+// measures rather than one for each word it takes.
+TEST(TextLayoutTest, LinesTakeWordsWhileTheyFit) {
+    CountingMetrics metrics;
+    std::vector<std::string> words;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        words.push_back(std::string(1 + (seed >> 24) % 12, static_cast<char>('a' + i % 26)));
+    }
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    for (const float width : {5.0f, 60.0f, 95.0f, 250.0f, 1000.0f, 5000.0f}) {
+        SCOPED_TRACE(width);
+        std::vector<std::string> expected(1);
+        std::size_t wordByWord = 0;  // what measuring each word as it is taken would measure
+        for (const std::string& word : words) {
+            const std::string longer =
+                expected.back().empty() ? word : expected.back() + " " + word;
+            wordByWord += expected.back().empty() ? 0 : longer.size();
+            if (!expected.back().empty() && metrics.RunWidth(longer, {}) > width) {
+                expected.push_back(word);
+            } else {
+                expected.back() = longer;
+            }
+        }
+        TextLayoutOptions options;
+        options.width = width;
+        metrics.measuredBytes = 0;
+        const TextLayout layout = LayOutText(text, options, metrics);
+        std::vector<std::string> lines;
+        for (const TextLine& line : layout.lines) {
+            lines.emplace_back();
+            for (const PlacedRun& placed : line.runs) {
+                lines.back() += placed.run.text;
+            }
+        }
+        EXPECT_EQ(lines, expected);
+        if (width >= 5000.0f) {
+            EXPECT_LT(metrics.measuredBytes, wordByWord / 2);
+        }
+    }
 }
 
 TEST_F(UiTest, ImageSizesFillsAndKeepsItsPictureProportions) {

@@ -21,6 +21,8 @@ first_frame() {
     rm -rf "$tmp/data"
     printf 'frames 1\n' | XDG_CACHE_HOME=$cache "$bin" --data-dir "$tmp/data" "${size[@]}" "$@" \
         --script - >/dev/null 2>"$tmp/err"
+    # The log goes to the data dir's log.txt (the terminal only under --verbose).
+    cat "$tmp/data/log.txt" >>"$tmp/err" 2>/dev/null || true
     local ms
     ms=$(sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/err")
     [ -n "$ms" ] || { echo "no first-frame line: $(cat "$tmp/err")" >&2; exit 1; }

@@ -80,8 +80,10 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
             const SDL_Rect pixels{Pixels(clip.x), Pixels(clip.y), Pixels(clip.width),
                                   Pixels(clip.height)};
             list_->SetClip(&pixels);
+            clip_ = pixels;
         } else {
             list_->SetClip(nullptr);
+            clip_.reset();
         }
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(canvas, *image);
@@ -90,6 +92,7 @@ void CanvasPainter::DrawCanvas(Engine& engine, const Canvas& canvas) {
         }
     }
     list_->SetClip(nullptr);
+    clip_.reset();
     DrawParticles(canvas);
 }
 
@@ -160,6 +163,7 @@ CanvasPainter::TextEntry& CanvasPainter::TextFor(const void* owner, std::string_
     } else if (glyphs.surface != nullptr) {
         entry.image.picture = paint_.Upload(glyphs.surface, false);
         entry.image.offset = glyphs.offset;
+        entry.image.firstRow = glyphs.firstRow;
     }
     entry.built = true;
     ++labelRenders_;
@@ -178,8 +182,10 @@ void CanvasPainter::DrawText(const TextRasterizer::Result& image, Vector2 anchor
                        scale.pivot.y + (top - scale.pivot.y) * scale.factor.y,
                        static_cast<float>(picture.width) * scale.factor.x,
                        static_cast<float>(picture.height) * scale.factor.y};
-    list_->Draw(picture, color, {0, 0, picture.width, picture.height},
-                SnappedPicture(at, picture.width, picture.height));
+    // A text made in part lands where those rows of the whole text would, to the pixel.
+    SDL_Rect to = SnappedPicture(at, picture.width, picture.height);
+    to.y += image.firstRow;
+    list_->Draw(picture, color, {0, 0, picture.width, picture.height}, to);
 }
 
 void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
@@ -208,6 +214,13 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
                       label.richText(),
                       label.lineSpacing(),
                       label.outlineWidth() > 0.0f};
+    const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
+    TextEntry& kept = texts_[&label];
+    const std::optional<TextRasterizer::Rows> rows =
+        RowsToMake(kept, anchor, box.height * scale, textScale, key.outlined);
+    if (rows != kept.rows) {
+        kept.built = false;
+    }
     TextEntry& entry = TextFor(&label, label.text(), key, [&] {
         const TextLayout layout = label.Layout();
         const float boxTop = box.y + box.height;
@@ -216,9 +229,9 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
             const Vector2 origin = label.LineOrigin(layout, i, box);
             lineTops_.push_back({(origin.x - box.x) * scale, (boxTop - origin.y) * scale});
         }
-        return rasterizer_.Render(layout, lineTops_, label.fontSize());
+        return rasterizer_.Render(layout, lineTops_, label.fontSize(), rows);
     });
-    const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
+    entry.rows = rows;
     if (key.outlined) {
         // Made opaque, the picture fades as one: the outline under the glyphs does not show
         // through them.
@@ -264,6 +277,28 @@ const TextRasterizer::Result& CanvasPainter::Outlined(TextEntry& entry, const La
     entry.outlineBuilt = true;
     ++labelRenders_;
     return entry.image;
+}
+
+std::optional<TextRasterizer::Rows> CanvasPainter::RowsToMake(const TextEntry& entry,
+                                                              Vector2 anchor, float boxPixels,
+                                                              const TextScale& scale,
+                                                              bool outlined) const {
+    // Only a text several times taller than its clip is worth making in part: a long text in a
+    // scroll view would otherwise be a picture of thousands of rows, most of them hidden.
+    constexpr float kLongerThanClip = 3.0f;
+    const bool stretched = scale.factor.x != 1.0f || scale.factor.y != 1.0f;
+    if (!clip_ || outlined || stretched || clip_->h <= 0 ||
+        boxPixels <= kLongerThanClip * static_cast<float>(clip_->h)) {
+        return std::nullopt;
+    }
+    const float shownTop = static_cast<float>(clip_->y) - anchor.y;
+    const TextRasterizer::Rows shown{shownTop, shownTop + static_cast<float>(clip_->h)};
+    if (entry.built && entry.rows && entry.rows->Holds(shown)) {
+        return entry.rows;
+    }
+    // Half a clip either side: a scroll of that much before the text is made again.
+    const float margin = std::floor(static_cast<float>(clip_->h) * 0.5f);
+    return TextRasterizer::Rows{std::floor(shown.top - margin), std::ceil(shown.bottom + margin)};
 }
 
 Vector2 CanvasPainter::PivotPoint(const RectTransform& rect, Vector2 lossy) {

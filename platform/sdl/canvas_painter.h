@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,8 @@ private:
         // Outlined text keeps its glyphs, to colour them again.
         TextRasterizer::Glyphs glyphs;
         OutlineKey outline;
+        // The rows made of a long text that shows only in part; none for the whole text.
+        std::optional<TextRasterizer::Rows> rows;
         bool built = false;
         bool outlineBuilt = false;
         std::int64_t lastUsed = 0;
@@ -100,6 +103,11 @@ private:
     // The label's outlined picture at full opacity, made again when its colours (but for its
     // fade) or its width changed.
     const TextRasterizer::Result& Outlined(TextEntry& entry, const Label& label, float canvasScale);
+    // The rows of a long label's text to make, from its anchor: those the clip shows and some
+    // either side, kept while the shown rows stay inside them; none to make the whole text.
+    std::optional<TextRasterizer::Rows> RowsToMake(const TextEntry& entry, Vector2 anchor,
+                                                   float boxPixels, const TextScale& scale,
+                                                   bool outlined) const;
     // Where the rectangle's pivot lands on the canvas.
     static Vector2 PivotPoint(const RectTransform& rect, Vector2 lossy);
     // The picture of `text` for `key` (its glyphs only for outlined text), rebuilt from the
@@ -113,7 +121,8 @@ private:
 
     PaintTarget& paint_;  // makes and frees the text pictures
     ArtCache& art_;
-    DrawList* list_ = nullptr;  // while drawing
+    DrawList* list_ = nullptr;      // while drawing
+    std::optional<SDL_Rect> clip_;  // of the item being drawn
     FontTextMetrics& metrics_;
     TextRasterizer rasterizer_;
     std::vector<UiModule::DrawItem> items_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
+#include <utility>
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -120,7 +122,27 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     return code;
 }
 
+FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
+    try {
+        finder_ = std::thread(&FontLibrary::Find, this);
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's) finds them now.
+        Find();
+    }
+}
+
+void FontLibrary::Wait() const {
+    if (finder_.joinable()) {
+        finder_.join();
+    }
+    if (!findProblem_.empty()) {
+        Log::Write(findProblem_);
+        findProblem_.clear();
+    }
+}
+
 FontLibrary::~FontLibrary() {
+    Wait();
     for (auto& [key, font] : open_) {
         if (font != nullptr) {
             TTF_CloseFont(font);
@@ -145,12 +167,14 @@ int FontLibrary::ChainFor(int style, const std::string& language) {
 }
 
 const std::string& FontLibrary::PrimaryFile(bool bold, bool italic) const {
+    Wait();
     static const std::string none;
     const Chain& chain = chains_[StyleIndex(bold, italic)];
     return chain.faces.empty() ? none : chain.faces.front().file;
 }
 
 const std::string& FontLibrary::File(const Segment& segment) const {
+    Wait();
     static const std::string none;
     const std::vector<Face>& faces = chains_[segment.chain].faces;
     return segment.font < static_cast<int>(faces.size()) ? faces[segment.font].file : none;
@@ -174,6 +198,7 @@ TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
 }
 
 TTF_Font* FontLibrary::Font(const Segment& segment, int pixels) {
+    Wait();
     const std::vector<Face>& faces = chains_[segment.chain].faces;
     if (segment.font < 0 || segment.font >= static_cast<int>(faces.size())) {
         return nullptr;
@@ -216,6 +241,7 @@ int FontLibrary::FontFor(int chainIndex, std::uint32_t codePoint) {
 }
 
 bool FontLibrary::Provides(bool bold, bool italic, std::uint32_t codePoint) {
+    Wait();
     const int style = StyleIndex(bold, italic);
     const std::string language = LanguageFor(ScriptOf(codePoint), HanLanguage({}));
     return FontFor(ChainFor(style, language), codePoint) >= 0 || FontFor(style, codePoint) >= 0;
@@ -284,6 +310,7 @@ std::string FontLibrary::LanguageFor(Script script, const std::string& hanLangua
 }
 
 void FontLibrary::Split(std::string_view text, bool bold, bool italic, std::vector<Segment>& out) {
+    Wait();
     out.clear();
     const int style = StyleIndex(bold, italic);
     std::string hanLanguage;

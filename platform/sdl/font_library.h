@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,13 +48,18 @@ public:
         bool rightToLeft() const { return script == Script::Arabic || script == Script::Hebrew; }
     };
 
+    // Starts finding the fonts, on a thread of its own where the build has threads, so that the
+    // window opens and the art loads meanwhile; every call below waits until they are found.
     explicit FontLibrary(std::string family = "DejaVu Sans");
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // False when not even one font was found; nothing can be drawn then.
-    bool ok() const { return !chains_[0].faces.empty(); }
+    bool ok() const {
+        Wait();
+        return !chains_[0].faces.empty();
+    }
 
     // Replaces `out` with UTF-8 `text` split into stretches of one script drawn by the first face
     // of its chain that has each character (the primary for characters no font has, so they show
@@ -98,8 +104,12 @@ private:
     // Logs, once for each character, one that no font draws.
     void ReportMissing(std::uint32_t codePoint);
     TTF_Font* Open(const Face& face, int pixels);
-    // Where the fonts come from (fontconfig on the desktop, a list file in the browser): the
-    // constructor, BuildChain and these two live in the file of each.
+    // Finds the family's chains, off the main thread: what went wrong is kept for Wait to log.
+    void Find();
+    // Waits for Find, once, and logs its problem.
+    void Wait() const;
+    // Where the fonts come from (fontconfig on the desktop, a list file in the browser): Find,
+    // BuildChain and these two live in the file of each.
     bool HasChar(const Face& face, std::uint32_t codePoint);
     static void ReleaseFace(Face& face);
     // The fontconfig language Chinese characters of `text` are drawn for.
@@ -112,6 +122,8 @@ private:
     std::unordered_set<std::uint32_t> missingReported_;  // the first four: the family's, by style
     std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
     std::map<FontKey, TTF_Font*> open_;
+    mutable std::thread finder_;
+    mutable std::string findProblem_;
 };
 
 // Decodes one UTF-8 character at `pos`, moving past it; U+FFFD for a malformed byte.

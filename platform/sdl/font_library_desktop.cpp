@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/log.h"
 #include "platform/sdl/font_library.h"
 
 namespace platform {
@@ -38,9 +37,9 @@ FcCharSet* PatternCharset(FcPattern* pattern) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
+void FontLibrary::Find() {
     if (FcInit() == FcFalse) {
-        Log::Write("Fonts: fontconfig did not start");
+        findProblem_ = "Fonts: fontconfig did not start";
         chains_.resize(4);
         return;
     }
@@ -48,8 +47,8 @@ FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
         chains_.push_back(BuildChain(family_, "", style));
         byLanguage_.emplace(std::make_pair(style, std::string()), style);
     }
-    if (!ok()) {
-        Log::Write("Fonts: no font found for " + family_);
+    if (chains_[0].faces.empty()) {
+        findProblem_ = "Fonts: no font found for " + family_;
     }
 }
 

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/sdl/font_library.h"
 
 namespace platform {
@@ -83,13 +82,13 @@ const std::vector<ListedFace>& Listed() {
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::string family) : family_(std::move(family)) {
+void FontLibrary::Find() {
     for (int style = 0; style < 4; ++style) {
         chains_.push_back(BuildChain(family_, "", style));
         byLanguage_.emplace(std::make_pair(style, std::string()), style);
     }
-    if (!ok()) {
-        Log::Write("Fonts: no font listed in " + ListPath());
+    if (chains_[0].faces.empty()) {
+        findProblem_ = "Fonts: no font listed in " + ListPath();
     }
 }
 

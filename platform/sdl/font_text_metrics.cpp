@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -46,6 +47,13 @@ int FontTextMetrics::PixelWidth(std::string_view text, bool bold, bool italic, i
 float FontTextMetrics::RunWidth(std::string_view text, const TextStyle& style) const {
     const int pixels = PixelSize(style.size);
     return static_cast<float>(PixelWidth(text, style.bold, style.italic, pixels)) / pixelsPerUnit_;
+}
+
+std::uint64_t FontTextMetrics::state() const {
+    // The scale's bits (the browser's standard library has no bit_cast).
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &pixelsPerUnit_, sizeof bits);
+    return bits;
 }
 
 float FontTextMetrics::LineHeight(float size) const {

@@ -26,6 +26,9 @@ constexpr int kChannelBlock = 16;
 // What the device is opened with: no format changes allowed, SDL converts for the device, and
 // the ramps read 16-bit stereo.
 constexpr Uint16 kMixerFormat = AUDIO_S16SYS;
+// Frames converted at a time to the mixer's format: the whole music at once would need several
+// times its size in the converter's room.
+constexpr std::size_t kConvertFrames = 16384;
 constexpr int kMixerChannels = 2;
 // Pitches below this would make minutes-long chunks of a short clip.
 constexpr float kMinPitch = 0.1f;
@@ -103,13 +106,7 @@ SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path pac
     for (const std::string& name : names) {
         preparing_.emplace(name, false);
     }
-    try {
-        worker_ = std::thread(&SdlAudioBackend::PrepareAll, this, names);
-    } catch (const std::system_error&) {
-        // A build without threads (the browser's): the clips are made once the device opens,
-        // after the first frame rather than before it.
-        unprepared_ = std::move(names);
-    }
+    queue_.assign(names.begin(), names.end());
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -158,7 +155,7 @@ bool SdlAudioBackend::Open() {
         waiting_.clear();
         return false;
     }
-    PrepareAll(std::exchange(unprepared_, {}));
+    StartPreparing();
     Mix_SetPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
     std::vector<AudioSource*> waiting;
     waiting.swap(waiting_);
@@ -195,8 +192,7 @@ Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<float>& samples) {
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
-std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(const std::vector<float>& samples) {
-    std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(std::vector<std::uint8_t> wav) {
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -212,18 +208,29 @@ std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(const std::vector<float>&
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     std::vector<std::uint8_t> mixed;
     if (built >= 0 && frameBytes > 0) {
-        convert.len = static_cast<int>(length & ~(frameBytes - 1));
-        mixed.assign(static_cast<std::size_t>(convert.len) *
-                         static_cast<std::size_t>(std::max(convert.len_mult, 1)),
-                     0);
-        std::copy(data, data + convert.len, mixed.begin());
-        convert.buf = mixed.data();
-        if (built == 0) {
-            convert.len_cvt = convert.len;
-        } else if (SDL_ConvertAudio(&convert) != 0) {
-            convert.len_cvt = 0;
+        const auto whole = static_cast<std::size_t>(length & ~(frameBytes - 1));
+        const std::size_t room = static_cast<std::size_t>(std::max(convert.len_mult, 1));
+        // At the mixer's rate the conversion (format and channels) treats each frame alone, so
+        // it goes a block at a time into bytes of the final size; another rate resamples the
+        // whole, as the mixer does, in the converter's room of len_mult times the clip.
+        const std::size_t block =
+            spec.freq == ClipSynthesizer::kSampleRate ? kConvertFrames * frameBytes : whole;
+        std::vector<std::uint8_t> work(std::min(block, whole) * room);
+        mixed.reserve(static_cast<std::size_t>(static_cast<double>(whole) * convert.len_ratio));
+        for (std::size_t at = 0; at < whole; at += block) {
+            const std::size_t bytes = std::min(block, whole - at);
+            std::copy(data + at, data + at + bytes, work.begin());
+            convert.buf = work.data();
+            convert.len = static_cast<int>(bytes);
+            if (built == 0) {
+                convert.len_cvt = convert.len;
+            } else if (SDL_ConvertAudio(&convert) != 0) {
+                mixed.clear();
+                break;
+            }
+            mixed.insert(mixed.end(), work.begin(), work.begin() + convert.len_cvt);
         }
-        mixed.resize(static_cast<std::size_t>(convert.len_cvt));
+        mixed.shrink_to_fit();
     }
     SDL_FreeWAV(data);
     return mixed;
@@ -241,51 +248,114 @@ Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
     return Mix_QuickLoad_RAW(mixed.data(), static_cast<Uint32>(mixed.size()));
 }
 
-void SdlAudioBackend::PrepareAll(std::vector<std::string> names) {
-    for (const std::string& name : names) {
-        Prepared prepared = Prepare(name);
-        const std::lock_guard lock(mutex_);
-        if (closing_) {
-            return;
-        }
-        ready_.emplace(name, std::move(prepared));
-        preparing_[name] = true;
-        prepared_.notify_all();
+void SdlAudioBackend::StartPreparing() {
+    try {
+        worker_ = std::thread([this] {
+            while (PrepareNext()) {
+            }
+        });
+    } catch (const std::system_error&) {
+        // A build without threads (the browser's) makes one clip a frame, and at once one that
+        // is asked for.
+        threadless_ = true;
     }
+}
+
+void SdlAudioBackend::Poll() {
+    if (threadless_ && open_) {
+        PrepareNext();
+    }
+}
+
+void SdlAudioBackend::Want(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    const auto queued = std::find(queue_.begin(), queue_.end(), name);
+    if (queued != queue_.end() && queued != queue_.begin()) {
+        queue_.erase(queued);
+        queue_.push_front(name);
+    }
+}
+
+bool SdlAudioBackend::PrepareNext() {
+    std::string name;
+    {
+        const std::lock_guard lock(mutex_);
+        if (closing_ || queue_.empty()) {
+            return false;
+        }
+        name = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    Prepared prepared = Prepare(name);
+    const std::lock_guard lock(mutex_);
+    if (closing_) {
+        return false;
+    }
+    ready_.emplace(name, std::move(prepared));
+    preparing_[name] = true;
+    prepared_.notify_all();
+    return true;
+}
+
+std::vector<std::uint8_t> SdlAudioBackend::PackagedWav(const std::string& description) const {
+    std::vector<std::uint8_t> wav;
+    if (!packagedSounds_.empty()) {
+        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(description),
+                           std::ios::binary);
+        wav.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return wav;
+}
+
+std::vector<float> SdlAudioBackend::ReadSamples(const std::string& name, std::string& problem,
+                                                std::vector<std::uint8_t>* file) {
+    const std::string path = "audio/" + name + ".json";
+    const auto text = assets_.ReadText(path);
+    if (!text) {
+        problem = "Missing sound: " + path;
+        return {};
+    }
+    std::vector<std::uint8_t> wav = PackagedWav(*text);
+    if (auto samples = ClipSynthesizer::FromWav(wav)) {
+        if (file != nullptr) {
+            *file = std::move(wav);
+        }
+        return std::move(*samples);
+    }
+    wav = {};
+    std::string error;
+    const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    auto rendered = ClipSynthesizer::Render(description, error);
+    if (!rendered) {
+        problem = "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
+        return {};
+    }
+    const std::lock_guard lock(mutex_);
+    ++synthesised_;
+    return std::move(*rendered);
 }
 
 SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
     Prepared prepared;
-    const std::string path = "audio/" + name + ".json";
-    const auto text = assets_.ReadText(path);
-    if (!text) {
-        prepared.problem = "Missing sound: " + path;
+    std::vector<std::uint8_t> wav;
+    prepared.samples = ReadSamples(name, prepared.problem, &wav);
+    if (static_cast<double>(prepared.samples.size()) <
+        kAheadSeconds * ClipSynthesizer::kSampleRate) {
         return prepared;
     }
-    std::vector<std::uint8_t> wav;
-    if (!packagedSounds_.empty()) {
-        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(*text),
-                           std::ios::binary);
-        wav.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (auto samples = ClipSynthesizer::FromWav(wav)) {
-        prepared.samples = std::move(*samples);
+    // Converted from the build's file where the samples came from one, the samples let go
+    // first, so the music is not held as samples, file and mixer bytes at once.
+    if (wav.empty()) {
+        wav = ClipSynthesizer::ToWav(prepared.samples);
     } else {
-        std::string error;
-        const nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
-        auto rendered = ClipSynthesizer::Render(description, error);
-        if (!rendered) {
-            prepared.problem =
-                "Bad sound " + path + ": " + (description.is_discarded() ? "not JSON" : error);
-            return prepared;
-        }
-        prepared.samples = std::move(*rendered);
-        const std::lock_guard lock(mutex_);
-        ++synthesised_;
+        prepared.samples = {};
     }
-    if (static_cast<double>(prepared.samples.size()) >=
-        kAheadSeconds * ClipSynthesizer::kSampleRate) {
-        prepared.mixed = MixerFormat(prepared.samples);
+    prepared.mixed = MixerFormat(std::move(wav));
+    if (prepared.mixed.empty() && prepared.samples.empty()) {
+        // Kept for the chunk made the old way.
+        prepared.samples = ReadSamples(name, prepared.problem);
+    } else if (!prepared.mixed.empty()) {
+        prepared.samples = {};
     }
     return prepared;
 }
@@ -308,6 +378,12 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
         Log::Write("Missing sound: audio/" + key + ".json");
         return clip;
     }
+    if (threadless_ && !preparing->second) {
+        lock.unlock();
+        Want(key);
+        PrepareNext();
+        lock.lock();
+    }
     prepared_.wait(lock, [&] { return preparing->second; });
     Prepared prepared = std::move(ready_.at(key));
     ready_.erase(key);
@@ -325,7 +401,7 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
         return nullptr;
     }
     Clip& clip = LoadClip(name);
-    if (clip.samples.empty()) {
+    if (!clip.usable()) {
         return nullptr;
     }
     const int hundredths =
@@ -334,7 +410,11 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
         return it->second;
     }
     Mix_Chunk* chunk = hundredths == 100 ? ChunkOver(clip.mixed) : nullptr;
-    if (chunk == nullptr) {
+    if (chunk == nullptr && clip.samples.empty()) {
+        std::string problem;
+        clip.samples = ReadSamples(std::string(name), problem);
+    }
+    if (chunk == nullptr && !clip.samples.empty()) {
         chunk = ChunkOf(hundredths == 100
                             ? clip.samples
                             : ClipSynthesizer::Resample(clip.samples, hundredths / 100.0f));
@@ -408,6 +488,9 @@ void SdlAudioBackend::Play(AudioSource& source) {
         if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) {
             waiting_.push_back(&source);
         }
+        // Made first once the device opens: the first screen's sound is not kept waiting for
+        // the others.
+        Want(source.clip());
         return;
     }
     Voice& voice = VoiceOf(source);

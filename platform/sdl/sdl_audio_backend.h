@@ -1,15 +1,16 @@
 #pragma once
-// Sound through SDL_mixer. Every clip of the audio folder is made ready on a worker thread from
-// the start (without threads, when the device opens), from the file the build rendered it to
-// or, where there is none, synthesised from its description, and a long one (the music) also
-// in the mixer's own format, so that starting it costs a frame nothing; a clip asked for before
-// it is ready is waited for. Other pitches are resampled when first asked for. Every change of
-// level is a short ramp, never a step: a source that stops or starts another clip fades out on a
-// mixer channel of its own while the new one starts on the next, and volume, mute and the master
-// volume glide to their values.
+// Sound through SDL_mixer. Every clip of the audio folder is made ready on a worker thread once
+// the device opens, after the first frame (without threads, one clip a frame), those asked for
+// first, from the file the build rendered it to or, where there is none, synthesised from its
+// description, and a long one (the music) also in the mixer's own format, so that starting it
+// costs a frame nothing; a clip asked for before it is ready is waited for. Other pitches are
+// resampled when first asked for. Every change of level is a short ramp, never a step: a source
+// that stops or starts another clip fades out on a mixer channel of its own while the new one
+// starts on the next, and volume, mute and the master volume glide to their values.
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,18 +41,20 @@ public:
     // converting the music when it starts would take a frame's time and more.
     static constexpr double kAheadSeconds = 1.0;
 
-    // Starts making the clips ready; the device opens only at Open, so the first frame is not
-    // kept waiting. `packagedSounds`: the folder of the clips the build rendered
+    // Lists the clips; nothing is made or opened before Open, so the first frame is not kept
+    // waiting. `packagedSounds`: the folder of the clips the build rendered
     // (ClipSynthesizer::PackagedName); empty for none.
     explicit SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds = {});
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // Opens the audio device, or the silent dummy one when there is none, and starts what was
-    // asked to play before. False when not even the dummy device opens; every call then does
-    // nothing.
+    // Opens the audio device, or the silent dummy one when there is none, starts making the
+    // clips ready and starts what was asked to play before (its clips made first). False when
+    // not even the dummy device opens; every call then does nothing.
     bool Open();
+    // Once a frame: without threads, makes the next clip ready.
+    void Poll();
     bool ok() const { return open_; }
 
     void Play(AudioSource& source) override;
@@ -68,10 +71,14 @@ public:
     int synthesised() const;
 
 private:
+    // A clip that has its mixer bytes keeps no samples (the music would be held twice): they
+    // are read again in the rare case they are wanted (another pitch, another mixer format).
     struct Clip {
-        std::vector<float> samples;         // empty when the description is missing or broken
+        std::vector<float> samples;
         std::vector<std::uint8_t> mixed;    // at its own pitch in the mixer's format, or empty
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
+        // Neither: the description is missing or broken.
+        bool usable() const { return !samples.empty() || !mixed.empty(); }
     };
 
     // A level that moves towards its target by `step` a frame; the mixer thread moves it, the
@@ -110,13 +117,23 @@ private:
     // Fades the channel out and has the mixer halt it once silent.
     void FadeOut(int channel);
     void StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source);
-    // The worker: every clip in `names`, in turn, until all are ready or the backend closes.
-    void PrepareAll(std::vector<std::string> names);
+    // The worker, or each frame without threads.
+    void StartPreparing();
+    // Makes the next clip of the queue ready; false when none is left or the backend closes.
+    bool PrepareNext();
+    // Moves `name` to the front of the queue.
+    void Want(const std::string& name);
     Prepared Prepare(const std::string& name);
+    // The clip's samples, from the build's file (its bytes into `file` when given) or
+    // synthesised; empty with `problem` set when its description is missing or broken.
+    std::vector<float> ReadSamples(const std::string& name, std::string& problem,
+                                   std::vector<std::uint8_t>* file = nullptr);
+    // The build's rendering of the clip described by `description`; empty when there is none.
+    std::vector<std::uint8_t> PackagedWav(const std::string& description) const;
     static Mix_Chunk* ChunkOf(const std::vector<float>& samples);
-    // The samples in the format the device is opened with (Open's, which it may not change),
-    // converted as SDL_mixer converts a loaded WAV; empty on failure.
-    static std::vector<std::uint8_t> MixerFormat(const std::vector<float>& samples);
+    // The WAV's samples in the format the device is opened with (Open's, which it may not
+    // change), converted as SDL_mixer converts a loaded WAV; empty on failure.
+    static std::vector<std::uint8_t> MixerFormat(std::vector<std::uint8_t> wav);
     // A chunk over `mixed`, which it does not copy, when the mixer has the format it was made
     // for; nullptr otherwise.
     static Mix_Chunk* ChunkOver(std::vector<std::uint8_t>& mixed);
@@ -127,17 +144,17 @@ private:
     const std::filesystem::path packagedSounds_;
     bool open_ = false;
     std::unordered_map<std::string, Clip> clips_;
-    // Shared with the worker under mutex_: the clips it will make, those it has made and not
-    // yet handed over, and whether it should stop.
+    // Shared with the worker under mutex_: the clips it will make (in turn), those it is to make
+    // or has made, those it has made and not yet handed over, and whether it should stop.
     mutable std::mutex mutex_;
     std::condition_variable prepared_;
+    std::deque<std::string> queue_;
     std::unordered_map<std::string, bool> preparing_;  // name, and whether it is ready
     std::unordered_map<std::string, Prepared> ready_;
     int synthesised_ = 0;
     bool closing_ = false;
     std::thread worker_;
-    // Without threads: the clips to make when the device opens.
-    std::vector<std::string> unprepared_;
+    bool threadless_ = false;  // the build has no threads: clips are made a frame at a time
     std::unordered_map<const AudioSource*, Voice> voices_;
     // Sources asked to play before the device opened, started when it does.
     std::vector<AudioSource*> waiting_;

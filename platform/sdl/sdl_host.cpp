@@ -128,6 +128,9 @@ std::filesystem::path PackagedSounds(const std::filesystem::path& contentDir) {
 
 SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine) {
     WindowSystem::Prepare(options.appId);
+    // Found while the window opens and the first screen's art loads; after Prepare, whose
+    // setenv may not run while fontconfig reads the environment.
+    fonts_ = std::make_unique<FontLibrary>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!WindowSystem::DriverChosenByUser()) {
             throw NoDisplayError(std::string("no display could be reached (") + SDL_GetError() +
@@ -171,7 +174,6 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    fonts_ = std::make_unique<FontLibrary>();
     auto metrics = std::make_unique<FontTextMetrics>(*fonts_);
     metrics_ = metrics.get();
     engine_.Module<UiModule>().SetTextMetrics(std::move(metrics));
@@ -339,6 +341,9 @@ bool SdlHost::RunFrame(double realDeltaSeconds, bool paintAlways) {
     }
     if (painted) {
         Present();
+    }
+    if (audio_ != nullptr) {
+        audio_->Poll();
     }
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                            static_cast<double>(SDL_GetPerformanceFrequency());

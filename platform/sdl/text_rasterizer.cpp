@@ -187,8 +187,8 @@ int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels,
 }
 
 TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
-                                              const std::vector<Vector2>& lineTops,
-                                              float fontSize) {
+                                              const std::vector<Vector2>& lineTops, float fontSize,
+                                              std::optional<Rows> only) {
     const int pixels = metrics_.PixelSize(fontSize);
     const float scale = metrics_.pixelsPerUnit();
     const float lineHeight = layout.lineHeight * scale;
@@ -218,12 +218,28 @@ TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
     top = std::floor(top);
     const int width = static_cast<int>(std::ceil(right - left));
     const int height = static_cast<int>(std::ceil(bottom - top));
-    SDL_Surface* surface = BlankSurface(width, height);
+    // The rows of the whole picture that are made: all, or those asked for.
+    int firstRow = 0;
+    int endRow = height;
+    if (only) {
+        firstRow = std::clamp(static_cast<int>(std::floor(only->top - top)), 0, height);
+        endRow = std::clamp(static_cast<int>(std::ceil(only->bottom - top)), firstRow, height);
+    }
+    if (endRow <= firstRow) {
+        return {};
+    }
+    SDL_Surface* surface = BlankSurface(width, endRow - firstRow);
     if (surface == nullptr) {
         return {};
     }
+    // A line's glyphs may stand out of its own rows (a fallback face's taller ascent or
+    // descent): lines this near the rows made are drawn too, and clipped to them.
+    const int reach = 2 * pixels + static_cast<int>(std::ceil(lineHeight));
     for (std::size_t i = 0; i < layout.lines.size() && i < lineTops.size(); ++i) {
-        const int lineTop = static_cast<int>(std::lround(lineTops[i].y - top));
+        const int lineTop = static_cast<int>(std::lround(lineTops[i].y - top)) - firstRow;
+        if (lineTop + reach <= 0 || lineTop - reach >= surface->h) {
+            continue;
+        }
         const float lineWidth = layout.lines[i].width;
         for (const PlacedRun& placed : layout.lines[i].runs) {
             // Right-to-left lines read their runs from the right end.
@@ -232,7 +248,7 @@ TextRasterizer::Glyphs TextRasterizer::Render(const TextLayout& layout,
             DrawRun(surface, placed.run, pixels, x, lineTop, layout.rightToLeft);
         }
     }
-    return {surface, {left, top}};
+    return {surface, {left, top}, firstRow};
 }
 
 TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs& glyphs,

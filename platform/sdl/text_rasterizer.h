@@ -3,6 +3,7 @@
 // stretch in the font of the fallback chain that has its characters; and glyphs into one
 // coloured picture with their outline laid under them, drawn as one copy.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,14 +22,16 @@ class TextRasterizer {
 public:
     // A picture and where its top-left corner lies from the anchor the lines were given from.
     struct Result {
-        Picture picture;  // the caller releases it; no texture for no visible text
-        Vector2 offset;   // pixels, y down
+        Picture picture;   // the caller releases it; no texture for no visible text
+        Vector2 offset;    // pixels, y down, of the whole text's corner
+        int firstRow = 0;  // rows of the whole text above the picture (made in part)
     };
 
     // The white glyphs on clear, before they become a picture.
     struct Glyphs {
         SDL_Surface* surface = nullptr;  // ARGB8888, the caller frees it; none for no visible text
         Vector2 offset;                  // as Result's
+        int firstRow = 0;                // as Result's
     };
     // How outlined text is coloured: the glyphs in `text` over copies of themselves in `ring`
     // moved by each of `offsets` (pixels), laid one over another in turn.
@@ -38,11 +41,22 @@ public:
         std::span<const SDL_Point> offsets;
     };
 
+    // Rows of the text in pixels from the anchor, y down, from `top` up to `bottom`.
+    struct Rows {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        bool Holds(const Rows& other) const { return top <= other.top && other.bottom <= bottom; }
+        bool operator==(const Rows&) const = default;
+    };
+
     TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
         : fonts_(fonts), metrics_(metrics) {}
 
-    // `lineTops` holds each line's top-left corner in pixels from the anchor, y down.
-    Glyphs Render(const TextLayout& layout, const std::vector<Vector2>& lineTops, float fontSize);
+    // `lineTops` holds each line's top-left corner in pixels from the anchor, y down. With
+    // `only`, just those rows of the whole picture are made (a long text in a scroll view), the
+    // same pixels as the whole picture's there.
+    Glyphs Render(const TextLayout& layout, const std::vector<Vector2>& lineTops, float fontSize,
+                  std::optional<Rows> only = std::nullopt);
     // The glyphs outlined and coloured as one picture, grown by the farthest offset each side.
     static Result Outlined(PaintTarget& paint, const Glyphs& glyphs, const Outline& outline);
 

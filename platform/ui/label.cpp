@@ -25,8 +25,28 @@ std::vector<TextRun> Label::Runs() const {
     return ParseRichText(text_, bold_, italic_);
 }
 
+const TextLayout& Label::KeptLayoutAt(float width) const {
+    const TextLayoutOptions options = Options(width);
+    const UiModule& ui = engine().Module<UiModule>();
+    const TextMetrics& metrics = ui.textMetrics();
+    const Device::Locale& locale = engine().device().locale();
+    const bool same =
+        kept_.valid && kept_.options == options && kept_.metricsSerial == ui.textMetricsSerial() &&
+        kept_.metricsState == metrics.state() && kept_.locale == locale && kept_.text == text_;
+    if (!same) {
+        kept_.layout = LayOutText(text_, options, metrics);
+        kept_.text = text_;
+        kept_.options = options;
+        kept_.metricsSerial = ui.textMetricsSerial();
+        kept_.metricsState = metrics.state();
+        kept_.locale = locale;
+        kept_.valid = true;
+    }
+    return kept_.layout;
+}
+
 TextLayout Label::Layout(float width) const {
-    return LayOutText(text_, Options(width), engine().Module<UiModule>().textMetrics());
+    return KeptLayoutAt(width);
 }
 
 TextLayout Label::Layout() const {
@@ -34,11 +54,11 @@ TextLayout Label::Layout() const {
 }
 
 float Label::preferredHeight() const {
-    return Layout().height;
+    return KeptLayoutAt(rectTransform().rect().width).height;
 }
 
 float Label::preferredHeight(float width) const {
-    return Layout(width).height;
+    return KeptLayoutAt(width).height;
 }
 
 float Label::preferredWidth() const {

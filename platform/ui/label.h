@@ -2,9 +2,11 @@
 // A text in a rectangle: size, style, one of nine alignments, wrapping and <b>/<i> rich text;
 // its preferred height lets resizers fit scroll contents to it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/device.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_layout.h"
 
@@ -70,7 +72,22 @@ public:
     void Inspect(nlohmann::json& out) const override;
 
 private:
+    // The last layout made and what it was made from: a resizer asks for the height every
+    // frame and the host for the lines when it draws, of the same text, and shaping a long
+    // text costs milliseconds.
+    struct KeptLayout {
+        std::string text;
+        TextLayoutOptions options;
+        std::uint64_t metricsSerial = 0;  // which metrics, and in what state
+        std::uint64_t metricsState = 0;
+        Device::Locale locale;  // chooses the face of Chinese characters
+        TextLayout layout;
+        bool valid = false;
+    };
+
     TextLayoutOptions Options(float width) const;
+    // The layout at `width`, laid out again only when the text or anything it depends on changed.
+    const TextLayout& KeptLayoutAt(float width) const;
 
     std::string text_;
     float fontSize_ = 14.0f;
@@ -82,6 +99,7 @@ private:
     bool richText_ = true;
     Color outlineColor_ = Color::Black();
     float outlineWidth_ = 0.0f;
+    mutable KeptLayout kept_;
 };
 
 }  // namespace platform

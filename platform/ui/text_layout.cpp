@@ -160,6 +160,93 @@ bool BreaksAfter(const std::vector<StyledChar>& chars, std::size_t next) {
            !NeverStartsALine(CodePointOf(chars[next].bytes));
 }
 
+// A word of a paragraph, the spaces before it left out: chars [start, end).
+struct Word {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The words of the paragraph that begins at `from`, into `words`; returns where it ends (its
+// newline, or the end). A last word may be empty: the spaces before the newline.
+std::size_t CollectWords(const std::vector<StyledChar>& chars, std::size_t from,
+                         std::vector<Word>& words) {
+    words.clear();
+    std::size_t i = from;
+    while (i < chars.size() && chars[i].bytes != "\n") {
+        std::size_t start = i;
+        while (start < chars.size() && IsSpace(chars[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < chars.size() && !IsSpace(chars[end]) && chars[end].bytes != "\n") {
+            ++end;
+            if (BreaksAfter(chars, end)) {
+                break;
+            }
+        }
+        words.push_back({start, end});
+        i = end;
+    }
+    return i;
+}
+
+// The last of `words` from `first` on that goes on the line beginning at `lineStart`: the line
+// takes words while it fits. Its width only grows with the words it takes, so the longest that
+// fits is found by doubling and halving, a few measures a line rather than one a word (a line
+// of Chinese is a word a character).
+std::size_t LastThatFits(const std::vector<StyledChar>& chars, std::size_t lineStart,
+                         const std::vector<Word>& words, std::size_t first, std::size_t count,
+                         const LineBuilder& builder, float width) {
+    const auto fits = [&](std::size_t index) {
+        return builder.Measure(chars, lineStart, words[index].end) <= width;
+    };
+    std::size_t good = first;  // fits with every word before it
+    std::size_t bad = count;   // the first known not to, or past the last
+    for (std::size_t step = 1; good + step < bad; step *= 2) {
+        const std::size_t probe = good + step;
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+    }
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
+// Adds the lines of one paragraph, which begins at `from`; a paragraph without words is one
+// empty line.
+void LayOutParagraph(const std::vector<StyledChar>& chars, std::size_t from,
+                     const std::vector<Word>& words, const LineBuilder& builder,
+                     const TextLayoutOptions& options, TextLayout& layout) {
+    // The spaces before a newline never break the line: only the words before them are weighed.
+    const bool trailingSpaces = !words.empty() && words.back().start == words.back().end;
+    const std::size_t weighed = words.size() - (trailingSpaces ? 1 : 0);
+    std::size_t lineStart = from;
+    std::size_t lineEnd = from;
+    // The first word of a line goes on it whatever its width.
+    for (std::size_t first = 0; first < words.size();) {
+        std::size_t last = words.size() - 1;
+        if (options.wrap && first < weighed) {
+            last = LastThatFits(chars, lineStart, words, first, weighed, builder, options.width);
+            if (last + 1 == weighed) {
+                last = words.size() - 1;
+            }
+        }
+        lineEnd = words[last].end;
+        if (last + 1 == words.size()) {
+            break;
+        }
+        layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
+        first = last + 1;
+        lineStart = lineEnd = words[first].start;
+    }
+    layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
+}
+
 }  // namespace
 
 std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic) {
@@ -225,40 +312,17 @@ TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
     const std::vector<StyledChar> chars = SplitChars(runs);
     const LineBuilder builder(options, metrics);
 
-    // Greedy breaking: a line takes words while they fit; spaces at a break are dropped.
-    std::size_t lineStart = 0;
-    std::size_t lineEnd = 0;  // past the last word placed on the line
-    auto finishLine = [&](std::size_t next) {
-        layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
-        lineStart = lineEnd = next;
-    };
-    std::size_t i = 0;
-    while (i < chars.size()) {
-        if (chars[i].bytes == "\n") {
-            finishLine(i + 1);
-            ++i;
-            continue;
+    // Greedy breaking: a line takes words while they fit; spaces at a break are dropped. One
+    // paragraph (up to a newline) at a time.
+    std::vector<Word> words;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = CollectWords(chars, from, words);
+        LayOutParagraph(chars, from, words, builder, options, layout);
+        if (end == chars.size()) {
+            break;
         }
-        std::size_t wordStart = i;
-        while (wordStart < chars.size() && IsSpace(chars[wordStart])) {
-            ++wordStart;
-        }
-        std::size_t wordEnd = wordStart;
-        while (wordEnd < chars.size() && !IsSpace(chars[wordEnd]) && chars[wordEnd].bytes != "\n") {
-            ++wordEnd;
-            if (BreaksAfter(chars, wordEnd)) {
-                break;
-            }
-        }
-        const bool lineEmpty = lineEnd == lineStart;
-        if (options.wrap && !lineEmpty && wordEnd > wordStart &&
-            builder.Measure(chars, lineStart, wordEnd) > options.width) {
-            finishLine(wordStart);
-        }
-        lineEnd = wordEnd;
-        i = wordEnd;
+        from = end + 1;
     }
-    finishLine(chars.size());
 
     for (const TextLine& line : layout.lines) {
         layout.width = std::max(layout.width, line.width);

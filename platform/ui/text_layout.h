@@ -45,6 +45,7 @@ struct TextLayoutOptions {
     bool wrap = true;    // break lines at spaces to fit `width`
     float lineSpacing = 1.0f;
     bool richText = true;  // <b>, </b>, <i>, </i> switch styles; other tags stay text
+    bool operator==(const TextLayoutOptions&) const = default;
 };
 
 // Splits `text` into runs at <b>/<i> tags; a closing tag with no open one stays text.

@@ -83,6 +83,7 @@ UiModule::UiModule(Engine& engine)
 
 void UiModule::SetTextMetrics(std::unique_ptr<TextMetrics> metrics) {
     metrics_ = metrics != nullptr ? std::move(metrics) : std::make_unique<ApproximateTextMetrics>();
+    ++metricsSerial_;
 }
 
 const std::vector<Canvas*>& UiModule::Canvases() {

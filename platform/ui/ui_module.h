@@ -2,6 +2,7 @@
 // The UI toolkit's shared state in an engine: the active canvases in draw order, the text
 // metrics labels measure with, and the walk over what a canvas draws.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     const TextMetrics& textMetrics() const { return *metrics_; }
     // The SDL host installs font-backed metrics; nullptr restores the approximation.
     void SetTextMetrics(std::unique_ptr<TextMetrics> metrics);
+    // Counts the metrics installed, so that a layout made with other metrics is not taken for
+    // one of these (the new ones may sit where the old ones were).
+    std::uint64_t textMetricsSerial() const { return metricsSerial_; }
 
     // Active, enabled canvases by sorting order, then hierarchy order (last drawn on top); like
     // a list of draw items, good until game code runs again.
@@ -47,6 +51,7 @@ public:
 private:
     Engine& engine_;
     std::unique_ptr<TextMetrics> metrics_;
+    std::uint64_t metricsSerial_ = 0;
     std::vector<ComponentRef<Canvas>> canvases_;
     std::vector<Canvas*> ordered_;
 };
