@@ -78,15 +78,21 @@ target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 # The Asyncify remove-list: the page's own patterns and every C function of the libraries under
 # the game, read from their archives.
 set(GREYHIDE_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/page_asyncify_remove.json")
-set(GREYHIDE_ASYNCIFY_LIBRARIES libsqlite3.a libfreetype.a libharfbuzz.a libSDL2_ttf.a
-    libSDL2_image.a libSDL2_mixer.a libpng16.a libz.a)
-list(TRANSFORM GREYHIDE_ASYNCIFY_LIBRARIES PREPEND "${GREYHIDE_WEB_DEPS}/lib/")
+set(GREYHIDE_ASYNCIFY_SPEC "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${GREYHIDE_ASYNCIFY_SPEC}")
+file(READ "${GREYHIDE_ASYNCIFY_SPEC}" spec)
+string(JSON count LENGTH "${spec}" libraries)
+set(GREYHIDE_ASYNCIFY_LIBRARIES "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON library GET "${spec}" libraries ${i})
+    list(APPEND GREYHIDE_ASYNCIFY_LIBRARIES "${GREYHIDE_WEB_DEPS}/lib/${library}")
+endforeach()
 add_custom_command(OUTPUT "${GREYHIDE_ASYNCIFY_REMOVE}"
     COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py"
-        "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json" "${GREYHIDE_WEB_DEPS}/lib"
-        "${GREYHIDE_ASYNCIFY_REMOVE}"
-    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py"
-        "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json" ${GREYHIDE_ASYNCIFY_LIBRARIES}
+        "${GREYHIDE_ASYNCIFY_SPEC}" "${GREYHIDE_WEB_DEPS}/lib" "${GREYHIDE_ASYNCIFY_REMOVE}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py" "${GREYHIDE_ASYNCIFY_SPEC}"
+        ${GREYHIDE_ASYNCIFY_LIBRARIES}
     COMMENT "Listing the functions the page's Asyncify leaves out")
 add_custom_target(greyhide_asyncify_remove DEPENDS "${GREYHIDE_ASYNCIFY_REMOVE}")
 
