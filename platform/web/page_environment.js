@@ -305,15 +305,12 @@ Module['dataDirStats'] = function () {
     return {saves: GreyhideDataDir.saves, lastSaveMs: GreyhideDataDir.lastSaveMs};
 };
 
-// The stored copy is read in as soon as the game's script has run, while the wasm may still be
-// compiling: a cold IndexedDB takes tens of milliseconds to open.
-Module['preInit'] = Module['preInit'] || [];
-Module['preInit'].push(function () {
-    GreyhideDataDir.restore();
-});
+// The stored copy is read in once the wasm's memory exists: the file system writes what it reads
+// through it.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
     ENV['GREYHIDE_CONTENT_DIR'] = '/content';
     ENV['GREYHIDE_FONT_LIST'] = '/fonts/fonts.txt';
     ENV['GREYHIDE_DATA_DIR'] = GreyhideDataDir.path;
+    GreyhideDataDir.restore();
 });
