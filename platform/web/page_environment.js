@@ -204,6 +204,7 @@ var GreyhideDataDir = {
             return;
         }
         var begun = false;
+        var offered = false;
         var begin = function () {
             if (!begun) {
                 begun = true;
@@ -213,10 +214,14 @@ var GreyhideDataDir = {
         var hold = function (options) {
             return locks.request(dir.lockName, options, function (lock) {
                 if (!lock) {
+                    offered = true;
                     dir.offerTakeOver(function () { hold({steal: true}); });
                     return null;
                 }
-                GreyhidePage.hideMessage();
+                // Only the offer goes: a failed start's reason stays on screen.
+                if (offered) {
+                    GreyhidePage.hideMessage();
+                }
                 begin();
                 return new Promise(function () {});
             }).catch(function (error) {
@@ -300,6 +305,8 @@ Module['dataDirStats'] = function () {
     return {saves: GreyhideDataDir.saves, lastSaveMs: GreyhideDataDir.lastSaveMs};
 };
 
+// The stored copy is read in once the wasm's memory exists: the file system writes what it reads
+// through it.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
     ENV['GREYHIDE_CONTENT_DIR'] = '/content';

@@ -2,7 +2,8 @@
 // and the data as they arrive, the game's script started once the data is in, the wasm
 // compiled while it streams, and a message drawn in the page for every way the start can fail.
 // GreyhideFiles (written in by tools/web/package_page.mjs) names the build's files and their
-// sizes: {script, wasm, data: {name, bytes}}.
+// sizes: {script, wasm, data: {name, bytes}}, and the faces left out of the data, fetched only
+// where the device's language needs them: faces: {name, bytes, languages, files}.
 //
 // The page's own JavaScript can drive the game (platform/web/page_host.js, docs/runtime.md):
 //   const lines = await Module.greyhide.command('press Play');   // e.g. ['ok']
@@ -13,7 +14,12 @@ var GreyhidePage = (function () {
                                          navigator.language);
     var texts = GreyhideMessages.texts[language];
     var loading = document.getElementById('loading');
-    var received = {wasm: 0, data: 0};
+    var received = {wasm: 0, data: 0, faces: 0};
+    // The game takes its device language from the browser's first one, as this does.
+    var deviceLanguage = ((navigator.languages && navigator.languages[0]) || navigator.language || '')
+        .toLowerCase().split(/[-_]/)[0];
+    var faces = GreyhideFiles.faces &&
+        GreyhideFiles.faces.languages.indexOf(deviceLanguage) >= 0 ? GreyhideFiles.faces : null;
     var started = false;   // the first frame is drawn
     var firstFrameMs = null;  // when, after navigation
     var failed = false;    // a message covers the page for good
@@ -38,8 +44,8 @@ var GreyhidePage = (function () {
     }
 
     function showProgress() {
-        var total = GreyhideFiles.wasm.bytes + GreyhideFiles.data.bytes;
-        var share = Math.min(1, (received.wasm + received.data) / total);
+        var total = GreyhideFiles.wasm.bytes + GreyhideFiles.data.bytes + (faces ? faces.bytes : 0);
+        var share = Math.min(1, (received.wasm + received.data + received.faces) / total);
         loading.querySelector('.fill').style.transform = 'scaleX(' + share + ')';
         loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
     }
@@ -136,7 +142,25 @@ var GreyhidePage = (function () {
         });
     }
 
-    // Both downloads start with the page; the wasm's compile runs as it streams in.
+    // The faces, where wanted, go into the file system before the game's main runs.
+    function fetchFaces() {
+        if (!faces) return Promise.resolve(null);
+        return download(faces, 'faces').then(function (body) {
+            return new Response(body).arrayBuffer();
+        });
+    }
+
+    function placeFaces(bytes) {
+        faces.files.forEach(function (file) {
+            var slash = file.path.lastIndexOf('/');
+            Module['FS_createPath']('/', file.path.slice(1, slash), true, true);
+            Module['FS_createDataFile'](file.path, null,
+                                        new Uint8Array(bytes, file.start, file.end - file.start),
+                                        true, false, false);
+        });
+    }
+
+    // The downloads start with the page; the wasm's compile runs as it streams in.
     var wasmModule = compileWasm();
     var dataBytes = null;
     wasmModule.catch(function (error) {
@@ -144,6 +168,10 @@ var GreyhidePage = (function () {
     });
     var dataArrived = fetchData();
     dataArrived.catch(function (error) {
+        fail('loadFailed', error);
+    });
+    var facesArrived = fetchFaces();
+    facesArrived.catch(function (error) {
         fail('loadFailed', error);
     });
     // When each file was in and the wasm compiled, beside the first frame's time.
@@ -154,7 +182,7 @@ var GreyhidePage = (function () {
         };
     };
     wasmModule.then(stamp('wasm compiled'), function () {});
-    Promise.all([wasmModule, dataArrived]).then(function () {
+    Promise.all([wasmModule, dataArrived, facesArrived]).then(function () {
         if (!failed) showStatus('starting');
     }, function () {});
 
@@ -195,6 +223,19 @@ var GreyhidePage = (function () {
             navigator.serviceWorker.register('sw.js').catch(function (error) {
                 log('page: no offline copy: ' + reasonOf(error));
             });
+            if (faces) {
+                // The worker keeps the faces too, for offline play in this language; a new
+                // build's worker is asked again when it takes over.
+                var keepFaces = function (worker) {
+                    if (worker) worker.postMessage({keep: faces.name});
+                };
+                navigator.serviceWorker.ready.then(function (registration) {
+                    keepFaces(registration.active);
+                });
+                navigator.serviceWorker.addEventListener('controllerchange', function () {
+                    keepFaces(navigator.serviceWorker.controller);
+                });
+            }
         } catch (error) {
             log('page: no offline copy: ' + reasonOf(error));
         }
@@ -210,6 +251,14 @@ var GreyhidePage = (function () {
         locateFile: function (path) {
             return path == 'greyhide-page.data' ? GreyhideFiles.data.name : path;
         },
+        preRun: [function () {
+            if (!faces) return;
+            Module['addRunDependency']('greyhide-faces');
+            facesArrived.then(function (bytes) {
+                placeFaces(bytes);
+                Module['removeRunDependency']('greyhide-faces');
+            }, function () {});
+        }],
         getPreloadedPackage: function () {
             var bytes = dataBytes;
             dataBytes = null;  // the packager copies it into the file system

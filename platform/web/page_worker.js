@@ -7,6 +7,9 @@
 // content, so a cached copy is always right.
 var kCache = @CACHE@;
 var kFiles = @FILES@;
+// The faces the page fetches only where the device's language needs them ({name, languages} or
+// null): kept once the page says it uses them, or once fetched through this worker.
+var kFaces = @FACES@;
 var kPage = './';
 
 self.addEventListener('install', function (event) {
@@ -28,6 +31,18 @@ self.addEventListener('activate', function (event) {
     }).then(function () {
         return self.clients.claim();
     }));
+});
+
+// The page of a device that needs the faces asks for them to be kept, for offline play in its
+// language (its own first fetch of them came before this worker was there).
+self.addEventListener('message', function (event) {
+    if (kFaces && event.data && event.data.keep == kFaces.name) {
+        event.waitUntil(caches.open(kCache).then(function (cache) {
+            return cache.match(kFaces.name).then(function (kept) {
+                return kept || cache.add(kFaces.name);
+            });
+        }));
+    }
 });
 
 function isPage(request) {
@@ -69,6 +84,13 @@ self.addEventListener('fetch', function (event) {
         return;
     }
     event.respondWith(caches.match(request, {cacheName: kCache}).then(function (cached) {
-        return cached || fetch(request);
+        return cached || fetch(request).then(function (response) {
+            // The faces of a language the browser took up since: kept from now on as well.
+            if (response.ok && kFaces && new URL(request.url).pathname.endsWith('/' + kFaces.name)) {
+                var copy = response.clone();
+                caches.open(kCache).then(function (cache) { cache.put(request, copy); });
+            }
+            return response;
+        });
     }));
 });

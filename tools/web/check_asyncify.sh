@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the page's Asyncify remove-list (platform/web/page_asyncify_remove.json): links the
+# Checks the page's Asyncify remove-list (BUILD/page_asyncify_remove.json, made by
+# tools/web/asyncify_remove_list.py from platform/web/page_asyncify_remove.json): links the
 # page once more with Asyncify's advice, counting only direct calls and removing nothing but
 # SDL's spinlock, and fails if a function the list removes can reach a sleep that way (a call
 # to emscripten_sleep, SDL_Delay or another unwinding import, at any depth). Indirect calls
@@ -27,7 +28,7 @@ link="${link/ -o greyhide-page.js/ $advise -o $tmp/page.js}"
     { tail -n 20 "$tmp/advice.txt" >&2; echo "check_asyncify: the advice link failed" >&2; exit 2; }
 
 [ -z "$keep" ] || cp "$tmp/advice.txt" "$keep"
-python3 - "$tmp/advice.txt" "$root/platform/web/page_asyncify_remove.json" <<'PY'
+python3 - "$tmp/advice.txt" "$build/page_asyncify_remove.json" <<'PY'
 import fnmatch, json, re, sys
 advice, listed = sys.argv[1:3]
 patterns = [p for p in json.load(open(listed)) if p != "SDL_AtomicLock"]

@@ -1,14 +1,18 @@
 // Proves that the faces packed with the page draw every character of the game's texts: each text
 // is split as the page's font library splits it, under each device language that picks its own
 // Chinese face, and every character must be in the face its segment is drawn with. The texts come
-// through the game's own tables (the privacy texts of every language, the text table in both of
-// its languages, each also in capitals) and from the file of every character the game's sources
-// and content hold; what a player may type in Latin, Greek or Cyrillic must be drawn in every
-// style too.
+// through the game's own tables (the privacy texts and policy of every language, the text table
+// in both of its languages, each also in capitals) and from the file of every character the
+// game's sources and content hold; what a player may type in Latin, Greek or Cyrillic must be
+// drawn in every style too. A Chinese text is checked only under the devices that show it: the
+// Chinese, Japanese and Korean faces are each cut to their own language's texts.
 //
 //   node greyhide_font_check.js FONT_LIST CHARACTERS
+//   node greyhide_font_check.js --texts FOLDER
 //
-// Prints each character no packed face draws, and exits 1 when there is one.
+// Prints each character no packed face draws, and exits 1 when there is one. With --texts it
+// writes instead each privacy language's texts, as its labels may show them, to FOLDER/CODE.txt
+// ("ja.txt", "zh-Hant.txt"), for cutting the faces to them.
 
 #include <SDL_ttf.h>
 
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,12 +30,14 @@
 
 #include "common/localizator.h"
 #include "common/localized_text.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/font_library.h"
 #include "platform/services/standard_services.h"
 #include "privacy/privacy_localizator.h"
 #include "privacy/privacy_localized_text.h"
 #include "privacy/privacy_texts.h"
+#include "privacy/set_policy_text.h"
 
 namespace {
 
@@ -41,49 +48,113 @@ constexpr int kProbePixels = 16;
 // where a text has no kana or Hangul to tell.
 constexpr const char* kDeviceLocales[] = {"en", "ru", "ja_JP", "ko_KR", "zh_CN", "zh_TW", "zh_HK"};
 
+// The path the build records name for the policy, and the language-coded files beside it.
+constexpr const char* kPolicyPath = "privacy/policy.txt";
+
 struct Text {
     std::string where;
     std::string value;
+    // A text with Chinese characters is drawn only where its language is shown: no other device
+    // needs those characters in its face.
+    std::optional<PrivacyLocalizator::Language> onlyIn;
 };
 
 // A character no packed face draws, with the text it is in, and the device languages it is
 // missing under.
 using Misses = std::map<std::pair<std::uint32_t, std::string>, std::set<std::string>>;
 
-// Every privacy text as written and in the capitals its labels may show (Turkish capitals
-// dotted).
-std::vector<Text> PrivacyTexts() {
+bool HasChinese(const std::string& text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (platform::FontLibrary::ScriptOf(platform::NextCodePoint(text, pos)) ==
+            platform::FontLibrary::Script::Han) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The policy as the policy window reads it for `language`: its own file, else the English one.
+std::string PolicyText(const platform::Assets& assets, PrivacyLocalizator::Language language) {
+    const std::string own =
+        SetPolicyText::PathForLanguage(kPolicyPath, PrivacyLocalizator::LanguageCode(language));
+    const std::optional<std::string> text = assets.ReadText(own);
+    return text ? *text : assets.ReadText(kPolicyPath).value_or("");
+}
+
+// One privacy language's texts as its labels may show them: the table's as written and in
+// capitals (Turkish capitals dotted), and the policy.
+std::vector<Text> LanguageTexts(const platform::Assets& assets,
+                                PrivacyLocalizator::Language language,
+                                const PrivacyLocalizator::TextMap& table) {
+    const std::string name(PrivacyLocalizator::LanguageName(language));
     std::vector<Text> texts;
-    for (const auto& [language, table] : BuildPrivacyTexts()) {
-        const std::string name(PrivacyLocalizator::LanguageName(language));
-        for (const auto& [key, value] : table) {
-            texts.push_back({name + " " + key, value});
-            for (const bool dottedI : {false, true}) {
-                texts.push_back({name + " " + key + " in capitals",
-                                 PrivacyLocalizedText::UpperCase(value, dottedI)});
-            }
+    for (const auto& [key, value] : table) {
+        texts.push_back({name + " " + key, value, {}});
+        for (const bool dottedI : {false, true}) {
+            texts.push_back({name + " " + key + " in capitals",
+                             PrivacyLocalizedText::UpperCase(value, dottedI),
+                             {}});
+        }
+    }
+    texts.push_back({name + " policy", PolicyText(assets, language), {}});
+    for (Text& text : texts) {
+        if (HasChinese(text.value)) {
+            text.onlyIn = language;
         }
     }
     return texts;
+}
+
+std::vector<Text> PrivacyTexts(const platform::Assets& assets) {
+    std::vector<Text> texts;
+    for (const auto& [language, table] : BuildPrivacyTexts()) {
+        std::vector<Text> own = LanguageTexts(assets, language, table);
+        texts.insert(texts.end(), own.begin(), own.end());
+    }
+    return texts;
+}
+
+// Each language's texts to FOLDER/CODE.txt, one after the other.
+int WriteLanguageTexts(const platform::Assets& assets, const std::string& folder) {
+    for (const auto& [language, table] : BuildPrivacyTexts()) {
+        const std::string path =
+            folder + "/" + std::string(PrivacyLocalizator::LanguageCode(language)) + ".txt";
+        std::ofstream out(path, std::ios::binary);
+        for (const Text& text : LanguageTexts(assets, language, table)) {
+            out << text.value << '\n';
+        }
+        if (!out) {
+            std::fprintf(stderr, "font check: cannot write %s\n", path.c_str());
+            return 2;
+        }
+    }
+    return 0;
 }
 
 // The text table in the device's language, as written and in capitals.
 void AddTableTexts(std::vector<Text>& texts) {
     for (const std::string& key : Localizator::Keys(Language::ENG)) {
         const std::string& value = Localizator::GetTextValue(key);
-        texts.push_back({"text table " + key, value});
-        texts.push_back({"text table " + key + " in capitals", LocalizedText::UpperCase(value)});
+        texts.push_back({"text table " + key, value, {}});
+        texts.push_back(
+            {"text table " + key + " in capitals", LocalizedText::UpperCase(value), {}});
     }
 }
 
-// Each character alone, so that no kana beside it picks the Japanese face for its Chinese.
+// Each character alone, so that no letter beside it picks another script's face for it. The
+// Chinese, Japanese and Korean characters are left to their languages' texts, the only ones
+// that draw them.
 void AddCharacters(const std::string& file, std::vector<Text>& texts) {
     std::ifstream in(file, std::ios::binary);
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (std::size_t pos = 0; pos < all.size();) {
         const std::size_t begin = pos;
-        platform::NextCodePoint(all, pos);
-        texts.push_back({"the game's files", all.substr(begin, pos - begin)});
+        const platform::FontLibrary::Script script =
+            platform::FontLibrary::ScriptOf(platform::NextCodePoint(all, pos));
+        if (script != platform::FontLibrary::Script::Han &&
+            script != platform::FontLibrary::Script::Hangul) {
+            texts.push_back({"the game's files", all.substr(begin, pos - begin), {}});
+        }
     }
 }
 
@@ -110,7 +181,7 @@ void AddPlayerCharacters(platform::FontLibrary& fonts, std::vector<Text>& texts)
     constexpr std::uint32_t kLastCyrillic = 0x52F;
     for (std::uint32_t code = 0x21; code <= kLastCyrillic && regular != nullptr; ++code) {
         if (TTF_GlyphIsProvided32(regular, code) != 0) {
-            texts.push_back({"a player's words", Utf8Of(code)});
+            texts.push_back({"a player's words", Utf8Of(code), {}});
         }
     }
 }
@@ -135,19 +206,29 @@ void CheckText(platform::FontLibrary& fonts, const Text& text, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool writeTexts = argc == 3 && std::string_view(argv[1]) == "--texts";
     if (argc != 3) {
-        std::fprintf(stderr, "usage: greyhide_font_check FONT_LIST CHARACTERS\n");
-        return 2;
-    }
-    setenv("GREYHIDE_FONT_LIST", argv[1], 1);
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "font check: %s\n", TTF_GetError());
+        std::fprintf(stderr,
+                     "usage: greyhide_font_check FONT_LIST CHARACTERS\n"
+                     "       greyhide_font_check --texts FOLDER\n");
         return 2;
     }
     platform::EngineOptions options;
     options.echoLogToStderr = false;
     options.services = platform::OpenStandardServices;
     platform::Engine engine(options);
+    if (!engine.assets().ReadText(kPolicyPath)) {
+        std::fprintf(stderr, "font check: no policy at %s in the content\n", kPolicyPath);
+        return 2;
+    }
+    if (writeTexts) {
+        return WriteLanguageTexts(engine.assets(), argv[2]);
+    }
+    setenv("GREYHIDE_FONT_LIST", argv[1], 1);
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "font check: %s\n", TTF_GetError());
+        return 2;
+    }
 
     Misses misses;
     {
@@ -156,15 +237,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "font check: no face in %s\n", argv[1]);
             return 2;
         }
-        std::vector<Text> texts = PrivacyTexts();
+        std::vector<Text> texts = PrivacyTexts(engine.assets());
         AddCharacters(argv[2], texts);
         AddPlayerCharacters(fonts, texts);
         for (const char* locale : kDeviceLocales) {
             engine.device().SetLanguage(locale);
+            const PrivacyLocalizator::Language shown =
+                PrivacyLocalizator::LanguageForLocale(engine.device().locale());
             std::vector<Text> all = texts;
             AddTableTexts(all);
             for (const Text& text : all) {
-                CheckText(fonts, text, locale, misses);
+                if (!text.onlyIn || *text.onlyIn == shown) {
+                    CheckText(fonts, text, locale, misses);
+                }
             }
         }
     }

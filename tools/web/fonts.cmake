@@ -15,11 +15,15 @@ file(GLOB_RECURSE GREYHIDE_TEXT_FILES CONFIGURE_DEPENDS
     enemies/*.cpp enemies/*.h autoplay/*.cpp autoplay/*.h scenes/*.cpp scenes/*.h
     platform/*.cpp platform/*.h content/*.txt content/*.json)
 
+# Each language's own texts come from the game's tables through the font check, for the faces cut
+# to one language.
 add_custom_command(OUTPUT "${GREYHIDE_FONT_DIR}/fonts.txt" "${GREYHIDE_FONT_CHARACTERS}/all.txt"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${GREYHIDE_FONT_CHARACTERS}/texts"
+    COMMAND greyhide_font_check --texts "${GREYHIDE_FONT_CHARACTERS}/texts"
     COMMAND "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh" "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt"
         "${GREYHIDE_FONT_DIR}" "${GREYHIDE_FONT_CHARACTERS}" ${GREYHIDE_TEXT_FILES}
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/fonts.txt" "${CMAKE_SOURCE_DIR}/tools/web/gather_fonts.sh"
-        "${CMAKE_SOURCE_DIR}/tools/web/text_characters.py" ${GREYHIDE_TEXT_FILES}
+        "${CMAKE_SOURCE_DIR}/tools/web/text_characters.py" greyhide_font_check ${GREYHIDE_TEXT_FILES}
     COMMENT "Gathering the page's fonts for the characters of the game's texts")
 
 add_executable(greyhide_font_check tools/web/font_coverage_check.cpp)

@@ -137,6 +137,32 @@ function game() {
     };
 }
 
+// The faces the page's data leaves out (tools/web/fonts.txt marks them "apart"), in one file the
+// page fetches only for a device whose language they draw: {name, bytes, languages, files:
+// [{path, start, end}]}, each path where the font library looks for it, and `languages` the
+// devices' language subtags ("ja", "zh") that need them.
+function faces() {
+    const list = readFileSync(join(build, 'fonts/fonts.txt'), 'utf8');
+    const parts = [];
+    const files = [];
+    const languages = new Set();
+    let offset = 0;
+    for (const line of list.split('\n')) {
+        const [language, , file] = line.replace(/#.*/, '').trim().split(/\s+/);
+        if (!file || !file.startsWith('apart/')) continue;
+        languages.add(language.split('-')[0]);
+        if (files.some((known) => known.path === `/fonts/${file}`)) continue;
+        const bytes = readFileSync(join(build, 'fonts', file));
+        parts.push(bytes);
+        files.push({path: `/fonts/${file}`, start: offset, end: offset + bytes.length});
+        offset += bytes.length;
+    }
+    if (files.length === 0) return null;
+    const all = Buffer.concat(parts);
+    return {name: put('greyhide-faces.data', all, true), bytes: all.length,
+            languages: [...languages].sort(), files};
+}
+
 // Replaces each @KEY@ of `template` by its value, and fails on any left unfilled.
 function fill(template, values) {
     const filled = template.replace(/@([A-Z]+)@/g, (whole, key) => {
@@ -161,7 +187,9 @@ function worker(cached) {
     const template = readFileSync(join(web, 'page_worker.js'), 'utf8');
     const list = ['./', ...cached];
     const cache = `greyhide-${hashOf(Buffer.from(list.join('\n') + readFileSync(join(site, 'index.html'))))}`;
-    return put('sw.js', fill(template, {CACHE: JSON.stringify(cache), FILES: JSON.stringify(list, null, 4)}));
+    const apart = files.faces ? {name: files.faces.name, languages: files.faces.languages} : null;
+    return put('sw.js', fill(template, {CACHE: JSON.stringify(cache), FILES: JSON.stringify(list, null, 4),
+                                        FACES: JSON.stringify(apart)}));
 }
 
 // A .gz and a .br beside every file: a server that has them sends them without compressing.
@@ -184,6 +212,8 @@ function compressAll() {
 rmSync(site, {recursive: true, force: true});
 mkdirSync(site, {recursive: true});
 const files = game();
+const apartFaces = faces();
+if (apartFaces) files.faces = apartFaces;
 const pictures = icons();
 const manifestName = manifest();
 const pageName = page(files);

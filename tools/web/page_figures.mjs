@@ -1,9 +1,10 @@
 // The page's figures: what a first visit transfers (the page, the game's script, wasm and data;
-// as stored, and as the .br and .gz beside them), the time from navigation to the first drawn
-// frame in headless Chromium on loopback (a fresh browser profile each run; median of RUNS)
-// beside the times the wasm and the data were in, and the play frame on level 0 in the page
-// against the same stretch in the desktop build under the offscreen driver at the same window
-// size. Prints one JSON object; screenshots of the play stretch go to BUILD/page-figures/.
+// as stored, and as the .br and .gz beside them; and with the faces a Japanese, Korean or Chinese
+// browser fetches too), the time from navigation to the first drawn frame in headless Chromium
+// on loopback (a fresh browser profile each run; median of RUNS) beside the times the wasm and
+// the data were in, and the play frame on level 0 in the page against the same stretch in the
+// desktop build under the offscreen driver at the same window size. Prints one JSON object;
+// screenshots of the play stretch go to BUILD/page-figures/.
 //
 //   node tools/web/page_figures.mjs BUILD NATIVE_GAME [RUNS]
 //   e.g. node tools/web/page_figures.mjs build/web build/release/greyhide 5
@@ -114,6 +115,17 @@ function browserCpuSeconds(rootPid) {
         if (entry) byType[entry.type] = (byType[entry.type] ?? 0) + entry.seconds;
     }
     return byType;
+}
+
+// What a first visit transfers in a browser whose language draws with the faces apart (Japanese,
+// Korean, Chinese): the same files and the faces' file.
+function transferWithFaces(plain) {
+    const faces = siteList.files.faces;
+    if (!faces) return null;
+    const size = (suffix) => readFileSync(join(site, `${faces.name}${suffix}`)).length;
+    return {languages: faces.languages, faces: {bytes: size(''), br: size('.br'), gz: size('.gz')},
+            totalBytes: plain.totalBytes + size(''), totalBrotli: plain.totalBrotli + size('.br'),
+            totalGzip: plain.totalGzip + size('.gz')};
 }
 
 function transferSize() {
@@ -270,6 +282,7 @@ const server = await serve(site);
 try {
     const figures = {
         transfer: transferSize(),
+        transferWithFaces: transferWithFaces(transferSize()),
         firstFrame: await firstFrames(server, layout),
         playFrame: {page: await pageFrame(server, layout), native: nativeFrame()},
         viewport: kViewport,

@@ -275,6 +275,56 @@ describe('the page as a site in headless Chromium', {timeout: kSuiteMs}, () => {
         }
     });
 
+    // The Chinese, Japanese and Korean faces are a file of their own, fetched only by a browser
+    // of those languages, and kept by the worker for its offline play.
+    it('fetches the faces of a language only for a browser of that language, and keeps them offline', async () => {
+        const faces = siteFiles(site).files.faces;
+        assert.ok(faces, 'the site has faces apart from its data');
+        const fetchedFaces = (from) =>
+            server.requests.slice(from).filter((r) => r.path.endsWith(faces.name)).length;
+
+        let from = server.requests.length;
+        const english = await firstStart('english-faces');
+        assert.equal(fetchedFaces(from), 0, 'an English browser fetches no faces');
+        await english.browser.close();
+
+        from = server.requests.length;
+        const browser = await launch();
+        const page = browser.page;
+        await page.send('Network.enable');
+        await page.send('Network.setUserAgentOverride', {
+            userAgent: await page.evaluate('navigator.userAgent'), acceptLanguage: 'ja-JP,ja',
+        });
+        const game = gameOn(page, 'japanese-faces');
+        await game.open();
+        const looks = screenLooks(game);
+        assert.ok((await game.shootUntil('japanese-consent', looks.consentAsked, 5000)).held,
+                  'a Japanese browser draws the consent window');
+        await sleep(1500);  // the consent window's texts laid out
+        const online = await game.shoot('japanese-consent-drawn');
+        assert.equal(fetchedFaces(from), 1, 'a Japanese browser fetches the faces once');
+        await until('the worker keeps the faces', () => page.evaluate(`caches.keys().then(async (names) =>
+            names.length == 1 && (await caches.open(names[0])).match(${JSON.stringify(faces.name)})
+                .then((kept) => !!kept))`), 10000, page);
+
+        await server.stop();
+        try {
+            await game.reload();
+            assert.ok((await game.shootUntil('japanese-offline-consent', looks.consentAsked, 5000)).held,
+                      'offline, the Japanese page draws the consent window');
+            await sleep(1500);
+            const offline = await game.shoot('japanese-offline-consent-drawn');
+            assert.ok(shareApart(online, offline, 24) < 0.002,
+                      'offline, its Japanese texts are drawn as online');
+            assert.ok(!page.console.some((line) => /Fonts: cannot open/.test(line)),
+                      'every face it needs is there');
+        } finally {
+            await server.start();
+        }
+        assert.deepEqual(page.errors, []);
+        await browser.close();
+    });
+
     // Each way the store can be out of reach: the game plays from memory and says so, in the
     // browser's language.
     const unkeptCases = [

@@ -7,9 +7,12 @@ every such file. Reading them whole, comments and all, gives a set that can only
 never stale.
 
     tools/web/text_characters.py ALL_OUT SCRIPTS_OUT FILE...
+    tools/web/text_characters.py --own OWN_OUT SCRIPTS FILE...
 
 ALL_OUT gets every character, in both cases; SCRIPTS_OUT the ones a script's own face may draw: all but the
-Latin, Greek and Cyrillic letters, which the faces for every text draw whole.
+Latin, Greek and Cyrillic letters, which the faces for every text draw whole. With --own, OWN_OUT gets what
+one language's face may draw: the letters of that language's texts (the FILEs) and every character of
+SCRIPTS that is not a letter, since digits and punctuation go with the face drawing around them.
 """
 
 import pathlib
@@ -31,7 +34,7 @@ def drawn_by_whole_faces(character):
     return unicodedata.category(character).startswith("L") and name.startswith(WHOLE_FACE_SCRIPTS)
 
 
-def main(all_out, scripts_out, files):
+def characters_of(files):
     characters = set()
     for path in files:
         text = pathlib.Path(path).read_text(encoding="utf-8")
@@ -39,13 +42,29 @@ def main(all_out, scripts_out, files):
         characters.update(chr(int(short or long, 16)) for short, long in ESCAPE.findall(text))
     # Labels may show a text in capitals.
     characters.update("".join(c.upper() + c.lower() for c in characters))
-    drawn = sorted(c for c in characters if drawable(c))
+    return characters
+
+
+def write_own(own_out, scripts, files):
+    shared = pathlib.Path(scripts).read_text(encoding="utf-8")
+    characters = characters_of(files)
+    characters.update(c for c in shared if not unicodedata.category(c).startswith("L"))
+    drawn = sorted(c for c in characters if drawable(c) and not drawn_by_whole_faces(c))
+    pathlib.Path(own_out).write_text("".join(drawn), encoding="utf-8")
+
+
+def main(all_out, scripts_out, files):
+    drawn = sorted(c for c in characters_of(files) if drawable(c))
     pathlib.Path(all_out).write_text("".join(drawn), encoding="utf-8")
     own = (c for c in drawn if not drawn_by_whole_faces(c))
     pathlib.Path(scripts_out).write_text("".join(own), encoding="utf-8")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
-        sys.exit("usage: text_characters.py ALL_OUT SCRIPTS_OUT FILE...")
-    main(sys.argv[1], sys.argv[2], sys.argv[3:])
+    if len(sys.argv) >= 5 and sys.argv[1] == "--own":
+        write_own(sys.argv[2], sys.argv[3], sys.argv[4:])
+    elif len(sys.argv) >= 4 and sys.argv[1] != "--own":
+        main(sys.argv[1], sys.argv[2], sys.argv[3:])
+    else:
+        sys.exit("usage: text_characters.py ALL_OUT SCRIPTS_OUT FILE...\n"
+                 "       text_characters.py --own OWN_OUT SCRIPTS FILE...")
