@@ -380,8 +380,10 @@ bool SdlAudioBackend::PrepareNext(bool wait) {
             }
             name = std::move(queue_.front());
             queue_.pop_front();
-            // Only the music that plays is made: the rest waits until it is wanted.
-            if (!wanted_.contains(name) &&
+            // Only the music that plays is made: the rest waits until it is wanted. Without
+            // threads all is made as before, one clip a frame: making music on demand there
+            // would cost the frame that asks.
+            if (!threadless_ && !wanted_.contains(name) &&
                 static_cast<double>(RenderedFrames(RenderedFile(name))) >=
                     kAheadSeconds * ClipSynthesizer::kSampleRate) {
                 deferred_.insert(name);
@@ -439,6 +441,9 @@ bool SdlAudioBackend::InUse(const std::string& name, const Clip& clip) const {
 }
 
 void SdlAudioBackend::LetGoOfIdleClips() {
+    if (threadless_) {
+        return;  // made again it would take a whole frame
+    }
     for (auto it = clips_.begin(); it != clips_.end();) {
         Clip& clip = it->second;
         if (!clip.rereadable || InUse(it->first, clip)) {

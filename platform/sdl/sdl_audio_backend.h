@@ -5,10 +5,11 @@
 // description, and a long one (the music) also in the mixer's own format, so that starting it
 // costs a frame nothing; a clip asked for before it is ready is waited for. A long clip the build
 // rendered is made only when asked for and let go a while after nothing plays it, so only the
-// music that plays is held; one asked for again starts once the worker has made it. Other pitches
-// are resampled when first asked for. Every change of level is a short ramp, never a step: a source
-// that stops or starts another clip fades out on a mixer channel of its own while the new one
-// starts on the next, and volume, mute and the master volume glide to their values.
+// music that plays is held; one asked for again starts once the worker has made it (with
+// threads: without, every clip is made and kept as before). Other pitches are resampled when first
+// asked for. Every change of level is a short ramp, never a step: a source that stops or starts
+// another clip fades out on a mixer channel of its own while the new one starts on the next, and
+// volume, mute and the master volume glide to their values.
 
 #include <atomic>
 #include <condition_variable>
