@@ -405,7 +405,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
         << R"({"tempo": 240, "voices": [{"wave": "sine", "notes": "A5/1"}]})";
     engine_->audio().SetBackend(nullptr);
     backend_.reset();
-    backend_.emplace(engine_->assets(), rendered, 0.05);
+    backend_.emplace(engine_->assets(), rendered, 3);
     ASSERT_TRUE(backend_->Open());
     engine_->audio().SetBackend(&*backend_);
     Mix_Chunk* loaded =

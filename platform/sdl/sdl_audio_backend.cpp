@@ -128,8 +128,8 @@ float SdlAudioBackend::Ramp::Next() {
 }
 
 SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds,
-                                 double idleSeconds)
-    : assets_(assets), packagedSounds_(std::move(packagedSounds)), idleSeconds_(idleSeconds) {
+                                 int idleFrames)
+    : assets_(assets), packagedSounds_(std::move(packagedSounds)), idleFrames_(idleFrames) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry :
@@ -447,14 +447,11 @@ void SdlAudioBackend::LetGoOfIdleClips() {
     for (auto it = clips_.begin(); it != clips_.end();) {
         Clip& clip = it->second;
         if (!clip.rereadable || InUse(it->first, clip)) {
-            clip.idleSince = 0;
+            clip.idleFrames = 0;
             ++it;
             continue;
         }
-        if (clip.idleSince == 0) {
-            clip.idleSince = SDL_GetPerformanceCounter();
-        }
-        if (SecondsSince(clip.idleSince) < idleSeconds_) {
+        if (++clip.idleFrames <= idleFrames_) {
             ++it;
             continue;
         }

@@ -44,15 +44,16 @@ public:
     // Clips at least this long are also converted to the mixer's format ahead, on the worker:
     // converting the music when it starts would take a frame's time and more.
     static constexpr double kAheadSeconds = 1.0;
-    // How long a long clip the build rendered is kept once nothing plays it: a screen that
-    // starts the same music just after the last one let it go does not make it again.
-    static constexpr double kIdleSeconds = 2.0;
+    // Frames (Polls) a long clip the build rendered is kept once nothing plays it, fades
+    // included: a screen that starts the same music just after the last one let it go does not
+    // make it again.
+    static constexpr int kIdleFrames = 30;
 
     // Lists the clips; nothing is made or opened before Open, so the first frame is not kept
     // waiting. `packagedSounds`: the folder of the clips the build rendered
-    // (ClipSynthesizer::PackagedName); empty for none. `idleSeconds`: see kIdleSeconds.
+    // (ClipSynthesizer::PackagedName); empty for none. `idleFrames`: see kIdleFrames.
     explicit SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds = {},
-                             double idleSeconds = kIdleSeconds);
+                             int idleFrames = kIdleFrames);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -89,7 +90,7 @@ private:
         std::vector<std::uint8_t> mixed;    // at its own pitch in the mixer's format, or empty
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
         bool rereadable = false;            // long, and made again from the build's file
-        std::uint64_t idleSince = 0;        // performance counter; 0 while something plays it
+        int idleFrames = 0;                 // Polls since something played it
         // Neither: the description is missing or broken.
         bool usable() const { return !samples.empty() || !mixed.empty(); }
     };
@@ -170,7 +171,7 @@ private:
 
     const Assets& assets_;
     const std::filesystem::path packagedSounds_;
-    const double idleSeconds_;
+    const int idleFrames_;
     bool open_ = false;
     std::unordered_map<std::string, Clip> clips_;
     // Shared with the worker under mutex_: the clips it will make (in turn), those it is to make
