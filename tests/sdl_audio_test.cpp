@@ -385,6 +385,71 @@ TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
     engine_->audio().SetBackend(&*backend_);
 }
 
+// Only the music that plays is held: a long clip the build rendered is let go once nothing has
+// played it for a while; asked for again, its source waits until the worker has made it and then
+// plays the same bytes. A clip synthesised here (it could not be read again) is kept.
+TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
+    const std::filesystem::path rendered = content_ / "rendered";
+    std::filesystem::create_directories(rendered);
+    std::ifstream description(content_ / "audio" / "beep.json");
+    const std::string text{std::istreambuf_iterator<char>(description),
+                           std::istreambuf_iterator<char>()};
+    std::vector<float> samples(static_cast<std::size_t>(1.5 * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    }
+    const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+    std::ofstream(rendered / ClipSynthesizer::PackagedName(text), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(content_ / "audio" / "tick.json")
+        << R"({"tempo": 240, "voices": [{"wave": "sine", "notes": "A5/1"}]})";
+    engine_->audio().SetBackend(nullptr);
+    backend_.reset();
+    backend_.emplace(engine_->assets(), rendered, 3);
+    ASSERT_TRUE(backend_->Open());
+    engine_->audio().SetBackend(&*backend_);
+    Mix_Chunk* loaded =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    ASSERT_NE(loaded, nullptr);
+    const auto pollUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            backend_->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    const auto playsTheFile = [&] {
+        Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
+        return chunk != nullptr && chunk->alen == loaded->alen &&
+               std::equal(chunk->abuf, chunk->abuf + chunk->alen, loaded->abuf);
+    };
+    auto& tick = engine_->CreateObject("Tick").AddComponent<platform::AudioSource>();
+    tick.SetClip("tick");
+    tick.Play();
+    tick.Stop();
+    ASSERT_TRUE(pollUntil([] { return Mix_Playing(-1) == 0; }));  // its fade is over
+    source_->SetClip("beep");
+    source_->SetLoop(true);
+    for (const char* round : {"first", "again"}) {
+        SCOPED_TRACE(round);
+        source_->Play();
+        EXPECT_TRUE(source_->isPlaying());
+        ASSERT_TRUE(pollUntil([] { return Mix_Playing(-1) > 0; }));
+        EXPECT_TRUE(backend_->holds("beep"));
+        EXPECT_TRUE(playsTheFile());
+        source_->Stop();
+        EXPECT_TRUE(pollUntil([&] { return !backend_->holds("beep"); }));
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    EXPECT_TRUE(backend_->holds("tick"));
+    source_->Play();
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);  // started by a Poll once made, never in the frame it asks
+    EXPECT_TRUE(pollUntil([] { return Mix_Playing(-1) > 0; }));
+    Mix_FreeChunk(loaded);
+}
+
 TEST_F(SdlAudioBackendTest, EachPitchGetsItsOwnChunkOnce) {
     Mix_Chunk* normal = backend_->Chunk("beep", 1.0f);
     Mix_Chunk* higher = backend_->Chunk("beep", 2.0f);

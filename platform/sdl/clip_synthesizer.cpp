@@ -380,10 +380,9 @@ std::vector<float> ClipSynthesizer::Resample(const std::vector<float>& samples, 
 }
 
 std::vector<std::uint8_t> ClipSynthesizer::ToWav(const std::vector<float>& samples) {
-    constexpr std::size_t kHeaderBytes = 44;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     // Written in place: GCC 12 at -O3 warns falsely on inserting the header's words.
-    std::vector<std::uint8_t> wav(kHeaderBytes + dataBytes);
+    std::vector<std::uint8_t> wav(kWavHeaderBytes + dataBytes);
     std::size_t at = 0;
     const auto text = [&](const char(&word)[5]) {
         for (int i = 0; i < 4; ++i) {
@@ -415,27 +414,32 @@ std::vector<std::uint8_t> ClipSynthesizer::ToWav(const std::vector<float>& sampl
     return wav;
 }
 
-std::optional<std::vector<float>> ClipSynthesizer::FromWav(const std::vector<std::uint8_t>& wav) {
-    constexpr std::size_t kHeaderBytes = 44;
+bool ClipSynthesizer::IsWavHeader(const std::uint8_t* header, std::size_t fileBytes) {
     const auto word = [&](std::size_t at, int bytes) {
         std::uint32_t value = 0;
         for (int i = 0; i < bytes; ++i) {
-            value |= static_cast<std::uint32_t>(wav[at + i]) << (8 * i);
+            value |= static_cast<std::uint32_t>(header[at + i]) << (8 * i);
         }
         return value;
     };
     const auto text = [&](std::size_t at, std::string_view expected) {
-        return std::equal(expected.begin(), expected.end(), wav.begin() + at);
+        return std::equal(expected.begin(), expected.end(), header + at);
     };
-    if (wav.size() < kHeaderBytes || !text(0, "RIFF") || !text(8, "WAVE") || !text(12, "fmt ") ||
-        word(16, 4) != 16 || word(20, 2) != 1 || word(22, 2) != 1 || word(24, 4) != kSampleRate ||
-        word(34, 2) != 16 || !text(36, "data") || word(40, 4) != wav.size() - kHeaderBytes ||
-        wav.size() % 2 != 0) {
+    return fileBytes >= kWavHeaderBytes && fileBytes % 2 == 0 && text(0, "RIFF") &&
+           text(8, "WAVE") && text(12, "fmt ") && word(16, 4) == 16 && word(20, 2) == 1 &&
+           word(22, 2) == 1 && word(24, 4) == kSampleRate && word(34, 2) == 16 &&
+           text(36, "data") && word(40, 4) == fileBytes - kWavHeaderBytes;
+}
+
+std::optional<std::vector<float>> ClipSynthesizer::FromWav(const std::vector<std::uint8_t>& wav) {
+    if (wav.size() < kWavHeaderBytes || !IsWavHeader(wav.data(), wav.size())) {
         return std::nullopt;
     }
-    std::vector<float> samples((wav.size() - kHeaderBytes) / 2);
+    std::vector<float> samples((wav.size() - kWavHeaderBytes) / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto value = static_cast<std::int16_t>(word(kHeaderBytes + i * 2, 2));
+        const std::size_t at = kWavHeaderBytes + i * 2;
+        const auto value = static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(wav[at] | static_cast<std::uint16_t>(wav[at + 1]) << 8));
         samples[i] = static_cast<float>(value) / 32767.0f;
     }
     return samples;

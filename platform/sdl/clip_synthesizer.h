@@ -9,6 +9,7 @@
 // from A to B over the note. "length" (beats) fixes the clip's length; a looping clip's notes
 // that ring past it wrap round to its start, so the loop joins without a seam.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ namespace platform {
 class ClipSynthesizer {
 public:
     static constexpr int kSampleRate = 44100;
+    // ToWav's header: the samples follow it.
+    static constexpr std::size_t kWavHeaderBytes = 44;
 
     // The clip's samples in [-1, 1], or nothing with the reason in `error`.
     static std::optional<std::vector<float>> Render(const nlohmann::json& description,
@@ -35,6 +38,8 @@ public:
     static std::vector<std::uint8_t> ToWav(const std::vector<float>& samples);
     // The samples of a WAV file as ToWav writes them; nothing for any other file.
     static std::optional<std::vector<float>> FromWav(const std::vector<std::uint8_t>& wav);
+    // Whether the kWavHeaderBytes at `header` are ToWav's for a file of `fileBytes` in all.
+    static bool IsWavHeader(const std::uint8_t* header, std::size_t fileBytes);
     // The file name the build gives the rendering of a description: named after the
     // description's text, so a changed description never meets a stale file.
     static std::string PackagedName(std::string_view description);

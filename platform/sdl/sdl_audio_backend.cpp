@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -61,6 +60,47 @@ void ScaleFrames(void* stream, int bytes, NextGain next) {
     }
 }
 
+// `length` bytes of samples as `spec` describes them, read by `read(to, at, bytes)`, in the
+// mixer's format as SDL_mixer's own loading makes them: whole frames, through the same converter.
+// At the mixer's rate the conversion (format and channels) treats each frame alone, so it goes a
+// block at a time into bytes of the final size; another rate resamples the whole, as the mixer
+// does, in the converter's room of len_mult times the clip. Empty on failure.
+template <typename Read>
+std::vector<std::uint8_t> ConvertForMixer(const SDL_AudioSpec& spec, Uint32 length, Read read) {
+    SDL_AudioCVT convert{};
+    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
+                                        kMixerFormat, kMixerChannels, ClipSynthesizer::kSampleRate);
+    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    std::vector<std::uint8_t> mixed;
+    if (built < 0 || frameBytes == 0) {
+        return mixed;
+    }
+    const auto whole = static_cast<std::size_t>(length & ~(frameBytes - 1));
+    const std::size_t room = static_cast<std::size_t>(std::max(convert.len_mult, 1));
+    const std::size_t block =
+        spec.freq == ClipSynthesizer::kSampleRate ? kConvertFrames * frameBytes : whole;
+    std::vector<std::uint8_t> work(std::min(block, whole) * room);
+    mixed.reserve(static_cast<std::size_t>(static_cast<double>(whole) * convert.len_ratio));
+    for (std::size_t at = 0; at < whole; at += block) {
+        const std::size_t bytes = std::min(block, whole - at);
+        if (!read(work.data(), at, bytes)) {
+            mixed.clear();
+            break;
+        }
+        convert.buf = work.data();
+        convert.len = static_cast<int>(bytes);
+        if (built == 0) {
+            convert.len_cvt = convert.len;
+        } else if (SDL_ConvertAudio(&convert) != 0) {
+            mixed.clear();
+            break;
+        }
+        mixed.insert(mixed.end(), work.begin(), work.begin() + convert.len_cvt);
+    }
+    mixed.shrink_to_fit();
+    return mixed;
+}
+
 }  // namespace
 
 void SdlAudioBackend::Ramp::GlideTo(float to, double seconds) {
@@ -87,8 +127,9 @@ float SdlAudioBackend::Ramp::Next() {
     return next;
 }
 
-SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds)
-    : assets_(assets), packagedSounds_(std::move(packagedSounds)) {
+SdlAudioBackend::SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds,
+                                 int idleFrames)
+    : assets_(assets), packagedSounds_(std::move(packagedSounds)), idleFrames_(idleFrames) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry :
@@ -115,6 +156,7 @@ SdlAudioBackend::~SdlAudioBackend() {
             const std::lock_guard lock(mutex_);
             closing_ = true;
         }
+        queued_.notify_all();
         worker_.join();
     }
     if (open_) {
@@ -201,39 +243,56 @@ std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(std::vector<std::uint8_t>
         return {};
     }
     wav = {};
-    // As SDL_mixer's own loading does: whole frames, through the same converter.
-    SDL_AudioCVT convert{};
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
-                                        kMixerFormat, kMixerChannels, ClipSynthesizer::kSampleRate);
-    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    std::vector<std::uint8_t> mixed;
-    if (built >= 0 && frameBytes > 0) {
-        const auto whole = static_cast<std::size_t>(length & ~(frameBytes - 1));
-        const std::size_t room = static_cast<std::size_t>(std::max(convert.len_mult, 1));
-        // At the mixer's rate the conversion (format and channels) treats each frame alone, so
-        // it goes a block at a time into bytes of the final size; another rate resamples the
-        // whole, as the mixer does, in the converter's room of len_mult times the clip.
-        const std::size_t block =
-            spec.freq == ClipSynthesizer::kSampleRate ? kConvertFrames * frameBytes : whole;
-        std::vector<std::uint8_t> work(std::min(block, whole) * room);
-        mixed.reserve(static_cast<std::size_t>(static_cast<double>(whole) * convert.len_ratio));
-        for (std::size_t at = 0; at < whole; at += block) {
-            const std::size_t bytes = std::min(block, whole - at);
-            std::copy(data + at, data + at + bytes, work.begin());
-            convert.buf = work.data();
-            convert.len = static_cast<int>(bytes);
-            if (built == 0) {
-                convert.len_cvt = convert.len;
-            } else if (SDL_ConvertAudio(&convert) != 0) {
-                mixed.clear();
-                break;
-            }
-            mixed.insert(mixed.end(), work.begin(), work.begin() + convert.len_cvt);
-        }
-        mixed.shrink_to_fit();
-    }
+    std::vector<std::uint8_t> mixed =
+        ConvertForMixer(spec, length, [data](std::uint8_t* to, std::size_t at, std::size_t bytes) {
+            std::copy(data + at, data + at + bytes, to);
+            return true;
+        });
     SDL_FreeWAV(data);
     return mixed;
+}
+
+std::filesystem::path SdlAudioBackend::RenderedFile(const std::string& name) const {
+    if (packagedSounds_.empty()) {
+        return {};
+    }
+    const auto text = assets_.ReadText("audio/" + name + ".json");
+    return text ? packagedSounds_ / ClipSynthesizer::PackagedName(*text) : std::filesystem::path{};
+}
+
+std::size_t SdlAudioBackend::RenderedFrames(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t bytes = file.empty() ? 0 : std::filesystem::file_size(file, error);
+    if (error || bytes < ClipSynthesizer::kWavHeaderBytes) {
+        return 0;
+    }
+    std::uint8_t header[ClipSynthesizer::kWavHeaderBytes];
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || !ClipSynthesizer::IsWavHeader(header, static_cast<std::size_t>(bytes))) {
+        return 0;
+    }
+    return static_cast<std::size_t>(bytes - ClipSynthesizer::kWavHeaderBytes) / 2;
+}
+
+std::vector<std::uint8_t> SdlAudioBackend::MixerFormatOf(const std::filesystem::path& file) {
+    const std::size_t frames = RenderedFrames(file);
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(ClipSynthesizer::kWavHeaderBytes));
+    if (frames == 0 || !in) {
+        return {};
+    }
+    // As SDL reads a 16-bit PCM WAV: the file's samples as they are.
+    SDL_AudioSpec spec{};
+    spec.freq = ClipSynthesizer::kSampleRate;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 1;
+    return ConvertForMixer(spec, static_cast<Uint32>(frames * 2),
+                           [&in](std::uint8_t* to, std::size_t, std::size_t bytes) {
+                               in.read(reinterpret_cast<char*>(to),
+                                       static_cast<std::streamsize>(bytes));
+                               return static_cast<bool>(in);
+                           });
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
@@ -251,7 +310,7 @@ Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
 void SdlAudioBackend::StartPreparing() {
     try {
         worker_ = std::thread([this] {
-            while (PrepareNext()) {
+            while (PrepareNext(true)) {
             }
         });
     } catch (const std::system_error&) {
@@ -262,47 +321,168 @@ void SdlAudioBackend::StartPreparing() {
 }
 
 void SdlAudioBackend::Poll() {
-    if (threadless_ && open_) {
-        PrepareNext();
+    if (!open_) {
+        return;
     }
+    if (threadless_) {
+        PrepareNext(false);
+    }
+    StartWaiting();
+    LetGoOfIdleClips();
 }
 
 void SdlAudioBackend::Want(const std::string& name) {
-    const std::lock_guard lock(mutex_);
-    const auto queued = std::find(queue_.begin(), queue_.end(), name);
-    if (queued != queue_.end() && queued != queue_.begin()) {
-        queue_.erase(queued);
-        queue_.push_front(name);
-    }
-}
-
-bool SdlAudioBackend::PrepareNext() {
-    std::string name;
     {
         const std::lock_guard lock(mutex_);
-        if (closing_ || queue_.empty()) {
-            return false;
+        wanted_.insert(name);
+        const auto queued = std::find(queue_.begin(), queue_.end(), name);
+        if (queued == queue_.begin() && queued != queue_.end()) {
+            return;
         }
-        name = std::move(queue_.front());
-        queue_.pop_front();
+        if (queued != queue_.end()) {
+            queue_.erase(queued);
+        } else if (const auto it = preparing_.find(name); it == preparing_.end() || it->second) {
+            return;  // unknown, or made and not let go
+        }
+        queue_.push_front(name);
+    }
+    queued_.notify_all();
+}
+
+bool SdlAudioBackend::Deferred(const std::string& name) const {
+    const std::lock_guard lock(mutex_);
+    return deferred_.contains(name);
+}
+
+bool SdlAudioBackend::Ready(const std::string& name) const {
+    if (clips_.contains(name)) {
+        return true;
+    }
+    const std::lock_guard lock(mutex_);
+    const auto it = preparing_.find(name);
+    return it == preparing_.end() || it->second;
+}
+
+bool SdlAudioBackend::holds(std::string_view clip) const {
+    return clips_.contains(std::string(clip));
+}
+
+bool SdlAudioBackend::PrepareNext(bool wait) {
+    std::string name;
+    {
+        std::unique_lock lock(mutex_);
+        while (name.empty()) {
+            if (!closing_ && queue_.empty() && wait) {
+                queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            }
+            if (closing_ || queue_.empty()) {
+                return false;
+            }
+            name = std::move(queue_.front());
+            queue_.pop_front();
+            // Only the music that plays is made: the rest waits until it is wanted. Without
+            // threads all is made as before, one clip a frame: making music on demand there
+            // would cost the frame that asks.
+            if (!threadless_ && !wanted_.contains(name) &&
+                static_cast<double>(RenderedFrames(RenderedFile(name))) >=
+                    kAheadSeconds * ClipSynthesizer::kSampleRate) {
+                deferred_.insert(name);
+                name.clear();
+            }
+        }
     }
     Prepared prepared = Prepare(name);
     const std::lock_guard lock(mutex_);
     if (closing_) {
         return false;
     }
-    ready_.emplace(name, std::move(prepared));
+    ready_.insert_or_assign(name, std::move(prepared));
     preparing_[name] = true;
+    deferred_.erase(name);
     prepared_.notify_all();
     return true;
+}
+
+void SdlAudioBackend::StartWaiting() {
+    for (std::size_t i = 0; i < waiting_.size();) {
+        AudioSource* source = waiting_[i];
+        if (!Ready(source->clip())) {
+            ++i;
+            continue;
+        }
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        Play(*source);
+    }
+}
+
+bool SdlAudioBackend::InUse(const std::string& name, const Clip& clip) const {
+    const auto holds = [&clip](const Mix_Chunk* chunk) {
+        return std::any_of(clip.byPitch.begin(), clip.byPitch.end(),
+                           [chunk](const auto& pitched) { return pitched.second == chunk; });
+    };
+    for (const AudioSource* source : waiting_) {
+        if (source->clip() == name) {
+            return true;
+        }
+    }
+    for (const auto& [source, voice] : voices_) {
+        if (voice.active >= 0 && voice.chunk != nullptr && holds(voice.chunk)) {
+            return true;
+        }
+    }
+    // Fading channels too: the chunk is read until the mixer halts them.
+    for (std::size_t channel = 0; channel < owned_.size(); ++channel) {
+        const int index = static_cast<int>(channel);
+        if (Mix_Playing(index) != 0 && holds(Mix_GetChunk(index))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlAudioBackend::LetGoOfIdleClips() {
+    if (threadless_) {
+        return;  // made again it would take a whole frame
+    }
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Clip& clip = it->second;
+        if (!clip.rereadable || InUse(it->first, clip)) {
+            clip.idleFrames = 0;
+            ++it;
+            continue;
+        }
+        if (++clip.idleFrames <= idleFrames_) {
+            ++it;
+            continue;
+        }
+        for (auto& [pitch, chunk] : clip.byPitch) {
+            Mix_FreeChunk(chunk);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            preparing_[it->first] = false;
+            wanted_.erase(it->first);
+            deferred_.insert(it->first);
+        }
+        it = clips_.erase(it);
+    }
 }
 
 std::vector<std::uint8_t> SdlAudioBackend::PackagedWav(const std::string& description) const {
     std::vector<std::uint8_t> wav;
     if (!packagedSounds_.empty()) {
-        std::ifstream file(packagedSounds_ / ClipSynthesizer::PackagedName(description),
-                           std::ios::binary);
-        wav.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        const std::filesystem::path path =
+            packagedSounds_ / ClipSynthesizer::PackagedName(description);
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+        std::ifstream file(path, std::ios::binary);
+        // Read at its size: grown a character at a time it would take twice the room.
+        if (!error && file) {
+            wav.resize(static_cast<std::size_t>(bytes));
+            file.read(reinterpret_cast<char*>(wav.data()),
+                      static_cast<std::streamsize>(wav.size()));
+            wav.resize(static_cast<std::size_t>(file.gcount()));
+        }
     }
     return wav;
 }
@@ -337,6 +517,15 @@ std::vector<float> SdlAudioBackend::ReadSamples(const std::string& name, std::st
 
 SdlAudioBackend::Prepared SdlAudioBackend::Prepare(const std::string& name) {
     Prepared prepared;
+    // Straight from the build's file: the music is never held as samples or whole file bytes.
+    if (const std::filesystem::path file = RenderedFile(name);
+        static_cast<double>(RenderedFrames(file)) >= kAheadSeconds * ClipSynthesizer::kSampleRate) {
+        prepared.mixed = MixerFormatOf(file);
+        if (!prepared.mixed.empty()) {
+            prepared.rereadable = true;
+            return prepared;
+        }
+    }
     std::vector<std::uint8_t> wav;
     prepared.samples = ReadSamples(name, prepared.problem, &wav);
     if (static_cast<double>(prepared.samples.size()) <
@@ -378,10 +567,12 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
         Log::Write("Missing sound: audio/" + key + ".json");
         return clip;
     }
-    if (threadless_ && !preparing->second) {
+    if (!preparing->second) {
         lock.unlock();
         Want(key);
-        PrepareNext();
+        if (threadless_) {
+            PrepareNext(false);
+        }
         lock.lock();
     }
     prepared_.wait(lock, [&] { return preparing->second; });
@@ -393,6 +584,7 @@ SdlAudioBackend::Clip& SdlAudioBackend::LoadClip(std::string_view name) {
     }
     clip.samples = std::move(prepared.samples);
     clip.mixed = std::move(prepared.mixed);
+    clip.rereadable = prepared.rereadable;
     return clip;
 }
 
@@ -490,6 +682,14 @@ void SdlAudioBackend::Play(AudioSource& source) {
         }
         // Made first once the device opens: the first screen's sound is not kept waiting for
         // the others.
+        Want(source.clip());
+        return;
+    }
+    if (!clips_.contains(source.clip()) && Deferred(source.clip())) {
+        // Long and let go, or never made: the worker makes it, and Poll starts it then.
+        if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) {
+            waiting_.push_back(&source);
+        }
         Want(source.clip());
         return;
     }

@@ -3,10 +3,13 @@
 // the device opens, after the first frame (without threads, one clip a frame), those asked for
 // first, from the file the build rendered it to or, where there is none, synthesised from its
 // description, and a long one (the music) also in the mixer's own format, so that starting it
-// costs a frame nothing; a clip asked for before it is ready is waited for. Other pitches are
-// resampled when first asked for. Every change of level is a short ramp, never a step: a source
-// that stops or starts another clip fades out on a mixer channel of its own while the new one
-// starts on the next, and volume, mute and the master volume glide to their values.
+// costs a frame nothing; a clip asked for before it is ready is waited for. A long clip the build
+// rendered is made only when asked for and let go a while after nothing plays it, so only the
+// music that plays is held; one asked for again starts once the worker has made it (with
+// threads: without, every clip is made and kept as before). Other pitches are resampled when first
+// asked for. Every change of level is a short ramp, never a step: a source that stops or starts
+// another clip fades out on a mixer channel of its own while the new one starts on the next, and
+// volume, mute and the master volume glide to their values.
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +22,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/audio.h"
@@ -40,11 +44,16 @@ public:
     // Clips at least this long are also converted to the mixer's format ahead, on the worker:
     // converting the music when it starts would take a frame's time and more.
     static constexpr double kAheadSeconds = 1.0;
+    // Frames (Polls) a long clip the build rendered is kept once nothing plays it, fades
+    // included: a screen that starts the same music just after the last one let it go does not
+    // make it again.
+    static constexpr int kIdleFrames = 30;
 
     // Lists the clips; nothing is made or opened before Open, so the first frame is not kept
     // waiting. `packagedSounds`: the folder of the clips the build rendered
-    // (ClipSynthesizer::PackagedName); empty for none.
-    explicit SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds = {});
+    // (ClipSynthesizer::PackagedName); empty for none. `idleFrames`: see kIdleFrames.
+    explicit SdlAudioBackend(const Assets& assets, std::filesystem::path packagedSounds = {},
+                             int idleFrames = kIdleFrames);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -53,7 +62,8 @@ public:
     // clips ready and starts what was asked to play before (its clips made first). False when
     // not even the dummy device opens; every call then does nothing.
     bool Open();
-    // Once a frame: without threads, makes the next clip ready.
+    // Once a frame: starts sources whose clip has been made since they asked, lets go of long
+    // clips nothing has played for a while and, without threads, makes the next clip ready.
     void Poll();
     bool ok() const { return open_; }
 
@@ -69,6 +79,8 @@ public:
     Mix_Chunk* Chunk(std::string_view clip, float pitch);
     // Clips synthesised so far because the build had not rendered them, for tests.
     int synthesised() const;
+    // Whether the clip is held ready now, for tests.
+    bool holds(std::string_view clip) const;
 
 private:
     // A clip that has its mixer bytes keeps no samples (the music would be held twice): they
@@ -77,6 +89,8 @@ private:
         std::vector<float> samples;
         std::vector<std::uint8_t> mixed;    // at its own pitch in the mixer's format, or empty
         std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
+        bool rereadable = false;            // long, and made again from the build's file
+        int idleFrames = 0;                 // Polls since something played it
         // Neither: the description is missing or broken.
         bool usable() const { return !samples.empty() || !mixed.empty(); }
     };
@@ -108,6 +122,7 @@ private:
         std::vector<float> samples;
         std::vector<std::uint8_t> mixed;
         std::string problem;
+        bool rereadable = false;
     };
 
     static bool TryOpen(std::string& reason);
@@ -119,10 +134,24 @@ private:
     void StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source);
     // The worker, or each frame without threads.
     void StartPreparing();
-    // Makes the next clip of the queue ready; false when none is left or the backend closes.
-    bool PrepareNext();
-    // Moves `name` to the front of the queue.
+    // Makes the next clip of the queue ready, waiting for one when `wait`; false when none is
+    // left or the backend closes. A long clip the build rendered is passed over until wanted.
+    bool PrepareNext(bool wait);
+    // Marks `name` wanted and moves it to the front of the queue, putting it back there if it
+    // was passed over or let go.
     void Want(const std::string& name);
+    // Whether `name` is long and not made yet, so a source asking for it waits for the worker.
+    bool Deferred(const std::string& name) const;
+    bool Ready(const std::string& name) const;
+    void StartWaiting();
+    bool InUse(const std::string& name, const Clip& clip) const;
+    void LetGoOfIdleClips();
+    // The build's file for the clip, or empty when there is none.
+    std::filesystem::path RenderedFile(const std::string& name) const;
+    // The frames in a file the build rendered; 0 when it is none.
+    static std::size_t RenderedFrames(const std::filesystem::path& file);
+    // MixerFormat of a file the build rendered, read a block at a time; empty on failure.
+    static std::vector<std::uint8_t> MixerFormatOf(const std::filesystem::path& file);
     Prepared Prepare(const std::string& name);
     // The clip's samples, from the build's file (its bytes into `file` when given) or
     // synthesised; empty with `problem` set when its description is missing or broken.
@@ -142,21 +171,26 @@ private:
 
     const Assets& assets_;
     const std::filesystem::path packagedSounds_;
+    const int idleFrames_;
     bool open_ = false;
     std::unordered_map<std::string, Clip> clips_;
     // Shared with the worker under mutex_: the clips it will make (in turn), those it is to make
     // or has made, those it has made and not yet handed over, and whether it should stop.
     mutable std::mutex mutex_;
     std::condition_variable prepared_;
+    std::condition_variable queued_;
     std::deque<std::string> queue_;
     std::unordered_map<std::string, bool> preparing_;  // name, and whether it is ready
+    std::unordered_set<std::string> wanted_;
+    std::unordered_set<std::string> deferred_;  // long, passed over or let go, not made again yet
     std::unordered_map<std::string, Prepared> ready_;
     int synthesised_ = 0;
     bool closing_ = false;
     std::thread worker_;
     bool threadless_ = false;  // the build has no threads: clips are made a frame at a time
     std::unordered_map<const AudioSource*, Voice> voices_;
-    // Sources asked to play before the device opened, started when it does.
+    // Sources asked to play before the device opened or before their long clip was made,
+    // started when it is.
     std::vector<AudioSource*> waiting_;
     // One ramp per mixer channel, read by the mixer thread through the channel's effect.
     std::vector<std::unique_ptr<Ramp>> channelRamps_;
