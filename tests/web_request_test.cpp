@@ -160,6 +160,16 @@ TEST_F(WebRequestTest, HangingRequestLetsFramesRunAndIsCancelledWithTheEngine) {
     EXPECT_EQ(request->error(), "Request cancelled");
 }
 
+TEST_F(WebRequestTest, RequestWaitingForTheLibraryIsCancelledWithTheEngine) {
+    // A client opens the library from the frame after its first request, which waits till then.
+    const auto request = WebRequest::Get(Url("/api/games/CD/click/"));
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(client().inFlightCount(), 1u);
+    ShutDownEngine();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "Request cancelled");
+}
+
 TEST_F(WebRequestTest, TotalTimeoutEndsAHangingRequest) {
     engine().appSettings().Set("web.timeoutSeconds", "0.3");
     const auto request = Fetch(Url("/fault/hang/api/startscreen/K/eng/"));

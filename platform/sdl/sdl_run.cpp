@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/sdl/no_display_error.h"
 #include "platform/sdl/outside_commands.h"
+#include "platform/sdl/sdl_buffer_pages.h"
 #include "platform/sdl/sdl_commands.h"
 #include "platform/sdl/window_system.h"
 #include "platform/ui/label.h"
@@ -107,6 +108,7 @@ int RunSdl(Engine& engine, const SdlRunOptions& options) {
         std::cerr << "greyhide: " << *missing << "; --headless runs without a window\n";
         return kExitNoDisplay;
     }
+    UseHugePagesForLargeSdlBuffers();
     SdlHostOptions hostOptions = options.host;
     PlaceWindow(engine, options, hostOptions);
     std::optional<SdlHost> host;

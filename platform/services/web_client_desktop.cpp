@@ -1,8 +1,9 @@
 #include "platform/services/web_client.h"
 
-#include <curl/curl.h>
-
+#include <system_error>
 #include <vector>
+
+#include "platform/services/curl_library.h"
 
 namespace platform {
 
@@ -12,30 +13,45 @@ CURLM* Multi(void* handle) {
     return static_cast<CURLM*>(handle);
 }
 
-// libcurl wants one global set-up per process, before any handle exists.
-bool InitialiseCurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised;
-}
-
 }  // namespace
 
+// libcurl is not linked, so the process starts without its libraries. It is opened on a thread
+// of its own from the frame after the first request, whose frame (often the one that makes the
+// first picture) it would otherwise hold up; the requests wait for it. Where no thread can
+// start, it is opened then in place.
 WebClient::WebClient(Engine& engine) : engine_(engine) {
-    if (InitialiseCurlOnce()) {
-        multi_ = curl_multi_init();
-    }
     engine.AddPhaseHook(FramePhase::AfterLateUpdate, [this] { Poll(); });
 }
 
+void WebClient::OpenLibrary() {
+    try {
+        opener_ = std::thread([this] {
+            CurlLibrary::Instance();
+            opened_.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        opened_ = true;
+    }
+}
+
 WebClient::~WebClient() {
+    if (opener_.joinable()) {
+        opener_.join();
+    }
+    for (const auto& request : waiting_) {
+        request->Fail("Request cancelled");
+    }
+    waiting_.clear();
+    if (multi_ == nullptr) {
+        return;
+    }
+    const CurlLibrary& curl = CurlLibrary::Instance();
     for (const auto& request : inFlight_) {
-        curl_multi_remove_handle(Multi(multi_), request->handle());
+        curl.multiRemoveHandle(Multi(multi_), request->handle());
         request->Fail("Request cancelled");
     }
     inFlight_.clear();
-    if (multi_ != nullptr) {
-        curl_multi_cleanup(Multi(multi_));
-    }
+    curl.multiCleanup(Multi(multi_));
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
@@ -44,45 +60,92 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
         request->Fail(refusal);
         return request;
     }
+    if (!opened_.load(std::memory_order_acquire)) {
+        if (waiting_.empty()) {
+            firstWaitingFrame_ = engine_.clock().frameCount();
+        }
+        waiting_.push_back(request);
+        return request;
+    }
+    Start(request);
+    return request;
+}
+
+void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
+    const CurlLibrary& curl = CurlLibrary::Instance();
+    if (!curl.isReady()) {
+        request->Fail(curl.failure());
+        return;
+    }
+    if (multi_ == nullptr) {
+        multi_ = curl.multiInit();
+    }
     if (multi_ == nullptr) {
         request->Fail("Web transfers are not available");
-        return request;
+        return;
     }
     if (!request->Open(CurrentLimits())) {
-        return request;
+        return;
     }
-    if (curl_multi_add_handle(Multi(multi_), request->handle()) != CURLM_OK) {
+    if (curl.multiAddHandle(Multi(multi_), request->handle()) != CURLM_OK) {
         request->Fail("Could not start the web transfer");
-        return request;
+        return;
     }
     inFlight_.push_back(request);
     // Sends it now rather than at the end of the frame.
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-    return request;
+    curl.multiPerform(Multi(multi_), &running);
+}
+
+void WebClient::StartWaiting(bool wait) {
+    if (waiting_.empty()) {
+        return;
+    }
+    const bool due = wait || engine_.clock().frameCount() > firstWaitingFrame_;
+    if (due && !opener_.joinable() && !opened_.load(std::memory_order_acquire)) {
+        OpenLibrary();
+    }
+    if (!wait && !opened_.load(std::memory_order_acquire)) {
+        return;
+    }
+    if (opener_.joinable()) {
+        opener_.join();
+    }
+    // Starting may finish a request at once, whose owner may then ask for another.
+    std::vector<std::shared_ptr<WebRequest>> waiting;
+    waiting.swap(waiting_);
+    for (const auto& request : waiting) {
+        Start(request);
+    }
 }
 
 void WebClient::Poll() {
+    StartWaiting(false);
     if (inFlight_.empty()) {
         return;
     }
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    CurlLibrary::Instance().multiPerform(Multi(multi_), &running);
     FinishCompletedTransfers();
 }
 
 void WebClient::WaitForActivity(int milliseconds) {
-    if (inFlight_.empty() || milliseconds <= 0) {
+    if (milliseconds <= 0) {
         return;
     }
-    curl_multi_wait(Multi(multi_), nullptr, 0, milliseconds, nullptr);
+    StartWaiting(true);
+    if (inFlight_.empty()) {
+        return;
+    }
+    CurlLibrary::Instance().multiWait(Multi(multi_), nullptr, 0, milliseconds, nullptr);
     Poll();
 }
 
 void WebClient::FinishCompletedTransfers() {
+    const CurlLibrary& curl = CurlLibrary::Instance();
     bool finished = false;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+    while (CURLMsg* message = curl.multiInfoRead(Multi(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
@@ -90,8 +153,8 @@ void WebClient::FinishCompletedTransfers() {
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
         char* owner = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
-        curl_multi_remove_handle(Multi(multi_), easy);
+        curl.easyGetinfo(easy, CURLINFO_PRIVATE, &owner);
+        curl.multiRemoveHandle(Multi(multi_), easy);
         reinterpret_cast<WebRequest*>(owner)->Complete(result);
         finished = true;
     }

@@ -1,12 +1,11 @@
 // The libcurl side of a web request: the transfer's set-up, its callbacks and its result.
 
-#include <curl/curl.h>
-
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "platform/core/utf8.h"
+#include "platform/services/curl_library.h"
 #include "platform/services/web_request.h"
 
 namespace platform {
@@ -26,7 +25,9 @@ std::string_view TrimTrailingSpace(std::string_view text) {
 
 bool WebRequest::Open(const Limits& limits) {
     static_assert(std::tuple_size_v<decltype(errorBuffer_)> >= CURL_ERROR_SIZE);
-    CURL* curl = curl_easy_init();
+    // The client opened the library before asking.
+    const CurlLibrary& library = CurlLibrary::Instance();
+    CURL* curl = library.easyInit();
     if (curl == nullptr) {
         Fail("Could not start a web transfer");
         return false;
@@ -34,24 +35,24 @@ bool WebRequest::Open(const Limits& limits) {
     handle_ = curl;
     maxBodyBytes_ = limits.maxBodyBytes;
     const bool ready =
-        curl_easy_setopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMilliseconds) ==
+        library.easySetopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMilliseconds) ==
             CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.timeoutMilliseconds) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(limits.maxBodyBytes)) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_TIMEOUT_MS, limits.timeoutMilliseconds) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(limits.maxBodyBytes)) == CURLE_OK &&
         // No signals: the resolver runs on its own thread and timeouts need no alarm.
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PRIVATE, this) == CURLE_OK;
+        library.easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_.data()) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+        library.easySetopt(curl, CURLOPT_PRIVATE, this) == CURLE_OK;
     if (!ready) {
         Fail("Could not set up the web transfer");
         return false;
@@ -61,7 +62,8 @@ bool WebRequest::Open(const Limits& limits) {
 
 void WebRequest::Complete(int result) {
     const auto code = static_cast<CURLcode>(result);
-    curl_easy_getinfo(static_cast<CURL*>(handle_), CURLINFO_RESPONSE_CODE, &responseCode_);
+    const CurlLibrary& library = CurlLibrary::Instance();
+    library.easyGetinfo(static_cast<CURL*>(handle_), CURLINFO_RESPONSE_CODE, &responseCode_);
     if (code == CURLE_OK) {
         ReleaseHandle();
         done_ = true;
@@ -77,7 +79,7 @@ void WebRequest::Complete(int result) {
     } else if (errorBuffer_[0] != '\0') {
         Fail(Utf8::OneLine(errorBuffer_.data()));
     } else {
-        Fail(curl_easy_strerror(code));
+        Fail(library.easyStrerror(code));
     }
 }
 
@@ -105,7 +107,7 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
 
 void WebRequest::ReleaseHandle() {
     if (handle_ != nullptr) {
-        curl_easy_cleanup(static_cast<CURL*>(handle_));
+        CurlLibrary::Instance().easyCleanup(static_cast<CURL*>(handle_));
         handle_ = nullptr;
     }
 }
