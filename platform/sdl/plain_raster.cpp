@@ -83,7 +83,9 @@ std::optional<PlainRaster> PlainRaster::Unpacked(std::string_view bytes, int wid
         return std::nullopt;
     }
     raster.edge_.resize(count);
-    std::memcpy(raster.edge_.data(), bytes.data() + kPackedHead, count * sizeof(Uint32));
+    if (count > 0) {  // a picture plain to its edge has no edge bytes, and no buffer to copy into
+        std::memcpy(raster.edge_.data(), bytes.data() + kPackedHead, count * sizeof(Uint32));
+    }
     return raster;
 }
 
