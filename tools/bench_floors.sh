@@ -6,7 +6,8 @@
 #   the play frame's median, p99 and longest and its heap allocations (median, p99, worst) over
 #     25 s of a level played by the built-in player, against an empty clear-and-present
 #     (BM_HostGameFrame, whose floor frames run between its own);
-#   the longest frame from pressing a level on the map to its end window and back, lost and won;
+#   the longest frame from pressing a level on the map to its end window and back, lost and won,
+#     cache filled and empty, offscreen and under Xvfb with OpenGL;
 #   processor time of the paused play screen against an empty window slept to 60 Hz;
 #   headless speed of the built-in player's twelve levels (start-up subtracted).
 # Usage: tools/bench_floors.sh [build dir] [rounds]   (what `make bench` runs)
@@ -65,13 +66,17 @@ for row in rows[head + 1:]:
 }
 
 stretch_round() {
-    local line
+    local line name
     while read -r line; do
         case $line in
-        *"lost level"*"cache filled"*) note stretchLost "$(sed 's/.*: *\([0-9.]*\).*/\1/' <<<"$line")" ;;
-        *"won level"*"cache filled"*) note stretchWon "$(sed 's/.*: *\([0-9.]*\).*/\1/' <<<"$line")" ;;
+        *"lost level"*) name=Lost ;;
+        *"won level"*) name=Won ;;
+        *) continue ;;
         esac
-    done < <("$here/measure_play_frames.sh" "$bin" 1)
+        case $line in *"cache empty"*) name+=Cold ;; esac
+        case $line in x11/opengl:*) name+=Gl ;; esac
+        note "stretch$name" "$(sed 's/.*: *\([0-9.]*\).*/\1/' <<<"$line")"
+    done < <(PATHS="offscreen x11/opengl" "$here/measure_play_frames.sh" "$bin" 1)
 }
 
 idle_round() {
@@ -120,8 +125,11 @@ row("first frame, play screen, cache filled", m("startGame"), m("startFloor"), "
 row("play frame, median", m("frameMedian"), m("frameFloor"), "ms", "<= 2 x")
 row("play frame, p99", m("frameP99"), m("frameFloor"), "ms", "")
 row("play frame, longest", m("frameLongest"), m("frameFloor"), "ms", "<= 16.7 ms")
-row("map, lost level and back, longest frame", m("stretchLost"), float("nan"), "ms", "<= 16.7 ms")
-row("map, won level and back, longest frame", m("stretchWon"), float("nan"), "ms", "<= 16.7 ms")
+for path, suffix, goal in [("", "", "<= 16.7 ms"), (", Xvfb OpenGL", "Gl", "<= 33 ms")]:
+    for level in ["Lost", "Won"]:
+        for cache, key in [("filled", ""), ("empty", "Cold")]:
+            row(f"map, {level.lower()} level, cache {cache}{path}", m(f"stretch{level}{key}{suffix}"),
+                float("nan"), "ms", goal)
 row("paused 10 s, processor time", m("idleGame"), m("idleFloor"), "s ", "<= 1.5 x")
 row("allocations a play frame, median", m("allocsMedian"), float("nan"), "  ", "0")
 row("allocations a play frame, p99", m("allocsP99"), float("nan"), "  ", "0")
