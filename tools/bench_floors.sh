@@ -31,14 +31,7 @@ note() {
     echo "$1 $2" >>"$results"
 }
 
-first_frame() {
-    local cache=$1
-    shift
-    rm -rf "$tmp/data"
-    printf 'frames 1\n' | XDG_CACHE_HOME=$cache "$bin" --data-dir "$tmp/data" "${size[@]}" "$@" \
-        --script - >/dev/null 2>"$tmp/err"
-    sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/data/log.txt"
-}
+source "$(dirname "$0")/first_frame.sh"
 
 startup_round() {
     local round=$1

@@ -14,19 +14,7 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 size=(--set window.width=1920 --set window.height=1080)
 
-# The first-frame milliseconds of one run of the game; the cache dir, then the options.
-first_frame() {
-    local cache=$1
-    shift
-    rm -rf "$tmp/data"
-    printf 'frames 1\n' | XDG_CACHE_HOME=$cache "$bin" --data-dir "$tmp/data" "${size[@]}" "$@" \
-        --script - >/dev/null 2>"$tmp/err"
-    local ms
-    # The log goes to the data dir's log.txt; the terminal hears it only with --verbose.
-    ms=$(sed -n 's/^first frame presented after \([0-9]*\) ms$/\1/p' "$tmp/data/log.txt")
-    [ -n "$ms" ] || { echo "no first-frame line: $(tail -3 "$tmp/data/log.txt" "$tmp/err")" >&2; exit 1; }
-    echo "$ms"
-}
+source "$(dirname "$0")/first_frame.sh"
 
 # Fills the cache the warm runs read: every screen's art once.
 first_frame "$tmp/warm" >/dev/null
