@@ -3,11 +3,10 @@
 // page's (browser.mjs). Runs under an X server (xvfb-run). Needs Node's WebSocket
 // (node --experimental-websocket on Node 20).
 import {spawn} from 'node:child_process';
-import {once} from 'node:events';
 import {mkdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {sleep} from './browser.mjs';
+import {endProcess, sleep} from './browser.mjs';
 import {W3cPage, freePort} from './w3c_page.mjs';
 
 const kFirefox = process.env.GREYHIDE_FIREFOX || '/usr/bin/firefox-esr';
@@ -157,11 +156,6 @@ export class FirefoxBrowser {
     }
 
     async close() {
-        if (this.child.exitCode !== null || this.child.signalCode !== null) return;
-        const exited = once(this.child, 'exit');
-        this.connection.send('browser.close').catch(() => {});
-        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-        await exited;
-        clearTimeout(timer);
+        await endProcess(this.child, () => this.connection.send('browser.close').catch(() => {}));
     }
 }

@@ -279,13 +279,18 @@ export class Browser {
     }
 
     async close() {
-        if (this.exited()) return;
-        const exited = once(this.child, 'exit');
-        this.connection.send('Browser.close').catch(() => {});
-        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-        await exited;
-        clearTimeout(timer);
+        await endProcess(this.child, () => this.connection.send('Browser.close').catch(() => {}));
     }
+}
+
+// Ends a browser's process: asks it to close, and kills it if it is still there after 5 s.
+export async function endProcess(child, askToClose) {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = once(child, 'exit');
+    askToClose();
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
 }
 
 export function sleep(ms) {

@@ -2,9 +2,8 @@
 // page at a viewport with the calls the cross-engine tests need, under the same names as the
 // Chromium page's (browser.mjs). Runs under an X server (xvfb-run).
 import {spawn} from 'node:child_process';
-import {once} from 'node:events';
 
-import {sleep} from './browser.mjs';
+import {endProcess, sleep} from './browser.mjs';
 import {W3cPage, freePort} from './w3c_page.mjs';
 
 const kDriver = process.env.GREYHIDE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
@@ -187,10 +186,6 @@ export class WebKitBrowser {
     async close() {
         if (this.child.exitCode !== null || this.child.signalCode !== null) return;
         await fetch(`${this.base}/session/${this.session}`, {method: 'DELETE'}).catch(() => {});
-        const exited = once(this.child, 'exit');
-        this.child.kill('SIGTERM');
-        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-        await exited;
-        clearTimeout(timer);
+        await endProcess(this.child, () => this.child.kill('SIGTERM'));
     }
 }
