@@ -1,5 +1,5 @@
 # Two commands set Greyhide up: `make play` and `make test`.
-.PHONY: play test sounds test-sanitize bench bench-all gallery screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
+.PHONY: play test sounds test-sanitize bench bench-all gallery screens appstream-screens deps format package test-package fuzz trials soak web web-deps test-web test-web-engines
 
 deps:
 	@tools/install_deps.sh
@@ -74,10 +74,10 @@ test-package: package
 	@tools/install_packages.sh lintian xvfb xdotool openbox x11-utils imagemagick
 	ctest --preset package
 
-# The screenshots the AppStream metadata names, in build/screens/.
-screens: deps build/release/build.ninja
+# The screenshots the AppStream metadata names, in build/appstream-screens/.
+appstream-screens: deps build/release/build.ninja
 	cmake --build --preset release --target greyhide
-	tools/take_screens.sh ./build/release/greyhide build/screens
+	tools/take_screens.sh ./build/release/greyhide build/appstream-screens
 
 # libFuzzer targets under the address and undefined-behaviour sanitizers, a minute each.
 FUZZ_SECONDS ?= 60
