@@ -146,7 +146,7 @@ private:
     // short clip or one the build did not render.
     const std::filesystem::path& LongRenderedFile(const std::string& name);
     // A stream of the source's clip, or nullptr when it is to be held whole: another pitch,
-    // another mixer format, no threads (the browser reads no file as it goes), or not long.
+    // another mixer format, no threads (the browser's build keeps every clip whole), or not long.
     std::unique_ptr<MusicStream> Stream(const AudioSource& source);
     const Streaming* StreamingOn(const Mix_Chunk* carrier) const;
     // Reads ahead for each stream, halts those past their end and drops those that stopped.
