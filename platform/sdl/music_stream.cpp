@@ -1,5 +1,6 @@
 #include "platform/sdl/music_stream.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>

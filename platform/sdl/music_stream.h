@@ -3,8 +3,6 @@
 // held whole: the main thread reads the file into a ring, and the mixer's thread turns the ring
 // into the mixer's format through a channel effect laid over a short silent chunk that loops.
 
-#include <SDL.h>
-
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,7 +20,7 @@ namespace platform {
 class MusicStream {
 public:
     // A stereo frame in the mixer's format.
-    using Frame = std::array<Sint16, 2>;
+    using Frame = std::array<std::int16_t, 2>;
     // Each 16-bit sample of a rendered file (indexed by its bits) as the mixer's converter turns
     // it into a frame: converting the file then costs the mixer's thread a look-up a sample.
     using Table = std::vector<Frame>;
