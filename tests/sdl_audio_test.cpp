@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/sdl/clip_synthesizer.h"
+#include "platform/sdl/music_stream.h"
 #include "platform/sdl/sdl_audio_backend.h"
 #include "platform/services/standard_services.h"
 #include "platform/world/audio_source.h"
@@ -385,9 +387,10 @@ TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
     engine_->audio().SetBackend(&*backend_);
 }
 
-// Only the music that plays is held: a long clip the build rendered is let go once nothing has
-// played it for a while; asked for again, its source waits until the worker has made it and then
-// plays the same bytes. A clip synthesised here (it could not be read again) is kept.
+// A long clip the build rendered that cannot stream (another pitch) is held only while played:
+// it is let go once nothing has played it for a while; asked for again, its source waits until
+// the worker has made it and then plays the same bytes. A clip synthesised here (it could not be
+// read again) is kept.
 TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     const std::filesystem::path rendered = content_ / "rendered";
     std::filesystem::create_directories(rendered);
@@ -408,8 +411,11 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     backend_.emplace(engine_->assets(), rendered, 3);
     ASSERT_TRUE(backend_->Open());
     engine_->audio().SetBackend(&*backend_);
-    Mix_Chunk* loaded =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    constexpr float kPitch = 1.5f;
+    const std::vector<std::uint8_t> pitchedWav =
+        ClipSynthesizer::ToWav(ClipSynthesizer::Resample(*ClipSynthesizer::FromWav(wav), kPitch));
+    Mix_Chunk* loaded = Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(pitchedWav.data(), static_cast<int>(pitchedWav.size())), 1);
     ASSERT_NE(loaded, nullptr);
     const auto pollUntil = [&](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -420,7 +426,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
         return done();
     };
     const auto playsTheFile = [&] {
-        Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
+        Mix_Chunk* chunk = backend_->Chunk("beep", kPitch);
         return chunk != nullptr && chunk->alen == loaded->alen &&
                std::equal(chunk->abuf, chunk->abuf + chunk->alen, loaded->abuf);
     };
@@ -431,6 +437,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     ASSERT_TRUE(pollUntil([] { return Mix_Playing(-1) == 0; }));  // its fade is over
     source_->SetClip("beep");
     source_->SetLoop(true);
+    source_->SetPitch(kPitch);
     for (const char* round : {"first", "again"}) {
         SCOPED_TRACE(round);
         source_->Play();
@@ -448,6 +455,137 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     EXPECT_EQ(Mix_Playing(-1), 0);  // started by a Poll once made, never in the frame it asks
     EXPECT_TRUE(pollUntil([] { return Mix_Playing(-1) > 0; }));
     Mix_FreeChunk(loaded);
+}
+
+// The beep's description rendered by the build as `samples`, in a folder of rendered clips.
+std::filesystem::path WriteRenderedBeep(const std::filesystem::path& content,
+                                        const std::vector<float>& samples) {
+    const std::filesystem::path rendered = content / "rendered";
+    std::filesystem::create_directories(rendered);
+    std::ifstream description(content / "audio" / "beep.json");
+    const std::string text{std::istreambuf_iterator<char>(description),
+                           std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
+    std::ofstream(rendered / ClipSynthesizer::PackagedName(text), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    return rendered / ClipSynthesizer::PackagedName(text);
+}
+
+// Full scale both ways and every step between, where a conversion's rounding shows.
+std::vector<float> Varied(double seconds) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.37)) *
+                     (i % 3 == 0 ? 1.0f : 0.61f);
+    }
+    return samples;
+}
+
+// A stream hands the mixer the very bytes SDL_mixer makes of the whole file, block after block of
+// any size, across the ring's wrap and the clip's loop; one that does not loop ends in silence.
+// A stream starved of reads gives silence meanwhile and goes on where it stopped, skipping nothing.
+TEST_F(SdlAudioBackendTest, StreamsHandTheMixerWhatItMakesOfTheFile) {
+    using platform::MusicStream;
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    if (rate != kRate || format != AUDIO_S16SYS || channels != 2) {
+        GTEST_SKIP() << "the dummy device did not open at the clips' rate and format";
+    }
+    // Longer than the ring, so reads wrap it.
+    const double seconds = 1.25 * MusicStream::kAheadSamples / kRate;
+    const std::filesystem::path file = WriteRenderedBeep(content_, Varied(seconds));
+    Mix_Chunk* whole = Mix_LoadWAV(file.string().c_str());
+    ASSERT_NE(whole, nullptr);
+    const std::size_t clipFrames = whole->alen / sizeof(MusicStream::Frame);
+    const MusicStream::Table table = MusicStream::MixerTable();
+    ASSERT_EQ(table.size(), 65536u);
+    struct Case {
+        const char* what;
+        bool loop;
+        std::size_t starvedFrom;  // frames handed out before reads stop for a while; 0: never
+    };
+    for (const Case& c :
+         {Case{"loops", true, 0}, Case{"once", false, 0}, Case{"starved", true, clipFrames / 3}}) {
+        SCOPED_TRACE(c.what);
+        auto stream = MusicStream::Open(file, clipFrames, c.loop, table);
+        ASSERT_NE(stream, nullptr);
+        std::vector<MusicStream::Frame> heard;
+        std::vector<MusicStream::Frame> block;
+        constexpr int kSilentBlocks = 8;
+        int silentBlocks = 0;
+        for (std::size_t turn = 0; heard.size() < 2 * clipFrames + clipFrames / 2; ++turn) {
+            const bool starving =
+                c.starvedFrom > 0 && heard.size() >= c.starvedFrom && silentBlocks < kSilentBlocks;
+            if (!starving) {
+                stream->Fill();
+            }
+            block.assign(std::array<std::size_t, 3>{512, 77, 1301}[turn % 3], {0, 0});
+            MusicStream::Apply(0, block.data(), static_cast<int>(block.size() * sizeof(block[0])),
+                               stream.get());
+            if (starving) {
+                // The ring runs dry within a block: what follows its last sample is the gap.
+                const auto heardEnd = std::find_if(block.rbegin(), block.rend(), [](const auto& f) {
+                                          return f[0] != 0 || f[1] != 0;
+                                      }).base();
+                silentBlocks += heardEnd == block.end() ? 0 : 1;
+                block.erase(heardEnd, block.end());
+            }
+            heard.insert(heard.end(), block.begin(), block.end());
+        }
+        const bool starved = silentBlocks > 0;
+        EXPECT_EQ(starved, c.starvedFrom > 0);
+        EXPECT_EQ(stream->TakeUnderruns() > 0, c.starvedFrom > 0);
+        const auto* expected = reinterpret_cast<const MusicStream::Frame*>(whole->abuf);
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            const bool past = !c.loop && i >= clipFrames;
+            const MusicStream::Frame want =
+                past ? MusicStream::Frame{0, 0} : expected[i % clipFrames];
+            mismatches += heard[i] != want ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_EQ(stream->finished(), !c.loop);
+    }
+    Mix_FreeChunk(whole);
+}
+
+// A long clip the build rendered plays at once from its file, holding nothing: no wait for the
+// worker, no clip kept. A looping one plays until stopped; one that does not loop ends by itself.
+TEST_F(SdlAudioBackendTest, LongRenderedClipsStreamWithoutBeingHeld) {
+    const std::filesystem::path file =
+        WriteRenderedBeep(content_, Varied(1.1 * platform::SdlAudioBackend::kAheadSeconds));
+    engine_->audio().SetBackend(nullptr);
+    backend_.reset();
+    backend_.emplace(engine_->assets(), file.parent_path());
+    ASSERT_TRUE(backend_->Open());
+    engine_->audio().SetBackend(&*backend_);
+    const auto pollUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            backend_->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    source_->SetClip("beep");
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loops" : "once");
+        source_->SetLoop(loop);
+        source_->Play();
+        EXPECT_GT(Mix_Playing(-1), 0);  // in the frame it asks
+        EXPECT_TRUE(source_->isPlaying());
+        EXPECT_FALSE(backend_->holds("beep"));
+        if (loop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past its length
+            backend_->Poll();
+            EXPECT_TRUE(source_->isPlaying());
+            source_->Stop();
+        }
+        EXPECT_TRUE(pollUntil([&] { return !source_->isPlaying() && Mix_Playing(-1) == 0; }));
+        EXPECT_FALSE(backend_->holds("beep"));
+    }
 }
 
 TEST_F(SdlAudioBackendTest, EachPitchGetsItsOwnChunkOnce) {

@@ -168,6 +168,7 @@ SdlAudioBackend::~SdlAudioBackend() {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
     }
+    streams_.clear();
     for (auto& [name, clip] : clips_) {
         for (auto& [pitch, chunk] : clip.byPitch) {
             Mix_FreeChunk(chunk);
@@ -295,16 +296,70 @@ std::vector<std::uint8_t> SdlAudioBackend::MixerFormatOf(const std::filesystem::
                            });
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
+bool SdlAudioBackend::MixerIsAsOpened() {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (mixed.empty() || Mix_QuerySpec(&rate, &format, &channels) == 0 ||
-        rate != ClipSynthesizer::kSampleRate || format != kMixerFormat ||
-        channels != kMixerChannels) {
+    return Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == ClipSynthesizer::kSampleRate &&
+           format == kMixerFormat && channels == kMixerChannels;
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
+    if (mixed.empty() || !MixerIsAsOpened()) {
         return nullptr;
     }
     return Mix_QuickLoad_RAW(mixed.data(), static_cast<Uint32>(mixed.size()));
+}
+
+const std::filesystem::path& SdlAudioBackend::LongRenderedFile(const std::string& name) {
+    if (const auto it = longRendered_.find(name); it != longRendered_.end()) {
+        return it->second;
+    }
+    std::filesystem::path file = RenderedFile(name);
+    if (static_cast<double>(RenderedFrames(file)) < kAheadSeconds * ClipSynthesizer::kSampleRate) {
+        file.clear();
+    }
+    return longRendered_.emplace(name, std::move(file)).first->second;
+}
+
+std::unique_ptr<MusicStream> SdlAudioBackend::Stream(const AudioSource& source) {
+    if (threadless_ || std::lround(std::clamp(source.pitch(), kMinPitch, kMaxPitch) * 100) != 100 ||
+        !MixerIsAsOpened()) {
+        return nullptr;
+    }
+    const std::filesystem::path& file = LongRenderedFile(source.clip());
+    if (file.empty()) {
+        return nullptr;
+    }
+    if (!streamTable_) {
+        streamTable_ = MusicStream::MixerTable();
+    }
+    return MusicStream::Open(file, RenderedFrames(file), source.loop(), *streamTable_);
+}
+
+const SdlAudioBackend::Streaming* SdlAudioBackend::StreamingOn(const Mix_Chunk* carrier) const {
+    const auto it = std::find_if(streams_.begin(), streams_.end(), [carrier](const auto& s) {
+        return s.stream->carrier() == carrier;
+    });
+    return it == streams_.end() ? nullptr : &*it;
+}
+
+void SdlAudioBackend::FeedStreams() {
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        if (Mix_Playing(it->channel) == 0 || Mix_GetChunk(it->channel) != it->stream->carrier()) {
+            it = streams_.erase(it);
+            continue;
+        }
+        it->stream->Fill();
+        if (const int dry = it->stream->TakeUnderruns(); dry > 0) {
+            Log::Write("Music ran ahead of its file " + std::to_string(dry) +
+                       " times: a frame took longer than the read-ahead");
+        }
+        if (it->stream->finished()) {
+            Mix_HaltChannel(it->channel);
+        }
+        ++it;
+    }
 }
 
 void SdlAudioBackend::StartPreparing() {
@@ -327,6 +382,7 @@ void SdlAudioBackend::Poll() {
     if (threadless_) {
         PrepareNext(false);
     }
+    FeedStreams();
     StartWaiting();
     LetGoOfIdleClips();
 }
@@ -661,7 +717,8 @@ void SdlAudioBackend::FadeOut(int channel) {
     Mix_ExpireChannel(channel, kHaltAfterMs);
 }
 
-void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source) {
+void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source,
+                              MusicStream* stream) {
     Ramp& ramp = *channelRamps_[static_cast<std::size_t>(channel)];
     // Under the mixer's lock, so not one buffer is mixed before the ramp is on the channel.
     SDL_LockAudio();
@@ -669,7 +726,12 @@ void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& 
     Mix_Volume(channel, MIX_MAX_VOLUME);
     ramp.Set(0.0f);
     ramp.GlideTo(SourceVolume(source), kStartSeconds);
-    if (Mix_PlayChannel(channel, chunk, source.loop() ? -1 : 0) >= 0) {
+    // A stream ends itself: its carrier loops until then.
+    if (Mix_PlayChannel(channel, chunk, source.loop() || stream != nullptr ? -1 : 0) >= 0) {
+        // The stream first, so that the ramp scales its clip rather than the carrier's silence.
+        if (stream != nullptr) {
+            Mix_RegisterEffect(channel, &MusicStream::Apply, nullptr, stream);
+        }
         Mix_RegisterEffect(channel, &SdlAudioBackend::ApplyChannelRamp, nullptr, &ramp);
     }
     SDL_UnlockAudio();
@@ -681,11 +743,14 @@ void SdlAudioBackend::Play(AudioSource& source) {
             waiting_.push_back(&source);
         }
         // Made first once the device opens: the first screen's sound is not kept waiting for
-        // the others.
-        Want(source.clip());
+        // the others. A long one the build rendered is streamed and need not be made.
+        if (LongRenderedFile(source.clip()).empty()) {
+            Want(source.clip());
+        }
         return;
     }
-    if (!clips_.contains(source.clip()) && Deferred(source.clip())) {
+    std::unique_ptr<MusicStream> stream = Stream(source);
+    if (stream == nullptr && !clips_.contains(source.clip()) && Deferred(source.clip())) {
         // Long and let go, or never made: the worker makes it, and Poll starts it then.
         if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) {
             waiting_.push_back(&source);
@@ -707,14 +772,18 @@ void SdlAudioBackend::Play(AudioSource& source) {
             FadeOut(playing);
         }
     }
-    Mix_Chunk* chunk = Chunk(source.clip(), source.pitch());
+    Mix_Chunk* chunk = stream != nullptr ? stream->carrier() : Chunk(source.clip(), source.pitch());
     voice.chunk = chunk;
     voice.active = chunk == nullptr ? -1 : next;
     if (chunk == nullptr) {
         return;
     }
     voice.startedAt = SDL_GetPerformanceCounter();
-    StartOn(voice.channels[static_cast<std::size_t>(next)], chunk, source);
+    const int channel = voice.channels[static_cast<std::size_t>(next)];
+    StartOn(channel, chunk, source, stream.get());
+    if (stream != nullptr) {
+        streams_.push_back({std::move(stream), channel});
+    }
 }
 
 void SdlAudioBackend::Stop(AudioSource& source) {
@@ -746,7 +815,11 @@ bool SdlAudioBackend::IsPlaying(const AudioSource& source) const {
         return false;
     }
     const int channel = it->second.channels[static_cast<std::size_t>(it->second.active)];
-    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == it->second.chunk;
+    if (Mix_Playing(channel) == 0 || Mix_GetChunk(channel) != it->second.chunk) {
+        return false;
+    }
+    const Streaming* streaming = StreamingOn(it->second.chunk);
+    return streaming == nullptr || !streaming->stream->finished();
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {

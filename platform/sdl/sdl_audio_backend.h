@@ -4,8 +4,8 @@
 // first, from the file the build rendered it to or, where there is none, synthesised from its
 // description, and a long one (the music) also in the mixer's own format, so that starting it
 // costs a frame nothing; a clip asked for before it is ready is waited for. A long clip the build
-// rendered is made only when asked for and let go a while after nothing plays it, so only the
-// music that plays is held; one asked for again starts once the worker has made it (with
+// rendered (the music) plays straight from its file as it goes (MusicStream), so none is held;
+// at another pitch it is made only when asked for and let go a while after nothing plays it (with
 // threads: without, every clip is made and kept as before). Other pitches are resampled when first
 // asked for. Every change of level is a short ramp, never a step: a source that stops or starts
 // another clip fades out on a mixer channel of its own while the new one starts on the next, and
@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/audio.h"
+#include "platform/sdl/music_stream.h"
 
 struct Mix_Chunk;
 
@@ -111,9 +113,15 @@ private:
     // A source's mixer channels: the one it plays on now and the others it left fading.
     struct Voice {
         std::vector<int> channels;
-        int active = -1;  // index into channels, or -1 when nothing plays
-        Mix_Chunk* chunk = nullptr;
+        int active = -1;              // index into channels, or -1 when nothing plays
+        Mix_Chunk* chunk = nullptr;   // a stream's carrier when it streams
         std::uint64_t startedAt = 0;  // performance counter
+    };
+
+    // A stream and the channel it plays on; it goes once the channel no longer plays it.
+    struct Streaming {
+        std::unique_ptr<MusicStream> stream;
+        int channel = -1;
     };
 
     // A clip made ready on the worker: its samples and what went wrong (logged by the main
@@ -131,7 +139,18 @@ private:
     int FreeChannel();
     // Fades the channel out and has the mixer halt it once silent.
     void FadeOut(int channel);
-    void StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source);
+    // `stream`, when given, writes the clip over the chunk (its carrier), which then loops.
+    void StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source,
+                 MusicStream* stream = nullptr);
+    // The build's file of a long clip, played from it as it goes (see Stream); empty for a
+    // short clip or one the build did not render.
+    const std::filesystem::path& LongRenderedFile(const std::string& name);
+    // A stream of the source's clip, or nullptr when it is to be held whole: another pitch,
+    // another mixer format, no threads (the browser's build keeps every clip whole), or not long.
+    std::unique_ptr<MusicStream> Stream(const AudioSource& source);
+    const Streaming* StreamingOn(const Mix_Chunk* carrier) const;
+    // Reads ahead for each stream, halts those past their end and drops those that stopped.
+    void FeedStreams();
     // The worker, or each frame without threads.
     void StartPreparing();
     // Makes the next clip of the queue ready, waiting for one when `wait`; false when none is
@@ -166,6 +185,8 @@ private:
     // A chunk over `mixed`, which it does not copy, when the mixer has the format it was made
     // for; nullptr otherwise.
     static Mix_Chunk* ChunkOver(std::vector<std::uint8_t>& mixed);
+    // Whether the mixer runs in the format clips are converted for ahead.
+    static bool MixerIsAsOpened();
     static void ApplyChannelRamp(int channel, void* stream, int bytes, void* ramp);
     static void ApplyMasterRamp(void* ramp, std::uint8_t* stream, int bytes);
 
@@ -195,6 +216,9 @@ private:
     // One ramp per mixer channel, read by the mixer thread through the channel's effect.
     std::vector<std::unique_ptr<Ramp>> channelRamps_;
     std::vector<bool> owned_;  // by channel: whether a source holds it
+    std::unordered_map<std::string, std::filesystem::path> longRendered_;
+    std::optional<MusicStream::Table> streamTable_;  // made with the first stream
+    std::vector<Streaming> streams_;
     Ramp master_;
 };
 
