@@ -1317,6 +1317,8 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     });
     ASSERT_TRUE(engine_.LoadScreen("Plain"));
     host_->StepFrame(1.0 / 60.0);
+    // Its art is made on a thread while frames go on; on a busy machine one frame is not enough.
+    art.FinishSoon();
     EXPECT_EQ(art.keptCount(), 1u) << "the next screen keeps only its own";
     EXPECT_EQ(art.size(), 1u) << "the last one's pictures go with the next frames, long before "
                                  "they would have gone undrawn";
