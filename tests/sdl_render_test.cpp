@@ -622,6 +622,75 @@ TEST_F(SdlRenderTest, TintCacheLeavesAGrowingPictureToTheRenderer) {
     }
 }
 
+// The top left `width` by `rows` pixels of a streaming texture.
+std::vector<Uint32> TexturePart(SDL_Texture* texture, int width, int rows) {
+    int textureWidth = 0;
+    int textureRows = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::vector<Uint32> part;
+    if (texture == nullptr ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureRows) != 0 ||
+        width > textureWidth || rows > textureRows ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return part;
+    }
+    for (int y = 0; y < rows; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        part.insert(part.end(), row, row + width);
+    }
+    SDL_UnlockTexture(texture);
+    return part;
+}
+
+// A picture that grows a few pixels at a time (a bar filling up) is made again into a texture
+// with room to grow on, so that it makes one now and then rather than one at each size, each
+// copy the pixels a fresh one has; one that jumps to a new size (a window growing into place)
+// takes a texture of just its size.
+TEST_F(SdlRenderTest, TintCacheGrowsAFillingPictureIntoTexturesWithRoom) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    struct Kind {
+        const char* name;
+        bool over;
+    };
+    for (const Kind kind : {Kind{"blended", false}, Kind{"over a background", true}}) {
+        SCOPED_TRACE(kind.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        TintCache::Request request;
+        request.tint = {200, 100, 50, 230};
+        request.height = 30;
+        request.over = kind.over;
+        request.background = {20, 40, 60, 255};
+        constexpr int kFirst = 40;
+        constexpr int kLast = 120;
+        for (int width = kFirst; width <= kLast; ++width) {
+            request.width = width;
+            for (int frame = 0; frame < 2; ++frame) {  // held, as a filling bar's pixel is
+                SDL_Texture* copy = cache.Get(*picture, request);
+                ASSERT_NE(copy, nullptr) << width;
+                TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+                const std::vector<Uint32> made = TexturePart(copy, width, request.height);
+                ASSERT_EQ(made.size(), std::size_t{30} * static_cast<std::size_t>(width));
+                ASSERT_EQ(made, TexturePart(fresh.Get(*picture, request), width, request.height))
+                    << width;
+                cache.EndFrame();
+            }
+        }
+        // Half again as wide each time: 40, then 61, 93 and 141 pixels.
+        EXPECT_LE(cache.texturesMade(), 4);
+        EXPECT_EQ(cache.size(), 1u);
+
+        TintCache jumps(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        request.width = 64;
+        ASSERT_NE(jumps.Get(*picture, request), nullptr);
+        jumps.EndFrame();
+        request.width = 200;
+        ASSERT_NE(jumps.Get(*picture, request), nullptr);
+        EXPECT_EQ(jumps.bytes(), std::size_t{(64 + 200) * 30 * 4});
+    }
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);
