@@ -691,6 +691,51 @@ TEST_F(SdlRenderTest, TintCacheGrowsAFillingPictureIntoTexturesWithRoom) {
     }
 }
 
+// A new picture's copy (the next step of a filling bar, drawn from a picture of its own) takes
+// the texture of another picture's copy it fits in well once that has gone a whole frame
+// undrawn, with the pixels a fresh copy has; a copy drawn in the last frame may still be drawn
+// in this one, and one of another kind or size keeps its texture.
+TEST_F(SdlRenderTest, TintCacheGivesANewPictureTheTextureOfAnIdleCopy) {
+    const Picture* first = host_->art().Get("halves.svg", 64, 64);
+    const Picture* next = host_->art().Get("halves.svg", 80, 80);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(first->texture, next->texture);
+    struct Case {
+        const char* name;
+        int framesBetween;  // frames ended after the first copy's, before the next is asked for
+        int side;           // of the next copy
+        bool over;          // the next copy laid over a background
+        int texturesMade;
+    };
+    const Case cases[] = {
+        {"undrawn for a frame", 2, 64, false, 1},     {"a little smaller", 2, 56, false, 1},
+        {"drawn in the last frame", 1, 64, false, 2}, {"too large for it", 2, 80, false, 2},
+        {"too small for it", 2, 40, false, 2},        {"of another kind", 2, 64, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        TintCache::Request request;
+        request.tint = {200, 100, 50, 230};
+        request.width = request.height = 64;
+        request.background = {20, 40, 60, 255};
+        ASSERT_NE(cache.Get(*first, request), nullptr);
+        for (int frame = 0; frame < c.framesBetween; ++frame) {
+            cache.EndFrame();
+        }
+        request.width = request.height = c.side;
+        request.over = c.over;
+        SDL_Texture* copy = cache.Get(*next, request);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(cache.texturesMade(), c.texturesMade);
+        TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        const std::vector<Uint32> made = TexturePart(copy, c.side, c.side);
+        ASSERT_EQ(made.size(), static_cast<std::size_t>(c.side * c.side));
+        EXPECT_EQ(made, TexturePart(fresh.Get(*next, request), c.side, c.side));
+    }
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);

@@ -54,9 +54,11 @@ bool WithinGrowth(int had, int needs) {
     return needs <= had + std::max(16, had / 8);
 }
 
-// A grown side's texture leaves room to grow by half again.
-int WithRoom(int had, int needs) {
-    return needs > had ? needs + std::max(1, needs / 2) : had;
+// A grown side's texture leaves room to grow by half again, or by a quarter when both sides
+// grew: the copy then still covers more than half of it, as reuse asks.
+int WithRoom(int had, int needs, bool bothGrew) {
+    const int room = bothGrew ? needs / 4 : needs / 2;
+    return needs > had ? needs + std::max(1, room) : had;
 }
 
 }  // namespace
@@ -173,8 +175,10 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
         // now and then, not at each new size.
         made = Rekey(made, key);
         Entry& entry = made->second;
-        const int width = WithRoom(entry.textureWidth, request.width);
-        const int rows = WithRoom(entry.textureRows, CopyRows(request));
+        const bool bothGrew =
+            request.width > entry.textureWidth && CopyRows(request) > entry.textureRows;
+        const int width = WithRoom(entry.textureWidth, request.width, bothGrew);
+        const int rows = WithRoom(entry.textureRows, CopyRows(request), bothGrew);
         SDL_DestroyTexture(entry.texture);
         bytes_ -= entry.bytes;
         entry.texture = nullptr;
@@ -183,6 +187,10 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
             Drop(made);
             return nullptr;
         }
+    } else if (made = IdleCopy(key); made != entries_.end()) {
+        // A picture that replaces another of its size (the next step of a filling bar, drawn
+        // from another picture) takes over its copy's texture.
+        made = Rekey(made, key);
     } else {
         Entries::node_type node = TakeSpare(request);
         if (node.empty()) {
@@ -261,6 +269,24 @@ TintCache::Entries::iterator TintCache::OutgrownSibling(const Key& key) {
     return best;
 }
 
+TintCache::Entries::iterator TintCache::IdleCopy(const Key& key) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const Entry& entry = it->second;
+        // Drawn in the last frame, it may still be drawn later in this one.
+        const bool idle = entry.lastUsed < frame_ - 1;
+        const bool sameKind =
+            (other.background == 0) == (key.background == 0) && other.blended == key.blended;
+        if (idle && sameKind &&
+            FitsWell(key.width, key.rows, entry.textureWidth, entry.textureRows) &&
+            (best == entries_.end() || entry.lastUsed < best->second.lastUsed)) {
+            best = it;
+        }
+    }
+    return best;
+}
+
 TintCache::Entries::iterator TintCache::Rekey(Entries::iterator entry, const Key& key) {
     auto node = entries_.extract(entry);
     node.key() = key;
@@ -332,12 +358,19 @@ void TintCache::Retire(Entries::iterator entry) {
     Entries::node_type node = entries_.extract(entry);
     const std::size_t bytes = node.mapped().bytes;
     bytes_ -= bytes;
-    if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= kSpareBytes) {
-        spareBytes_ += bytes;
-        spares_.push_back(std::move(node));
+    if (bytes > kSpareBytes) {
+        KeepEmpty(std::move(node));
         return;
     }
-    KeepEmpty(std::move(node));
+    // The spares given back longest ago make room: the latest are likeliest to show again.
+    while (!spares_.empty() &&
+           (spares_.size() >= kMaxSpares || spareBytes_ + bytes > kSpareBytes)) {
+        spareBytes_ -= spares_.front().mapped().bytes;
+        KeepEmpty(std::move(spares_.front()));
+        spares_.erase(spares_.begin());
+    }
+    spareBytes_ += bytes;
+    spares_.push_back(std::move(node));
 }
 
 void TintCache::Drop(Entries::iterator entry) {
@@ -445,7 +478,7 @@ void TintCache::Forget(const SDL_Texture* source) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const auto next = std::next(it);
         if (it->first.source == source) {
-            Drop(it);
+            Retire(it);  // its texture may serve the picture that comes in its place
         }
         it = next;
     }

@@ -3,7 +3,8 @@
 // are several times slower than plain ones: a copy is tinted (and scaled or mirrored where the draw
 // needs it, or laid over a known opaque background) once, then drawn as a plain copy. Copies not
 // drawn for a second go, and the least recently used ones go once the budget (a few screens of
-// pixels) is reached; greys are rounded so that near-identical tints share a copy.
+// pixels) is reached; greys are rounded so that near-identical tints share a copy. A new copy
+// takes the texture of an idle one it fits in before it makes one, so steady play makes none.
 
 #include <SDL.h>
 
@@ -22,8 +23,9 @@ public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
     // A copy not drawn for this many frames is given back.
     static constexpr std::int64_t kIdleFrames = 60;
-    // Copies given back are kept for reuse up to this many bytes and copies, so that a picture
-    // that shows again (an enemy, a window) takes a texture of its size rather than making one.
+    // Copies given back are kept for reuse up to this many bytes and copies, the latest given
+    // back first, so that a picture that shows again (an enemy, a window, an effect that comes
+    // back every few seconds) takes a texture of its size rather than making one.
     static constexpr std::size_t kSpareBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxSpares = 32;
     // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
@@ -72,7 +74,8 @@ public:
     // moves `source` (the copy's pixels the draw reads) into the band.
     static void KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
                            SDL_Rect& source);
-    // Drops the copies of a texture about to be destroyed.
+    // Drops the copies of a texture about to be destroyed, keeping their textures for reuse
+    // while there is room.
     void Forget(const SDL_Texture* source);
     // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
     void EndFrame();
@@ -134,6 +137,9 @@ private:
     Entries::iterator StaleSibling(const Key& key);
     // One that is too small for it (the picture grew), the most recently drawn.
     Entries::iterator OutgrownSibling(const Key& key);
+    // A copy of any picture, of the key's kind, not drawn in this frame or the last, whose
+    // texture the key's copy fits in well; the least recently drawn.
+    Entries::iterator IdleCopy(const Key& key);
     // Moves an entry's node to `key`, drawn now.
     Entries::iterator Rekey(Entries::iterator entry, const Key& key);
     // A texture for the request's copy, `width` by `rows`, into `entry`.
