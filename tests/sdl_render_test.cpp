@@ -736,6 +736,54 @@ TEST_F(SdlRenderTest, TintCacheGivesANewPictureTheTextureOfAnIdleCopy) {
     }
 }
 
+// The copies of a picture that goes (art let go, a label's old text) keep their textures for the
+// picture that comes in its place; when there is no room for all that are given back, the
+// latest stay.
+TEST_F(SdlRenderTest, TintCacheKeepsTheTexturesOfAPictureThatGoes) {
+    const Picture* gone = host_->art().Get("halves.svg", 64, 64);
+    const Picture* next = host_->art().Get("halves.svg", 80, 80);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(next, nullptr);
+    TintCache::Request blended;
+    blended.tint = {200, 100, 50, 230};
+    blended.width = 400;
+    blended.height = static_cast<int>(TintCache::kSpareBytes / 2 / 4 / 400);  // half the room
+    TintCache::Request over = blended;
+    over.over = true;
+    TintCache::Request small = blended;
+    small.width = small.height = 64;
+    {
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(cache.Get(*gone, over), nullptr);
+        ASSERT_NE(cache.Get(*gone, small), nullptr);
+        cache.Forget(gone->texture);
+        EXPECT_EQ(cache.size(), 0u);
+        ASSERT_NE(cache.Get(*next, over), nullptr);
+        ASSERT_NE(cache.Get(*next, small), nullptr);
+        EXPECT_EQ(cache.texturesMade(), 2);
+    }
+    // Given back in turn as each goes a second undrawn: the over copy first, then the large
+    // blended one, then the small one, for which the first makes room.
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames + 12; ++frame) {
+        const std::pair<const TintCache::Request*, std::int64_t> drawn[] = {
+            {&over, 1}, {&blended, 6}, {&small, 12}};
+        for (const auto& [request, frames] : drawn) {
+            if (frame < frames) {
+                ASSERT_NE(cache.Get(*gone, *request), nullptr);
+            }
+        }
+        cache.EndFrame();
+    }
+    ASSERT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.texturesMade(), 3);
+    ASSERT_NE(cache.Get(*next, small), nullptr);
+    ASSERT_NE(cache.Get(*next, blended), nullptr);
+    EXPECT_EQ(cache.texturesMade(), 3);
+    ASSERT_NE(cache.Get(*next, over), nullptr);
+    EXPECT_EQ(cache.texturesMade(), 4);
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);
