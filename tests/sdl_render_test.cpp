@@ -691,6 +691,28 @@ TEST_F(SdlRenderTest, TintCacheGrowsAFillingPictureIntoTexturesWithRoom) {
     }
 }
 
+// A picture drawn a pixel wider and narrower by turns (rounding as it moves) comes to keep a copy
+// at each width rather than tinting one again at each turn.
+TEST_F(SdlRenderTest, TintCacheKeepsACopyAtEachWidthOfAJitteringPicture) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.tint = {200, 100, 50, 230};
+    request.height = 44;
+    int settled = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        request.width = 125 + frame / 2 % 2;  // held two frames, as it moves
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+        cache.EndFrame();
+        if (frame == 7) {
+            settled = cache.preparations();
+        }
+    }
+    EXPECT_EQ(cache.preparations(), settled);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
 // A new picture's copy (the next step of a filling bar, drawn from a picture of its own) takes
 // the texture of another picture's copy it fits in well once that has gone a whole frame
 // undrawn, with the pixels a fresh copy has; a copy drawn in the last frame may still be drawn

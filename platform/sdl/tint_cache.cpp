@@ -241,7 +241,10 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
         const bool sameKind = other.source == key.source &&
                               (other.background == 0) == (key.background == 0) &&
                               other.blended == key.blended;
-        if (sameKind && entry.lastUsed < frame_ &&
+        // Only at its size or larger: a picture that jitters between two sizes keeps a copy at
+        // each rather than re-tinting one back and forth.
+        const bool grownOrSame = key.width >= other.width && key.rows >= other.rows;
+        if (sameKind && grownOrSame && entry.lastUsed < frame_ &&
             FitsWell(key.width, key.rows, entry.textureWidth, entry.textureRows) &&
             (best == entries_.end() || entry.lastUsed < best->second.lastUsed)) {
             best = it;

@@ -132,8 +132,8 @@ private:
     static Key MakeKey(const Picture& picture, const Request& request);
     // On a miss: whether the copy has been missing at a new size each of the last frames.
     bool Resizing(const Key& key);
-    // A copy of the same picture and kind not drawn this frame whose texture the key's copy
-    // fits in without wasting most of it; the least recently drawn.
+    // A copy of the same picture and kind, at the key's size or smaller, not drawn this frame,
+    // whose texture the key's copy fits in without wasting most of it; the least recently drawn.
     Entries::iterator StaleSibling(const Key& key);
     // One that is too small for it (the picture grew), the most recently drawn.
     Entries::iterator OutgrownSibling(const Key& key);
