@@ -4,7 +4,8 @@
 // needs it, or laid over a known opaque background) once, then drawn as a plain copy. Copies not
 // drawn for a second go, and the least recently used ones go once the budget (a few screens of
 // pixels) is reached; greys are rounded so that near-identical tints share a copy. A new copy
-// takes the texture of an idle one it fits in before it makes one, so steady play makes none.
+// takes the texture of an idle or given-back one it fits in before it makes one, so that steady
+// play seldom makes a texture.
 
 #include <SDL.h>
 
@@ -111,7 +112,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         // The texture's own size: a copy uses its top left part, so that one that grows a
-        // little (a filling bar) is made again into the same texture.
+        // little (a filling bar) is tinted again into the same texture until it outgrows it.
         int textureWidth = 0;
         int textureRows = 0;
         AlphaTiles tiles;
