@@ -301,7 +301,7 @@ void BM_HostGameFrameAllocSites(benchmark::State& state) {
     constexpr int kFirstSecond = 60;
     // Longer than any level takes; a level still in play then is reported as neither end.
     constexpr int kMostFrames = 60 * 60 * 4;
-    // Too slow to follow the field's grey: hit by the first enemy that comes while shown.
+    // Too slow to follow the field's grey: enemies that come while it lags show and hit it.
     constexpr AutoPlayer::Settings kLoser{5.0f, 0.2f};
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
