@@ -23,6 +23,7 @@
 #include "bench/sdl_bench_support.h"
 #include "platform/core/component_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/time.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/paint_target.h"
@@ -53,10 +54,9 @@ double Milliseconds(std::chrono::steady_clock::duration elapsed) {
 class PlayedLevel {
 public:
     PlayedLevel(Engine& engine, FrameDriver& driver, int level)
-        : engine_(engine),
-          driver_(driver),
-          player_(engine, AutoPlayer::Settings::From(engine.appSettings())),
-          level_(level) {}
+        : PlayedLevel(engine, driver, level, AutoPlayer::Settings::From(engine.appSettings())) {}
+    PlayedLevel(Engine& engine, FrameDriver& driver, int level, AutoPlayer::Settings player)
+        : engine_(engine), driver_(driver), player_(engine, player), level_(level) {}
 
     // Untimed frames until the level is in play: its countdown, or a fresh start after its end.
     // Returns how many it took (0 when the level was in play already).
@@ -73,8 +73,21 @@ public:
     }
     // The player's look and input before a frame, which the host's frame then carries out.
     void Act() { player_.Step(static_cast<float>(kFrame)); }
+    // Whether the level has come to its end, and which end its window shows.
+    bool ended() const { return controller_ && controller_->levelEnded(); }
+    bool won() const { return controller_ && Shown(controller_->WinWindow); }
+    bool lost() const { return controller_ && Shown(controller_->LoseWindow); }
+    // Whether play has stopped: at the level's end, or for a window over it.
+    bool interrupted() const {
+        return ended() ||
+               (controller_ && (Shown(controller_->ADSWindow) || Shown(controller_->PauseWindow)));
+    }
 
 private:
+    static bool Shown(const ObjectRef& window) {
+        const Object* object = window.Get();
+        return object != nullptr && object->activeInHierarchy();
+    }
     bool InPlay() const {
         // The countdown freezes the game; the end slows it down to a stop.
         return controller_ && !controller_->levelEnded() && Time::timeScale() > 0.0f;
@@ -243,54 +256,91 @@ BENCHMARK(BM_HostEngineFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Where play frames allocate once the level has played a second: every frame's allocations
-// split into the game's own (ours) and those made inside SDL and the libraries it loads, each
-// reported by median, p99 and worst. With GREYHIDE_ALLOC_SITES set, every allocation's stack is
-// written to that file (the stacks of all levels run so far) for tools/alloc_sites.py. Slow (each
-// allocation is unwound): not timed.
+// Allocations of one frame apart by who made them: the game's, runtime's and drawing's own
+// (ours), and those made inside SDL and the libraries it loads, called from ours or not.
+struct FrameAllocations {
+    std::uint64_t ours = 0;
+    std::uint64_t sdl = 0;
+};
+
+FrameAllocations RecordedFrame(FrameDriver& driver) {
+    const std::uint64_t oursBefore = bench::AllocationSites::ours();
+    const std::uint64_t sdlBefore =
+        bench::AllocationSites::library() + bench::AllocationSites::none();
+    bench::AllocationSites::Start();
+    driver.StepFrame(kFrame);
+    bench::AllocationSites::Stop();
+    return {bench::AllocationSites::ours() - oursBefore,
+            bench::AllocationSites::library() + bench::AllocationSites::none() - sdlBefore};
+}
+
+// Median, p99 and worst of per-frame counts, as counters named after `prefix`.
+void ReportCounts(benchmark::State& state, const std::string& prefix,
+                  std::vector<std::uint64_t> counts) {
+    if (counts.empty()) {
+        return;
+    }
+    std::sort(counts.begin(), counts.end());
+    const auto at = [&counts](std::size_t index) {
+        return static_cast<double>(counts[std::min(counts.size() - 1, index)]);
+    };
+    state.counters[prefix + "Median"] = at(counts.size() / 2);
+    state.counters[prefix + "P99"] = at(counts.size() * 99 / 100);
+    state.counters[prefix + "Worst"] = at(counts.size() - 1);
+}
+
+// Where play frames allocate once the level has played a second: level `range(0)` played to
+// its end by the built-in player, which wins it, or (`range(1)` 1) by one too slow to, which
+// loses it. Every frame's allocations, on any thread, from the level's first second until the
+// frame that ends it, less those with a window over play, split into ours and SDL's, each reported
+// by median, p99 and worst, with `won` and `lost` telling which end it came to. With
+// GREYHIDE_ALLOC_SITES set, every allocation's stack is written to that file (the stacks of all
+// runs so far) for tools/alloc_sites.py. Each allocation is unwound, which slows the frames: not
+// timed.
 void BM_HostGameFrameAllocSites(benchmark::State& state) {
     constexpr int kFirstSecond = 60;
+    // Longer than any level takes; a level still in play then is reported as neither end.
+    constexpr int kMostFrames = 60 * 60 * 4;
+    // Too slow to follow the field's grey: enemies that come while it lags show and hit it.
+    constexpr AutoPlayer::Settings kLoser{5.0f, 0.2f};
     Engine engine(platform::bench::QuietOptions());
     RegisterGame(engine);
     SdlHost host(engine, platform::bench::FullHdWindow());
-    PlayedLevel level(engine, host, static_cast<int>(state.range(0)));
-    std::vector<double> ours;
-    std::vector<double> library;
-    ours.reserve(kMeasuredFrames);
-    library.reserve(kMeasuredFrames);
-    int inPlay = 0;
+    const bool loses = state.range(1) != 0;
+    PlayedLevel level(engine, host, static_cast<int>(state.range(0)),
+                      loses ? kLoser : AutoPlayer::Settings::From(engine.appSettings()));
+    std::vector<std::uint64_t> ours;
+    std::vector<std::uint64_t> sdl;
+    ours.reserve(kMostFrames);
+    sdl.reserve(kMostFrames);
     for (auto _ : state) {
-        if (level.ReachPlay() > 0) {
-            inPlay = 0;
+        level.ReachPlay();
+        for (int frame = 0; frame < kMostFrames && !level.ended(); ++frame) {
+            level.Act();
+            if (frame < kFirstSecond) {
+                host.StepFrame(kFrame);
+                continue;
+            }
+            const FrameAllocations made = RecordedFrame(host);
+            // The frame a hit or the last pass ends the level in starts the end's sequence,
+            // and one that opens the offer of another life stops play for it: not frames of
+            // play, nor are those under the offer.
+            if (!level.interrupted()) {
+                ours.push_back(made.ours);
+                sdl.push_back(made.sdl);
+            }
         }
-        level.Act();
-        if (++inPlay <= kFirstSecond) {
+        // The end's slow-down and its window are not play: stepped only to see which end.
+        for (int frame = 0; frame < kMostFrames && !level.won() && !level.lost(); ++frame) {
+            level.Act();
             host.StepFrame(kFrame);
-            continue;
         }
-        const std::uint64_t oursBefore = bench::AllocationSites::ours();
-        const std::uint64_t libraryBefore =
-            bench::AllocationSites::library() + bench::AllocationSites::none();
-        bench::AllocationSites::Start();
-        host.StepFrame(kFrame);
-        bench::AllocationSites::Stop();
-        ours.push_back(static_cast<double>(bench::AllocationSites::ours() - oursBefore));
-        library.push_back(static_cast<double>(bench::AllocationSites::library() +
-                                              bench::AllocationSites::none() - libraryBefore));
     }
-    const auto report = [&state](const char* prefix, std::vector<double> counts) {
-        if (counts.empty()) {
-            return;
-        }
-        std::sort(counts.begin(), counts.end());
-        const std::string name(prefix);
-        state.counters[name + "Median"] = counts[counts.size() / 2];
-        state.counters[name + "P99"] =
-            counts[std::min(counts.size() - 1, counts.size() * 99 / 100)];
-        state.counters[name + "Worst"] = counts.back();
-    };
-    report("ours", std::move(ours));
-    report("sdl", std::move(library));
+    state.counters["frames"] = static_cast<double>(ours.size());
+    state.counters["won"] = level.won() ? 1.0 : 0.0;
+    state.counters["lost"] = level.lost() ? 1.0 : 0.0;
+    ReportCounts(state, "ours", std::move(ours));
+    ReportCounts(state, "sdl", std::move(sdl));
     if (const char* path = std::getenv("GREYHIDE_ALLOC_SITES"); path != nullptr) {
         if (std::FILE* out = std::fopen(path, "w"); out != nullptr) {
             bench::AllocationSites::Write(out);
@@ -298,14 +348,11 @@ void BM_HostGameFrameAllocSites(benchmark::State& state) {
         }
     }
 }
-// The first level, the three boss levels and a late one.
+// The first level, the three boss levels and a late one, each won and lost.
 BENCHMARK(BM_HostGameFrameAllocSites)
-    ->Arg(0)
-    ->Arg(3)
-    ->Arg(7)
-    ->Arg(10)
-    ->Arg(11)
-    ->Iterations(kMeasuredFrames)
+    ->ArgsProduct({{0, 3, 7, 10, 11}, {0, 1}})
+    ->ArgNames({"level", "loses"})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

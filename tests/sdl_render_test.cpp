@@ -622,6 +622,190 @@ TEST_F(SdlRenderTest, TintCacheLeavesAGrowingPictureToTheRenderer) {
     }
 }
 
+// The top left `width` by `rows` pixels of a streaming texture.
+std::vector<Uint32> TexturePart(SDL_Texture* texture, int width, int rows) {
+    int textureWidth = 0;
+    int textureRows = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::vector<Uint32> part;
+    if (texture == nullptr ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureRows) != 0 ||
+        width > textureWidth || rows > textureRows ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return part;
+    }
+    for (int y = 0; y < rows; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        part.insert(part.end(), row, row + width);
+    }
+    SDL_UnlockTexture(texture);
+    return part;
+}
+
+// A picture that grows a few pixels at a time (a bar filling up) is made again into a texture
+// with room to grow on, so that it makes one now and then rather than one at each size, each
+// copy the pixels a fresh one has; one that jumps to a new size (a window growing into place)
+// takes a texture of just its size.
+TEST_F(SdlRenderTest, TintCacheGrowsAFillingPictureIntoTexturesWithRoom) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    struct Kind {
+        const char* name;
+        bool over;
+    };
+    for (const Kind kind : {Kind{"blended", false}, Kind{"over a background", true}}) {
+        SCOPED_TRACE(kind.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        TintCache::Request request;
+        request.tint = {200, 100, 50, 230};
+        request.height = 30;
+        request.over = kind.over;
+        request.background = {20, 40, 60, 255};
+        constexpr int kFirst = 40;
+        constexpr int kLast = 120;
+        for (int width = kFirst; width <= kLast; ++width) {
+            request.width = width;
+            for (int frame = 0; frame < 2; ++frame) {  // held, as a filling bar's pixel is
+                SDL_Texture* copy = cache.Get(*picture, request);
+                ASSERT_NE(copy, nullptr) << width;
+                TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+                const std::vector<Uint32> made = TexturePart(copy, width, request.height);
+                ASSERT_EQ(made.size(), std::size_t{30} * static_cast<std::size_t>(width));
+                ASSERT_EQ(made, TexturePart(fresh.Get(*picture, request), width, request.height))
+                    << width;
+                cache.EndFrame();
+            }
+        }
+        // Half again as wide each time: 40, then 61, 93 and 141 pixels.
+        EXPECT_LE(cache.texturesMade(), 4);
+        EXPECT_EQ(cache.size(), 1u);
+
+        TintCache jumps(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        request.width = 64;
+        ASSERT_NE(jumps.Get(*picture, request), nullptr);
+        jumps.EndFrame();
+        request.width = 200;
+        ASSERT_NE(jumps.Get(*picture, request), nullptr);
+        EXPECT_EQ(jumps.bytes(), std::size_t{(64 + 200) * 30 * 4});
+    }
+}
+
+// A picture drawn a pixel wider and narrower by turns (rounding as it moves) comes to keep a copy
+// at each width rather than tinting one again at each turn.
+TEST_F(SdlRenderTest, TintCacheKeepsACopyAtEachWidthOfAJitteringPicture) {
+    const Picture* picture = host_->art().Get("halves.svg", 64, 64);
+    ASSERT_NE(picture, nullptr);
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    TintCache::Request request;
+    request.tint = {200, 100, 50, 230};
+    request.height = 44;
+    int settled = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        request.width = 125 + frame / 2 % 2;  // held two frames, as it moves
+        ASSERT_NE(cache.Get(*picture, request), nullptr);
+        cache.EndFrame();
+        if (frame == 7) {
+            settled = cache.preparations();
+        }
+    }
+    EXPECT_EQ(cache.preparations(), settled);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+// A new picture's copy (the next step of a filling bar, drawn from a picture of its own) takes
+// the texture of another picture's copy it fits in well once that has gone a whole frame
+// undrawn, with the pixels a fresh copy has; a copy drawn in the last frame may still be drawn
+// in this one, and one of another kind or size keeps its texture.
+TEST_F(SdlRenderTest, TintCacheGivesANewPictureTheTextureOfAnIdleCopy) {
+    const Picture* first = host_->art().Get("halves.svg", 64, 64);
+    const Picture* next = host_->art().Get("halves.svg", 80, 80);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(first->texture, next->texture);
+    struct Case {
+        const char* name;
+        int framesBetween;  // frames ended after the first copy's, before the next is asked for
+        int side;           // of the next copy
+        bool over;          // the next copy laid over a background
+        int texturesMade;
+    };
+    const Case cases[] = {
+        {"undrawn for a frame", 2, 64, false, 1},     {"a little smaller", 2, 56, false, 1},
+        {"drawn in the last frame", 1, 64, false, 2}, {"too large for it", 2, 80, false, 2},
+        {"too small for it", 2, 40, false, 2},        {"of another kind", 2, 64, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        TintCache::Request request;
+        request.tint = {200, 100, 50, 230};
+        request.width = request.height = 64;
+        request.background = {20, 40, 60, 255};
+        ASSERT_NE(cache.Get(*first, request), nullptr);
+        for (int frame = 0; frame < c.framesBetween; ++frame) {
+            cache.EndFrame();
+        }
+        request.width = request.height = c.side;
+        request.over = c.over;
+        SDL_Texture* copy = cache.Get(*next, request);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(cache.texturesMade(), c.texturesMade);
+        TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        const std::vector<Uint32> made = TexturePart(copy, c.side, c.side);
+        ASSERT_EQ(made.size(), static_cast<std::size_t>(c.side * c.side));
+        EXPECT_EQ(made, TexturePart(fresh.Get(*next, request), c.side, c.side));
+    }
+}
+
+// The copies of a picture that goes (art let go, a label's old text) keep their textures for the
+// picture that comes in its place; when there is no room for all that are given back, the
+// latest stay.
+TEST_F(SdlRenderTest, TintCacheKeepsTheTexturesOfAPictureThatGoes) {
+    const Picture* gone = host_->art().Get("halves.svg", 64, 64);
+    const Picture* next = host_->art().Get("halves.svg", 80, 80);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(next, nullptr);
+    TintCache::Request blended;
+    blended.tint = {200, 100, 50, 230};
+    blended.width = 400;
+    blended.height = static_cast<int>(TintCache::kSpareBytes / 2 / 4 / 400);  // half the room
+    TintCache::Request over = blended;
+    over.over = true;
+    TintCache::Request small = blended;
+    small.width = small.height = 64;
+    {
+        TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(cache.Get(*gone, over), nullptr);
+        ASSERT_NE(cache.Get(*gone, small), nullptr);
+        cache.Forget(gone->texture);
+        EXPECT_EQ(cache.size(), 0u);
+        ASSERT_NE(cache.Get(*next, over), nullptr);
+        ASSERT_NE(cache.Get(*next, small), nullptr);
+        EXPECT_EQ(cache.texturesMade(), 2);
+    }
+    // Given back in turn as each goes a second undrawn: the over copy first, then the large
+    // blended one, then the small one, for which the first makes room.
+    TintCache cache(host_->renderer(), SDL_PIXELFORMAT_RGB888);
+    for (std::int64_t frame = 0; frame <= TintCache::kIdleFrames + 12; ++frame) {
+        const std::pair<const TintCache::Request*, std::int64_t> drawn[] = {
+            {&over, 1}, {&blended, 6}, {&small, 12}};
+        for (const auto& [request, frames] : drawn) {
+            if (frame < frames) {
+                ASSERT_NE(cache.Get(*gone, *request), nullptr);
+            }
+        }
+        cache.EndFrame();
+    }
+    ASSERT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.texturesMade(), 3);
+    ASSERT_NE(cache.Get(*next, small), nullptr);
+    ASSERT_NE(cache.Get(*next, blended), nullptr);
+    EXPECT_EQ(cache.texturesMade(), 3);
+    ASSERT_NE(cache.Get(*next, over), nullptr);
+    EXPECT_EQ(cache.texturesMade(), 4);
+}
+
 TEST_F(SdlRenderTest, FirstPresentedFrameIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) {
         host_->StepFrame(1.0 / 60.0);

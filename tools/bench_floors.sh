@@ -6,6 +6,9 @@
 #   the play frame's median, p99 and longest and its heap allocations (median, p99, worst) over
 #     25 s of a level played by the built-in player, against an empty clear-and-present
 #     (BM_HostGameFrame, whose floor frames run between its own);
+#   the heap allocations of a play frame after the level's first second, ours and SDL's own
+#     apart, the worst of five levels each won and lost (BM_HostGameFrameAllocSites, once: the
+#     counts do not depend on the machine's load);
 #   the longest frame from pressing a level on the map to its end window and back, lost and won,
 #     cache filled and empty, offscreen and under Xvfb with OpenGL;
 #   processor time of the paused play screen against an empty window slept to 60 Hz;
@@ -58,6 +61,26 @@ for row in rows[head + 1:]:
             print(name, value[key])' >>"$results"
 }
 
+# Each of ours and SDL's median, p99 and worst: the highest over the levels played.
+alloc_sites_round() {
+    "$bench" --benchmark_filter='BM_HostGameFrameAllocSites' --benchmark_format=csv 2>/dev/null |
+        python3 -c '
+import csv, sys
+rows = [r for r in csv.reader(sys.stdin)]
+head = rows.index(next(r for r in rows if r and r[0] == "name"))
+names = rows[head]
+highest = {}
+for row in rows[head + 1:]:
+    if row and row[0].startswith("BM_HostGameFrameAllocSites"):
+        value = dict(zip(names, row))
+        for who in ("ours", "sdl"):
+            for figure in ("Median", "P99", "Worst"):
+                name = who + "Allocs" + figure
+                highest[name] = max(highest.get(name, 0.0), float(value[who + figure]))
+for name, value in highest.items():
+    print(name, value)' >>"$results"
+}
+
 stretch_round() {
     local line name
     while read -r line; do
@@ -91,6 +114,7 @@ headless_round() {
     { echo "build $bin, $floorBin and $bench first (make bench does)" >&2; exit 1; }
 first_frame "$tmp/warm" >/dev/null  # fills the cache the warm starts read
 first_frame "$tmp/warm" --screen Game >/dev/null
+alloc_sites_round
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     startup_round "$round"
@@ -124,8 +148,14 @@ for path, suffix, goal in [("", "", "<= 16.7 ms"), (", Xvfb OpenGL", "Gl", "<= 3
             row(f"map, {level.lower()} level, cache {cache}{path}", m(f"stretch{level}{key}{suffix}"),
                 float("nan"), "ms", goal)
 row("paused 10 s, processor time", m("idleGame"), m("idleFloor"), "s ", "<= 1.5 x")
-row("allocations a play frame, median", m("allocsMedian"), float("nan"), "  ", "0")
-row("allocations a play frame, p99", m("allocsP99"), float("nan"), "  ", "0")
-row("allocations a play frame, worst", m("allocsWorst"), float("nan"), "  ", "0")
+row("allocations a play frame, median", m("allocsMedian"), float("nan"), "  ", "")
+row("allocations a play frame, p99", m("allocsP99"), float("nan"), "  ", "")
+row("allocations a play frame, worst", m("allocsWorst"), float("nan"), "  ", "")
+for figure in ["Median", "P99", "Worst"]:
+    row(f"allocations in play, ours, {figure.lower()}", m(f"oursAllocs{figure}"), float("nan"),
+        "  ", "0")
+for figure in ["Median", "P99", "Worst"]:
+    row(f"allocations in play, SDL's own, {figure.lower()}", m(f"sdlAllocs{figure}"),
+        float("nan"), "  ", "")
 row("headless, twelve levels, x real time", m("headlessSpeed"), float("nan"), "x ", ">= 10000")
 PY

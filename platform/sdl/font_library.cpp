@@ -183,8 +183,9 @@ const std::string& FontLibrary::File(const Segment& segment) const {
 TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
     const int style =
         (face.synthesiseBold ? TTF_STYLE_BOLD : 0) | (face.synthesiseItalic ? TTF_STYLE_ITALIC : 0);
-    FontKey key{face.file, face.index, pixels, style};
-    auto it = open_.find(key);
+    // Looked up by view: a label laid out again in a frame copies no file name.
+    auto it = open_.find(
+        std::tuple<std::string_view, int, int, int>{face.file, face.index, pixels, style});
     if (it == open_.end()) {
         TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
         if (font == nullptr) {
@@ -192,7 +193,7 @@ TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
         } else {
             TTF_SetFontStyle(font, style);
         }
-        it = open_.emplace(std::move(key), font).first;
+        it = open_.emplace(FontKey{face.file, face.index, pixels, style}, font).first;
     }
     return it->second;
 }

@@ -121,7 +121,7 @@ private:
     std::vector<Chain> chains_;
     std::unordered_set<std::uint32_t> missingReported_;  // the first four: the family's, by style
     std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
-    std::map<FontKey, TTF_Font*> open_;
+    std::map<FontKey, TTF_Font*, std::less<>> open_;
     mutable std::thread finder_;
     mutable std::string findProblem_;
 };

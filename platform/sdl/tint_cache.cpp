@@ -38,6 +38,29 @@ int CopyRows(const TintCache::Request& request) {
     return request.rows > 0 ? request.rows : request.height;
 }
 
+// Whether a copy fits in a texture and covers more than half of it: a smaller one takes a
+// texture of its own rather than one that would keep most of it unused.
+bool FitsWell(int width, int rows, int textureWidth, int textureRows) {
+    const auto area = [](int w, int h) {
+        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    };
+    return width <= textureWidth && rows <= textureRows &&
+           2 * area(width, rows) > area(textureWidth, textureRows);
+}
+
+// A side that grew by this little since its texture was made is a picture growing frame by
+// frame (a bar filling up); more is a jump to a new size.
+bool WithinGrowth(int had, int needs) {
+    return needs <= had + std::max(16, had / 8);
+}
+
+// A grown side's texture leaves room to grow by half again, or by a quarter when both sides
+// grew: the copy then still covers more than half of it, as reuse asks.
+int WithRoom(int had, int needs, bool bothGrew) {
+    const int room = bothGrew ? needs / 4 : needs / 2;
+    return needs > had ? needs + std::max(1, room) : had;
+}
+
 }  // namespace
 
 void TintCache::KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
@@ -74,6 +97,7 @@ TintCache::TintCache(SDL_Renderer* renderer, Uint32 opaqueFormat, std::size_t bu
     entries_.reserve(128);
     missed_.reserve(128);
     spares_.reserve(kMaxSpares);
+    emptyNodes_.reserve(kMaxSpares);
 }
 
 TintCache::~TintCache() {
@@ -135,10 +159,7 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
     // A colour that changes every frame re-tints one texture in place rather than making one a
     // frame; the node is moved to its new key without allocating.
     if (auto stale = StaleSibling(key); stale != entries_.end()) {
-        auto node = entries_.extract(stale);
-        node.key() = key;
-        node.mapped().lastUsed = frame_;
-        Entry& entry = entries_.insert(std::move(node)).position->second;
+        Entry& entry = Rekey(stale, key)->second;
         if (!Prepare(entry, picture, request)) {
             return nullptr;
         }
@@ -148,46 +169,67 @@ SDL_Texture* TintCache::Get(const Picture& picture, const Request& asked,
     if (request.over) {
         RetireBlendedSibling(key);
     }
-    if (Entries::node_type spare = TakeSpare(request); !spare.empty()) {
-        spare.key() = key;
-        spare.mapped().lastUsed = frame_;
-        if (!Prepare(spare.mapped(), picture, request)) {
-            SDL_DestroyTexture(spare.mapped().texture);
+    auto made = OutgrownSibling(key);
+    if (made != entries_.end()) {
+        // Made again with room to grow on, in the same node: a growing picture makes a texture
+        // now and then, not at each new size.
+        made = Rekey(made, key);
+        Entry& entry = made->second;
+        const bool bothGrew =
+            request.width > entry.textureWidth && CopyRows(request) > entry.textureRows;
+        const int width = WithRoom(entry.textureWidth, request.width, bothGrew);
+        const int rows = WithRoom(entry.textureRows, CopyRows(request), bothGrew);
+        SDL_DestroyTexture(entry.texture);
+        bytes_ -= entry.bytes;
+        entry.texture = nullptr;
+        entry.bytes = 0;
+        if (!Make(entry, request, width, rows)) {
+            Drop(made);
             return nullptr;
         }
-        bytes_ += spare.mapped().bytes;
-        Entry& entry = entries_.insert(std::move(spare)).position->second;
-        Evict();
-        tiles = &entry.tiles;
-        return entry.texture;
+    } else if (made = IdleCopy(key); made != entries_.end()) {
+        // A picture that replaces another of its size (the next step of a filling bar, drawn
+        // from another picture) takes over its copy's texture.
+        made = Rekey(made, key);
+    } else {
+        Entries::node_type node = TakeSpare(request);
+        if (node.empty()) {
+            made = entries_.try_emplace(key).first;
+        } else {
+            node.key() = key;
+            bytes_ += node.mapped().bytes;
+            made = entries_.insert(std::move(node)).position;
+        }
+        made->second.lastUsed = frame_;
+        if (made->second.texture == nullptr &&
+            !Make(made->second, request, request.width, CopyRows(request))) {
+            Drop(made);
+            return nullptr;
+        }
     }
-    Entry made;
-    made.texture = Make(request);
-    if (made.texture == nullptr) {
+    if (!Prepare(made->second, picture, request)) {
+        Drop(made);
         return nullptr;
     }
-    if (!Prepare(made, picture, request)) {
-        SDL_DestroyTexture(made.texture);
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-    made.bytes = BytesOf(request.width, CopyRows(request));
-    made.lastUsed = frame_;
-    bytes_ += made.bytes;
-    Entry& entry = entries_.emplace(key, std::move(made)).first->second;
+    tiles = &made->second.tiles;
+    SDL_Texture* texture = made->second.texture;
     Evict();
-    tiles = &entry.tiles;
-    return entry.texture;
+    return texture;
 }
 
 bool TintCache::Resizing(const Key& key) {
-    Missed& missed = missed_[key.source];
+    auto found = std::find_if(missed_.begin(), missed_.end(),
+                              [&key](const Missed& missed) { return missed.source == key.source; });
+    if (found == missed_.end()) {
+        found = missed_.insert(missed_.end(), Missed{key.source});
+    }
+    Missed& missed = *found;
     const bool changed =
         missed.frame == frame_ - 1 && (missed.width != key.width || missed.height != key.height);
     // One new size is a picture drawn at another size from now on; a second in a row, one that
     // keeps changing.
     const bool resizing = changed && missed.changed;
-    missed = {key.width, key.height, frame_, changed};
+    missed = {key.source, key.width, key.height, frame_, changed};
     return resizing;
 }
 
@@ -195,28 +237,85 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
     auto best = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
-        const bool sameShape = other.source == key.source && other.width == key.width &&
-                               other.height == key.height && other.rows == key.rows &&
-                               (other.background == 0) == (key.background == 0) &&
-                               other.blended == key.blended;
-        if (sameShape && it->second.lastUsed < frame_ &&
-            (best == entries_.end() || it->second.lastUsed < best->second.lastUsed)) {
+        const Entry& entry = it->second;
+        const bool sameKind = other.source == key.source &&
+                              (other.background == 0) == (key.background == 0) &&
+                              other.blended == key.blended;
+        // Only at its size or larger: a picture that jitters between two sizes keeps a copy at
+        // each rather than re-tinting one back and forth.
+        const bool grownOrSame = key.width >= other.width && key.rows >= other.rows;
+        if (sameKind && grownOrSame && entry.lastUsed < frame_ &&
+            FitsWell(key.width, key.rows, entry.textureWidth, entry.textureRows) &&
+            (best == entries_.end() || entry.lastUsed < best->second.lastUsed)) {
             best = it;
         }
     }
     return best;
 }
 
-SDL_Texture* TintCache::Make(const Request& request) {
+TintCache::Entries::iterator TintCache::OutgrownSibling(const Key& key) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const Entry& entry = it->second;
+        const bool sameKind = other.source == key.source &&
+                              (other.background == 0) == (key.background == 0) &&
+                              other.blended == key.blended;
+        const bool outgrown = (key.width > entry.textureWidth || key.rows > entry.textureRows) &&
+                              WithinGrowth(entry.textureWidth, key.width) &&
+                              WithinGrowth(entry.textureRows, key.rows);
+        if (sameKind && outgrown && entry.lastUsed < frame_ &&
+            (best == entries_.end() || entry.lastUsed > best->second.lastUsed)) {
+            best = it;
+        }
+    }
+    return best;
+}
+
+TintCache::Entries::iterator TintCache::IdleCopy(const Key& key) {
+    auto best = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const Key& other = it->first;
+        const Entry& entry = it->second;
+        // Drawn in the last frame, it may still be drawn later in this one.
+        const bool idle = entry.lastUsed < frame_ - 1;
+        const bool sameKind =
+            (other.background == 0) == (key.background == 0) && other.blended == key.blended;
+        if (idle && sameKind &&
+            FitsWell(key.width, key.rows, entry.textureWidth, entry.textureRows) &&
+            (best == entries_.end() || entry.lastUsed < best->second.lastUsed)) {
+            best = it;
+        }
+    }
+    return best;
+}
+
+TintCache::Entries::iterator TintCache::Rekey(Entries::iterator entry, const Key& key) {
+    auto node = entries_.extract(entry);
+    node.key() = key;
+    node.mapped().lastUsed = frame_;
+    return entries_.insert(std::move(node)).position;
+}
+
+bool TintCache::Make(Entry& entry, const Request& request, int width, int rows) {
     const Uint32 argb = SDL_PIXELFORMAT_ARGB8888;
     const Uint32 format = request.over ? opaqueFormat_ : argb;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
-                                             request.width, CopyRows(request));
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, request.over ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        ++texturesMade_;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, rows);
+    if (texture == nullptr) {
+        return false;
     }
-    return texture;
+    SDL_SetTextureBlendMode(texture, request.over ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    ++texturesMade_;
+    entry.texture = texture;
+    entry.textureWidth = width;
+    entry.textureRows = rows;
+    entry.bytes = BytesOf(width, rows);
+    bytes_ += entry.bytes;
+    // Room for the tiles of any copy the texture takes.
+    entry.tiles.Begin(width, rows);
+    return true;
 }
 
 void TintCache::RetireBlendedSibling(const Key& key) {
@@ -233,14 +332,24 @@ void TintCache::RetireBlendedSibling(const Key& key) {
 }
 
 TintCache::Entries::node_type TintCache::TakeSpare(const Request& request) {
-    const auto fits = [&request](const Entries::node_type& spare) {
-        const Key& key = spare.key();
-        return key.width == request.width && key.rows == CopyRows(request) &&
-               (key.background != 0) == request.over;
-    };
-    const auto found = std::find_if(spares_.begin(), spares_.end(), fits);
+    const int rows = CopyRows(request);
+    auto found = spares_.end();
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        const Key& key = it->key();
+        const Entry& entry = it->mapped();
+        if ((key.background != 0) == request.over &&
+            FitsWell(request.width, rows, entry.textureWidth, entry.textureRows) &&
+            (found == spares_.end() || entry.bytes < found->mapped().bytes)) {
+            found = it;
+        }
+    }
     if (found == spares_.end()) {
-        return {};
+        if (emptyNodes_.empty()) {
+            return {};
+        }
+        Entries::node_type empty = std::move(emptyNodes_.back());
+        emptyNodes_.pop_back();
+        return empty;
     }
     Entries::node_type spare = std::move(*found);
     spares_.erase(found);
@@ -252,12 +361,39 @@ void TintCache::Retire(Entries::iterator entry) {
     Entries::node_type node = entries_.extract(entry);
     const std::size_t bytes = node.mapped().bytes;
     bytes_ -= bytes;
-    if (spares_.size() < kMaxSpares && spareBytes_ + bytes <= kSpareBytes) {
-        spareBytes_ += bytes;
-        spares_.push_back(std::move(node));
+    if (bytes > kSpareBytes) {
+        KeepEmpty(std::move(node));
         return;
     }
-    SDL_DestroyTexture(node.mapped().texture);
+    // The spares given back longest ago make room: the latest are likeliest to show again.
+    while (!spares_.empty() &&
+           (spares_.size() >= kMaxSpares || spareBytes_ + bytes > kSpareBytes)) {
+        spareBytes_ -= spares_.front().mapped().bytes;
+        KeepEmpty(std::move(spares_.front()));
+        spares_.erase(spares_.begin());
+    }
+    spareBytes_ += bytes;
+    spares_.push_back(std::move(node));
+}
+
+void TintCache::Drop(Entries::iterator entry) {
+    Entries::node_type node = entries_.extract(entry);
+    bytes_ -= node.mapped().bytes;
+    KeepEmpty(std::move(node));
+}
+
+void TintCache::KeepEmpty(Entries::node_type node) {
+    Entry& entry = node.mapped();
+    if (entry.texture != nullptr) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    entry.texture = nullptr;
+    entry.textureWidth = 0;
+    entry.textureRows = 0;
+    entry.bytes = 0;
+    if (emptyNodes_.size() < kMaxSpares) {
+        emptyNodes_.push_back(std::move(node));
+    }
 }
 
 SDL_Surface* TintCache::Scaled(const Picture& picture, const Request& request) {
@@ -340,20 +476,15 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
     return true;
 }
 
-void TintCache::Free(const Entry& entry) {
-    SDL_DestroyTexture(entry.texture);
-    bytes_ -= entry.bytes;
-}
-
 void TintCache::Forget(const SDL_Texture* source) {
-    missed_.erase(source);
-    std::erase_if(entries_, [this, source](const auto& entry) {
-        if (entry.first.source != source) {
-            return false;
+    std::erase_if(missed_, [source](const Missed& missed) { return missed.source == source; });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const auto next = std::next(it);
+        if (it->first.source == source) {
+            Retire(it);  // its texture may serve the picture that comes in its place
         }
-        Free(entry.second);
-        return true;
-    });
+        it = next;
+    }
 }
 
 void TintCache::EndFrame() {

@@ -3,7 +3,9 @@
 // are several times slower than plain ones: a copy is tinted (and scaled or mirrored where the draw
 // needs it, or laid over a known opaque background) once, then drawn as a plain copy. Copies not
 // drawn for a second go, and the least recently used ones go once the budget (a few screens of
-// pixels) is reached; greys are rounded so that near-identical tints share a copy.
+// pixels) is reached; greys are rounded so that near-identical tints share a copy. A new copy
+// takes the texture of an idle or given-back one it fits in before it makes one, so that steady
+// play seldom makes a texture.
 
 #include <SDL.h>
 
@@ -22,8 +24,9 @@ public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
     // A copy not drawn for this many frames is given back.
     static constexpr std::int64_t kIdleFrames = 60;
-    // Copies given back are kept for reuse up to this many bytes and copies, so that a picture
-    // that shows again (an enemy, a window) takes a texture of its size rather than making one.
+    // Copies given back are kept for reuse up to this many bytes and copies, the latest given
+    // back first, so that a picture that shows again (an enemy, a window, an effect that comes
+    // back every few seconds) takes a texture of its size rather than making one.
     static constexpr std::size_t kSpareBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxSpares = 32;
     // Grey tints are rounded to this step: at most 2 of 255 off, invisible, and a grey that
@@ -72,7 +75,8 @@ public:
     // moves `source` (the copy's pixels the draw reads) into the band.
     static void KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
                            SDL_Rect& source);
-    // Drops the copies of a texture about to be destroyed.
+    // Drops the copies of a texture about to be destroyed, keeping their textures for reuse
+    // while there is room.
     void Forget(const SDL_Texture* source);
     // Copies drawn in the frame now ending are kept over any older ones; those idle too long go.
     void EndFrame();
@@ -107,14 +111,19 @@ private:
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
+        // The texture's own size: a copy uses its top left part, so that one that grows a
+        // little (a filling bar) is tinted again into the same texture until it outgrows it.
+        int textureWidth = 0;
+        int textureRows = 0;
         AlphaTiles tiles;
-        std::size_t bytes = 0;
+        std::size_t bytes = 0;  // of the texture
         std::int64_t lastUsed = 0;
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     // The size a picture's copy was last missing at, in which frame, and whether that was
     // another size than the frame before.
     struct Missed {
+        const SDL_Texture* source = nullptr;
         int width = 0;
         int height = 0;
         std::int64_t frame = -2;
@@ -124,30 +133,45 @@ private:
     static Key MakeKey(const Picture& picture, const Request& request);
     // On a miss: whether the copy has been missing at a new size each of the last frames.
     bool Resizing(const Key& key);
+    // A copy of the same picture and kind, at the key's size or smaller, not drawn this frame,
+    // whose texture the key's copy fits in without wasting most of it; the least recently drawn.
     Entries::iterator StaleSibling(const Key& key);
-    SDL_Texture* Make(const Request& request);
+    // One that is too small for it (the picture grew), the most recently drawn.
+    Entries::iterator OutgrownSibling(const Key& key);
+    // A copy of any picture, of the key's kind, not drawn in this frame or the last, whose
+    // texture the key's copy fits in well; the least recently drawn.
+    Entries::iterator IdleCopy(const Key& key);
+    // Moves an entry's node to `key`, drawn now.
+    Entries::iterator Rekey(Entries::iterator entry, const Key& key);
+    // A texture for the request's copy, `width` by `rows`, into `entry`.
+    bool Make(Entry& entry, const Request& request, int width, int rows);
     // Making the first copy of a picture over a background gives back its copy for blending of
     // the same size when this frame has not drawn that: a screen's first frame is drawn before
     // its clear holds still, and then over it. (The other way round is left alone: a clear that
     // changes for a while, as the field's grey does, comes back to copies over it, re-tinted.)
     void RetireBlendedSibling(const Key& key);
-    // A kept copy of the request's size and kind, empty when there is none.
+    // A kept copy of the request's kind that it fits in, the smallest, empty when there is
+    // none; else a kept node without a texture.
     Entries::node_type TakeSpare(const Request& request);
     // Takes the entry out, keeping its texture for reuse while there is room.
     void Retire(Entries::iterator entry);
+    // Takes the entry out and gives back its texture.
+    void Drop(Entries::iterator entry);
+    // Gives back a node's texture, keeping the node while there is room.
+    void KeepEmpty(Entries::node_type node);
     bool Prepare(Entry& entry, const Picture& picture, const Request& request);
     // The picture's pixels at the request's size: its own surface, or the scaled scratch.
     SDL_Surface* Scaled(const Picture& picture, const Request& request);
     void Evict();
-    // Gives back an entry's texture; the caller erases the entry.
-    void Free(const Entry& entry);
 
     SDL_Renderer* renderer_;
     Uint32 opaqueFormat_;
     std::size_t budget_;
     Entries entries_;
-    std::unordered_map<const SDL_Texture*, Missed> missed_;
+    std::vector<Missed> missed_;
     std::vector<Entries::node_type> spares_;
+    // Nodes whose textures went, kept so that a new copy allocates no node.
+    std::vector<Entries::node_type> emptyNodes_;
     std::size_t spareBytes_ = 0;
     SDL_Surface* scratch_ = nullptr;
     std::size_t bytes_ = 0;
