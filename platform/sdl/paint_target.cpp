@@ -330,6 +330,9 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
         FoldIntoClear(picture, colour, from, to, visible, flipX)) {
         return;
     }
+    if (FillsCompact(picture, colour, from, to, visible, flipX)) {
+        return;
+    }
     Flush();
     if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
         if (const Picture& whole = Whole(picture); whole.texture != nullptr) {
@@ -483,6 +486,31 @@ bool PaintTarget::FoldIntoClear(const Picture& picture, SDL_Color tint, const SD
     Flush();
     lastUnfolded_ = unfolded;
     clearFolded_ = true;
+    return true;
+}
+
+bool PaintTarget::FillsCompact(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                               const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    // The software renderer's copies go through DrawPrepared, which knows what lies under them.
+    if (tints_ || picture.compact == nullptr || from.w <= 0 || from.h <= 0) {
+        return false;
+    }
+    // The picture's pixels the visible part samples, with the filter's reach around them.
+    const int left = visible.x - to.x;
+    const int shownLeft = flipX ? to.w - left - visible.w : left;
+    int fromX = 0;
+    int toX = 0;
+    int fromY = 0;
+    int toY = 0;
+    SourceSpan(shownLeft, visible.w, to.w, from.w, fromX, toX);
+    SourceSpan(visible.y - to.y, visible.h, to.h, from.h, fromY, toY);
+    // Before the picture's first pixels the renderer samples those pixels again.
+    const SDL_Rect& part = picture.plainPart;
+    if (std::max(0, from.x + fromX) < part.x || std::max(0, from.y + fromY) < part.y ||
+        from.x + toX > part.x + part.w || from.y + toY > part.y + part.h) {
+        return false;
+    }
+    FillColour(visible, Multiply(picture.plainColour, tint));
     return true;
 }
 
@@ -720,15 +748,11 @@ Picture PaintTarget::Upload(Pixels pixels) {
     picture.height = pixels.height;
     picture.uniform = pixels.uniform;
     picture.colour = pixels.colour;
-    if (pixels.plain && tints_) {
+    if (pixels.plain) {
         picture.plainPart = pixels.plainPart;
         picture.plainColour = pixels.plainColour;
         picture.compact = new CompactPicture{std::move(*pixels.plain), Picture{}};
         return picture;
-    }
-    if (pixels.plain) {
-        // Other renderers draw it whole, as any picture.
-        return Upload(pixels.plain->Whole(), true);
     }
     SDL_Surface* surface = pixels.surface;
     if (surface == nullptr) {

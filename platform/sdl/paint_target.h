@@ -61,8 +61,7 @@ public:
         AlphaTiles* tiles = nullptr;     // owned until uploaded
         SDL_Rect plainPart{0, 0, 0, 0};  // as Picture's
         SDL_Color plainColour{0, 0, 0, 0};
-        // A plain picture without its pixels (no surface): under the software renderer it is
-        // uploaded compact, under others whole.
+        // A plain picture without its pixels (no surface), uploaded compact.
         std::optional<PlainRaster> plain;
     };
     // Takes the surface.
@@ -110,6 +109,11 @@ private:
     // follows is then laid over the clear rather than blended. False, and nothing drawn, else.
     bool FoldIntoClear(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                        const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // Under an accelerated renderer, a draw of a compact picture that shows only its plain part
+    // is the fill it looks like: the whole picture, a texture of millions of pixels, is made only
+    // for a draw that shows its edge. False, and nothing drawn, else.
+    bool FillsCompact(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                      const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     // A prepared copy (`request`'s) whose `shown` part (in the copy's pixels) comes only from the
     // picture's plain part, drawn as the fill it is: the same pixels as laying the copy, without
     // making it. False, and nothing drawn, when it is not such a copy.
