@@ -484,6 +484,21 @@ TEST(PlainPictureTest, UnderAnAcceleratedRendererDrawsAsItsWholePicture) {
     }
 }
 
+// A new target draws its accelerated renderer's first kinds of draw at once, before any frame;
+// the output it is given stays as a new one is, black, under either renderer.
+TEST(PaintTargetTest, ANewTargetLeavesItsOutputBlack) {
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software" : "accelerated");
+        test::SurfaceRenderer surface(kWidth, kHeight);
+        ASSERT_NE(surface.renderer(), nullptr);
+        const std::vector<Uint32> before = surface.Read();
+        ASSERT_EQ(before.front() & 0xFFFFFFu, 0u);
+        const PaintTarget paint(surface.renderer(), SDL_PIXELFORMAT_RGB888, software,
+                                surface.target());
+        EXPECT_EQ(surface.Read(), before);
+    }
+}
+
 // A plain picture's compact form gives back its pixels exactly, on disk and off; a picture with
 // anything but its last column and row off the colour has none.
 TEST(PlainRasterTest, KeepsThePixelsOfAPlainPictureOnly) {

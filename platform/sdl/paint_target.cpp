@@ -147,6 +147,42 @@ PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool softw
         SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
+    if (!software) {
+        WarmRenderer();
+    }
+}
+
+void PaintTarget::WarmRenderer() {
+    // Clear pixels, blended: these copies leave the output as it was.
+    constexpr Uint32 kClear = 0x00FFFFFFu;
+    const std::array<Uint32, 9> pixels{kClear, kClear, kClear, kClear, kClear,
+                                       kClear, kClear, kClear, kClear};
+    for (const SDL_Point size :
+         {SDL_Point{1, 1}, SDL_Point{3, 1}, SDL_Point{1, 3}, SDL_Point{3, 3}}) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+        if (texture == nullptr) {
+            continue;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), size.x * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, 128, 128, 128);
+        const SDL_Rect enlarged{0, 0, 8, 8};
+        const SDL_Rect unscaled{0, 0, size.x, size.y};
+        SDL_RenderCopy(renderer_, texture, nullptr, &enlarged);
+        SDL_RenderCopy(renderer_, texture, nullptr, &unscaled);
+        SDL_RenderFlush(renderer_);
+        SDL_DestroyTexture(texture);
+    }
+    // Fills blended and not: the opaque one black, as a new output is before its first frame.
+    const SDL_Rect corner{0, 0, 1, 1};
+    for (const SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, mode == SDL_BLENDMODE_BLEND ? 0 : 255);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderFillRect(renderer_, &corner);
+    }
+    SDL_RenderFlush(renderer_);
 }
 
 PaintTarget::~PaintTarget() {

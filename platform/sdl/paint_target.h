@@ -87,6 +87,11 @@ public:
 private:
     static constexpr int kMaxTouched = 64;
 
+    // Mesa's software OpenGL builds its code for a kind of draw (a texture's sides each a power
+    // of two or not, blended, a fill) at the first such draw, taking tens of milliseconds: one
+    // of each is drawn now, before any frame, so that none lands in play.
+    void WarmRenderer();
+
     // Under the software renderer: a streaming texture with the surface's pixels, and in
     // `pixels` a surface over the texture's own rows, so the prepared copies read them without a
     // second copy being kept. nullptr on failure.
