@@ -154,9 +154,8 @@ PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool softw
 
 void PaintTarget::WarmRenderer() {
     // Clear pixels, blended: these copies leave the output as it was.
-    constexpr Uint32 kClear = 0x00FFFFFFu;
-    const std::array<Uint32, 9> pixels{kClear, kClear, kClear, kClear, kClear,
-                                       kClear, kClear, kClear, kClear};
+    std::array<Uint32, 9> pixels{};
+    pixels.fill(0x00FFFFFFu);
     for (const SDL_Point size :
          {SDL_Point{1, 1}, SDL_Point{3, 1}, SDL_Point{1, 3}, SDL_Point{3, 3}}) {
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
