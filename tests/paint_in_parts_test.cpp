@@ -386,6 +386,119 @@ TEST(PlainPictureTest, DrawsWhatItsCopiesDrawWithoutMakingThem) {
     }
 }
 
+// Under an accelerated renderer a compact plain picture is drawn as the fill its whole picture
+// shows, within the renderer's rounding of a tint and its filtering, without making that whole
+// picture; a draw where its edge shows makes it and draws it as the whole picture is drawn.
+TEST(PlainPictureTest, UnderAnAcceleratedRendererDrawsAsItsWholePicture) {
+    struct AcceleratedCase {
+        std::string name;
+        Uint32 colour;
+        Color tint;
+        SDL_Rect from;
+        SDL_Rect to;
+        bool flipX = false;
+        std::optional<SDL_Rect> clip;
+        bool fill;
+    };
+    const SDL_Rect all{0, 0, 120, 90};
+    const SDL_Rect stretched{-40, -30, 260, 190};  // both edges off the far sides
+    const SDL_Rect edgeShows{-40, -30, 200, 140};
+    const Color half = Color::White().WithAlpha(0.5f);
+    const std::optional<SDL_Rect> none;
+    const SDL_Rect whole{0, 0, kWidth, kHeight};
+    const std::vector<AcceleratedCase> cases{
+        {"Stretched", 0xFFFFFFFFu, Color::White(), all, stretched, false, none, true},
+        {"TintedSeeThrough",
+         0xFFC08040u,
+         {0.5f, 1.0f, 0.25f, 0.7f},
+         all,
+         stretched,
+         false,
+         none,
+         true},
+        {"SeeThroughColour", 0xC8C08040u, Color::White(), all, stretched, false, none, true},
+        {"Mirrored", 0xFFC08040u, half, all, stretched, true, none, true},
+        // Mirrored, the edge lands on the left, and shows there.
+        {"MirroredEdgeShows",
+         0xFFC08040u,
+         Color::White(),
+         all,
+         {60, -30, 200, 140},
+         true,
+         none,
+         false},
+        {"ClippedToThePlainPart", 0xFFFFFFFFu, half, all, edgeShows, false,
+         SDL_Rect{0, 0, 120, 100}, true},
+        {"PartOfIt", 0xFFC08040u, Color::White(), {10, 10, 60, 40}, whole, false, none, true},
+        {"PartReachingTheEdge",
+         0xFFC08040u,
+         Color::White(),
+         {60, 40, 59, 49},
+         whole,
+         false,
+         none,
+         false},
+        {"EdgeShows", 0xFFFFFFFFu, half, all, edgeShows, false, none, false},
+    };
+    constexpr Color kClear{0.2f, 0.3f, 0.4f, 1.0f};
+    constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
+    for (const AcceleratedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Uint32>> painted;
+        bool madeWhole = false;
+        for (const bool compact : {false, true}) {
+            test::SurfaceRenderer surface(kWidth, kHeight, kFormat);
+            ASSERT_NE(surface.renderer(), nullptr);
+            PaintTarget paint(surface.renderer(), kFormat, false, surface.target());
+            SDL_Surface* pixels = MakeEdgedPicture(c.colour, true);
+            Picture picture;
+            if (compact) {
+                std::optional<PlainRaster> raster = PlainRaster::Of(*pixels);
+                ASSERT_TRUE(raster.has_value());
+                SDL_FreeSurface(pixels);
+                picture = paint.Upload(PaintTarget::PreparePixels(std::move(*raster)));
+                ASSERT_NE(picture.compact, nullptr);
+            } else {
+                picture = paint.Upload(pixels, true);
+                ASSERT_NE(picture.texture, nullptr);
+            }
+            paint.BeginFrame(kWidth, kHeight, kClear);
+            paint.SetClip(c.clip ? &*c.clip : nullptr);
+            paint.Draw(picture, c.tint, c.from, c.to, c.flipX);
+            paint.SetClip(nullptr);
+            paint.EndFrame();
+            painted.push_back(surface.Read());
+            if (compact) {
+                madeWhole = picture.compact->whole.texture != nullptr;
+            }
+            paint.Release(picture);
+        }
+        // Drawn whole, an edge that shows is the same picture. A fill rounds the tint and the
+        // blend once, where the renderer's copy (SDL's software one here) rounds down at each
+        // step: two levels at most.
+        const test::ChannelDifference apart =
+            test::CompareChannels(painted[0], painted[1], c.fill ? 2 : 0);
+        EXPECT_EQ(apart.beyond, 0)
+            << "first at x " << apart.firstBeyond % kWidth << ", y " << apart.firstBeyond / kWidth;
+        EXPECT_EQ(madeWhole, !c.fill);
+    }
+}
+
+// A new target draws its accelerated renderer's first kinds of draw at once, before any frame;
+// the output it is given stays as a new one is, black, under either renderer.
+TEST(PaintTargetTest, ANewTargetLeavesItsOutputBlack) {
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software" : "accelerated");
+        test::SurfaceRenderer surface(kWidth, kHeight);
+        ASSERT_NE(surface.renderer(), nullptr);
+        const std::vector<Uint32> before = surface.Read();
+        ASSERT_EQ(before.front() & 0xFFFFFFu, 0u);
+        const PaintTarget paint(surface.renderer(), SDL_PIXELFORMAT_RGB888, software,
+                                surface.target());
+        EXPECT_EQ(surface.Read(), before);
+    }
+}
+
 // A plain picture's compact form gives back its pixels exactly, on disk and off; a picture with
 // anything but its last column and row off the colour has none.
 TEST(PlainRasterTest, KeepsThePixelsOfAPlainPictureOnly) {

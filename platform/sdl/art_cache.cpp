@@ -66,18 +66,13 @@ bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
     return !in.bad();
 }
 
-// Ready for upload: a plain picture stays compact (under the software renderer, `compact`), or
-// becomes a fill when it is all one opaque colour; else its whole pixels are made here, on the
-// thread that rasterised it, not by the upload.
-PaintTarget::Pixels Prepared(Raster raster, bool compact) {
+// Ready for upload: a plain picture stays compact, or becomes a fill when it is all one opaque
+// colour.
+PaintTarget::Pixels Prepared(Raster raster) {
     if (!raster.plain) {
         return PaintTarget::PreparePixels(raster.surface, true);
     }
-    PaintTarget::Pixels pixels = PaintTarget::PreparePixels(std::move(*raster.plain));
-    if (compact || !pixels.plain) {
-        return pixels;
-    }
-    return PaintTarget::PreparePixels(pixels.plain->Whole(), true);
+    return PaintTarget::PreparePixels(std::move(*raster.plain));
 }
 
 bool Drawable(const Picture& picture) {
@@ -235,7 +230,7 @@ bool ArtCache::Load(const std::string& art, int width, int height, Picture& pict
     if (raster.empty()) {
         return false;
     }
-    picture = paint_.Upload(Prepared(std::move(raster), paint_.software()));
+    picture = paint_.Upload(Prepared(std::move(raster)));
     return Drawable(picture);
 }
 
@@ -260,13 +255,11 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     problems.assign(files.size(), {});
     const std::size_t threads =
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
-    const bool compact = paint_.software();
     const auto work = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < files.size(); i += step) {
             prepared[i] =
                 Prepared(RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                                       std::min(files[i]->height, kMaxPixels), problems[i]),
-                         compact);
+                                       std::min(files[i]->height, kMaxPixels), problems[i]));
         }
     };
     std::vector<std::thread> helpers;

@@ -147,6 +147,41 @@ PaintTarget::PaintTarget(SDL_Renderer* renderer, Uint32 windowFormat, bool softw
         SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
+    if (!software) {
+        WarmRenderer();
+    }
+}
+
+void PaintTarget::WarmRenderer() {
+    // Clear pixels, blended: these copies leave the output as it was.
+    std::array<Uint32, 9> pixels{};
+    pixels.fill(0x00FFFFFFu);
+    for (const SDL_Point size :
+         {SDL_Point{1, 1}, SDL_Point{3, 1}, SDL_Point{1, 3}, SDL_Point{3, 3}}) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+        if (texture == nullptr) {
+            continue;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), size.x * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, 128, 128, 128);
+        const SDL_Rect enlarged{0, 0, 8, 8};
+        const SDL_Rect unscaled{0, 0, size.x, size.y};
+        SDL_RenderCopy(renderer_, texture, nullptr, &enlarged);
+        SDL_RenderCopy(renderer_, texture, nullptr, &unscaled);
+        SDL_RenderFlush(renderer_);
+        SDL_DestroyTexture(texture);
+    }
+    // Fills blended and not: the opaque one black, as a new output is before its first frame.
+    const SDL_Rect corner{0, 0, 1, 1};
+    for (const SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, mode == SDL_BLENDMODE_BLEND ? 0 : 255);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderFillRect(renderer_, &corner);
+    }
+    SDL_RenderFlush(renderer_);
 }
 
 PaintTarget::~PaintTarget() {
@@ -330,6 +365,9 @@ void PaintTarget::Draw(const Picture& picture, Color tint, const SDL_Rect& from,
         FoldIntoClear(picture, colour, from, to, visible, flipX)) {
         return;
     }
+    if (FillsCompact(picture, colour, from, to, visible, flipX)) {
+        return;
+    }
     Flush();
     if (!DrawPrepared(picture, colour, from, to, visible, flipX)) {
         if (const Picture& whole = Whole(picture); whole.texture != nullptr) {
@@ -483,6 +521,31 @@ bool PaintTarget::FoldIntoClear(const Picture& picture, SDL_Color tint, const SD
     Flush();
     lastUnfolded_ = unfolded;
     clearFolded_ = true;
+    return true;
+}
+
+bool PaintTarget::FillsCompact(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                               const SDL_Rect& to, const SDL_Rect& visible, bool flipX) {
+    // The software renderer's copies go through DrawPrepared, which knows what lies under them.
+    if (tints_ || picture.compact == nullptr || from.w <= 0 || from.h <= 0) {
+        return false;
+    }
+    // The picture's pixels the visible part samples, with the filter's reach around them.
+    const int left = visible.x - to.x;
+    const int shownLeft = flipX ? to.w - left - visible.w : left;
+    int fromX = 0;
+    int toX = 0;
+    int fromY = 0;
+    int toY = 0;
+    SourceSpan(shownLeft, visible.w, to.w, from.w, fromX, toX);
+    SourceSpan(visible.y - to.y, visible.h, to.h, from.h, fromY, toY);
+    // Before the picture's first pixels the renderer samples those pixels again.
+    const SDL_Rect& part = picture.plainPart;
+    if (std::max(0, from.x + fromX) < part.x || std::max(0, from.y + fromY) < part.y ||
+        from.x + toX > part.x + part.w || from.y + toY > part.y + part.h) {
+        return false;
+    }
+    FillColour(visible, Multiply(picture.plainColour, tint));
     return true;
 }
 
@@ -720,15 +783,11 @@ Picture PaintTarget::Upload(Pixels pixels) {
     picture.height = pixels.height;
     picture.uniform = pixels.uniform;
     picture.colour = pixels.colour;
-    if (pixels.plain && tints_) {
+    if (pixels.plain) {
         picture.plainPart = pixels.plainPart;
         picture.plainColour = pixels.plainColour;
         picture.compact = new CompactPicture{std::move(*pixels.plain), Picture{}};
         return picture;
-    }
-    if (pixels.plain) {
-        // Other renderers draw it whole, as any picture.
-        return Upload(pixels.plain->Whole(), true);
     }
     SDL_Surface* surface = pixels.surface;
     if (surface == nullptr) {

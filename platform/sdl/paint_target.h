@@ -61,8 +61,7 @@ public:
         AlphaTiles* tiles = nullptr;     // owned until uploaded
         SDL_Rect plainPart{0, 0, 0, 0};  // as Picture's
         SDL_Color plainColour{0, 0, 0, 0};
-        // A plain picture without its pixels (no surface): under the software renderer it is
-        // uploaded compact, under others whole.
+        // A plain picture without its pixels (no surface), uploaded compact.
         std::optional<PlainRaster> plain;
     };
     // Takes the surface.
@@ -88,6 +87,11 @@ public:
 private:
     static constexpr int kMaxTouched = 64;
 
+    // Mesa's software OpenGL builds its code for a kind of draw (a texture's sides each a power
+    // of two or not, blended, a fill) at the first such draw, taking tens of milliseconds: one
+    // of each is drawn now, before any frame, so that none lands in play.
+    void WarmRenderer();
+
     // Under the software renderer: a streaming texture with the surface's pixels, and in
     // `pixels` a surface over the texture's own rows, so the prepared copies read them without a
     // second copy being kept. nullptr on failure.
@@ -110,6 +114,11 @@ private:
     // follows is then laid over the clear rather than blended. False, and nothing drawn, else.
     bool FoldIntoClear(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
                        const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
+    // Under an accelerated renderer, a draw of a compact picture that shows only its plain part
+    // is the fill it looks like: the whole picture, a texture of millions of pixels, is made only
+    // for a draw that shows its edge. False, and nothing drawn, else.
+    bool FillsCompact(const Picture& picture, SDL_Color tint, const SDL_Rect& from,
+                      const SDL_Rect& to, const SDL_Rect& visible, bool flipX);
     // A prepared copy (`request`'s) whose `shown` part (in the copy's pixels) comes only from the
     // picture's plain part, drawn as the fill it is: the same pixels as laying the copy, without
     // making it. False, and nothing drawn, when it is not such a copy.
