@@ -42,7 +42,9 @@ while read -r language style file index cut texts placed; do
         fi
         packed="$(basename "${file%.*}")"
         case "$file" in *.ttc | *.otc) packed="$packed-$index" ;; esac
-        hb-subset --font-file="$file" --face-index="$index" \
+        # The missing glyph keeps its box: a letter no packed face has shows as one, as on the
+        # desktop, not as a gap.
+        hb-subset --font-file="$file" --face-index="$index" --notdef-outline \
             --text-file="$wanted" --output-file="$folder/subset.new"
         # Named for what the cut face holds: CFF outlines (OTTO) or TrueType ones.
         if [ "$(head -c 4 "$folder/subset.new" | tr -d '\0')" = OTTO ]; then
