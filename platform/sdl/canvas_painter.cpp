@@ -39,7 +39,7 @@ SDL_FRect ToSdl(const Rect& pixels) {
 
 CanvasPainter::CanvasPainter(PaintTarget& paint, ArtCache& art, FontLibrary& fonts,
                              FontTextMetrics& metrics)
-    : paint_(paint), art_(art), metrics_(metrics), rasterizer_(fonts, metrics) {}
+    : paint_(paint), art_(art), fonts_(fonts), metrics_(metrics), rasterizer_(fonts, metrics) {}
 
 CanvasPainter::~CanvasPainter() {
     for (auto& [owner, entry] : texts_) {
@@ -213,7 +213,8 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
                       label.wrap(),
                       label.richText(),
                       label.lineSpacing(),
-                      label.outlineWidth() > 0.0f};
+                      label.outlineWidth() > 0.0f,
+                      fonts_.generation()};
     const Vector2 anchor = canvas.CanvasToScreen(Vector2{box.x, box.y + box.height});
     TextEntry& kept = texts_[&label];
     const std::optional<TextRasterizer::Rows> rows =
@@ -366,7 +367,9 @@ void CanvasPainter::DrawToast(Engine& engine, const Canvas* top) {
                               toast->box.height * scale}),
                 background);
 
-    const TextKey key{metrics_.PixelSize(toast->fontSize)};
+    TextKey key;
+    key.pixels = metrics_.PixelSize(toast->fontSize);
+    key.fonts = fonts_.generation();
     const TextEntry& entry = TextFor(&engine.notices(), toast->text, key, [&] {
         TextLayoutOptions options;
         options.style.size = toast->fontSize;

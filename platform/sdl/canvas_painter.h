@@ -60,6 +60,7 @@ private:
         bool richText = true;
         float lineSpacing = 1.0f;
         bool outlined = false;
+        int fonts = 0;  // the fonts' generation: faces that arrived later draw it again
         bool operator==(const TextKey&) const = default;
     };
     // What an outlined label's picture depends on besides its glyphs.
@@ -123,6 +124,7 @@ private:
     ArtCache& art_;
     DrawList* list_ = nullptr;      // while drawing
     std::optional<SDL_Rect> clip_;  // of the item being drawn
+    const FontLibrary& fonts_;
     FontTextMetrics& metrics_;
     TextRasterizer rasterizer_;
     std::vector<UiModule::DrawItem> items_;

@@ -143,16 +143,44 @@ void FontLibrary::Wait() const {
 
 FontLibrary::~FontLibrary() {
     Wait();
+    Forget();
+}
+
+void FontLibrary::Forget() {
     for (auto& [key, font] : open_) {
         if (font != nullptr) {
             TTF_CloseFont(font);
         }
     }
+    open_.clear();
     for (Chain& chain : chains_) {
         for (Face& face : chain.faces) {
             ReleaseFace(face);
         }
     }
+    chains_.clear();
+    byLanguage_.clear();
+}
+
+void FontLibrary::WantTypedText() {
+    typingWanted_ = true;
+    if (!typingFaces_) {
+        AskForTypingFaces();
+    }
+}
+
+bool FontLibrary::TakeTypingFaces() {
+    if (!typingWanted_ || typingFaces_ || !TypingFacesArrived()) {
+        return false;
+    }
+    Wait();
+    Forget();
+    missingReported_.clear();
+    typingFaces_ = true;
+    Find();
+    Wait();
+    ++generation_;
+    return true;
 }
 
 int FontLibrary::ChainFor(int style, const std::string& language) {

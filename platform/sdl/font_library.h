@@ -81,6 +81,15 @@ public:
 
     static Script ScriptOf(std::uint32_t codePoint);
 
+    // A player can type from now on (a text field has the focus). Where the faces for whatever
+    // is typed come later than the rest (the page fetches them), they are asked for again until
+    // they are taken; the desktop has them all from the start.
+    void WantTypedText();
+    // Once the faces asked for are there, finds the chains again with them and gives true:
+    // `generation()` counts one more, so that text laid out or drawn before is made again.
+    bool TakeTypingFaces();
+    int generation() const { return generation_; }
+
 private:
     struct Face {
         std::string file;
@@ -112,6 +121,12 @@ private:
     // BuildChain and these two live in the file of each.
     bool HasChar(const Face& face, std::uint32_t codePoint);
     static void ReleaseFace(Face& face);
+    // Where faces for typed text come late (the page's): asks for them, and whether they are
+    // there.
+    static void AskForTypingFaces();
+    bool TypingFacesArrived() const;
+    // Closes every face and forgets the chains.
+    void Forget();
     // The fontconfig language Chinese characters of `text` are drawn for.
     static std::string HanLanguage(std::string_view text);
     // The fontconfig language a character of `script` is drawn for; "" for the default chain.
@@ -122,6 +137,9 @@ private:
     std::unordered_set<std::uint32_t> missingReported_;  // the first four: the family's, by style
     std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
     std::map<FontKey, TTF_Font*, std::less<>> open_;
+    bool typingWanted_ = false;
+    bool typingFaces_ = false;  // the chains are built with the faces for typed text
+    int generation_ = 0;
     mutable std::thread finder_;
     mutable std::string findProblem_;
 };

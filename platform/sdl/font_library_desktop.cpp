@@ -116,4 +116,11 @@ void FontLibrary::ReleaseFace(Face& face) {
     }
 }
 
+// fontconfig's faces are all there from the start.
+void FontLibrary::AskForTypingFaces() {}
+
+bool FontLibrary::TypingFacesArrived() const {
+    return false;
+}
+
 }  // namespace platform

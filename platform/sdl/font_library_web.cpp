@@ -2,10 +2,14 @@
 // page names each face, the language it serves ("*" for every text) and its style. A chain is
 // the faces of its language, then the faces for every text, then those of the styles beneath its
 // own (regular under bold); a face stands in for a style it lacks with SDL_ttf's synthetic bold
-// and slant.
+// and slant. A face for what a player types may be packed cut down to the game's own texts, with
+// the whole face beside it arriving later (the page fetches it once a player can type).
 
 #include <SDL_ttf.h>
+#include <emscripten.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,13 +26,15 @@ namespace {
 constexpr const char* kDefaultList = "/fonts/fonts.txt";
 constexpr int kProbePixels = 16;  // any size answers which characters a face has
 
-// One line of the list: LANGUAGE STYLE FILE [INDEX], STYLE one of regular, bold, italic,
-// bold-italic or * (a face for every style); # starts a comment.
+// One line of the list: LANGUAGE STYLE FILE [INDEX [WHOLE]], STYLE one of regular, bold, italic,
+// bold-italic or * (a face for every style), WHOLE the face FILE was cut from, for typed text;
+// # starts a comment.
 struct ListedFace {
     std::string language;
     int style = -1;  // -1: every style
     std::string file;
     int index = 0;
+    std::string whole;  // none: FILE draws typed text too
 };
 
 int StyleNamed(const std::string& name) {
@@ -65,10 +71,13 @@ std::vector<ListedFace> ReadList(const std::string& path) {
         if (!(words >> face.language >> style >> face.file)) {
             continue;
         }
-        words >> face.index;
+        words >> face.index >> face.whole;
         face.style = StyleNamed(style);
         if (face.file.front() != '/') {
             face.file = folder + face.file;
+        }
+        if (!face.whole.empty() && face.whole.front() != '/') {
+            face.whole = folder + face.whole;
         }
         faces.push_back(std::move(face));
     }
@@ -80,7 +89,33 @@ const std::vector<ListedFace>& Listed() {
     return faces;
 }
 
+bool IsFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The JavaScript is kept as written: the formatter would split its operators.
+// clang-format off
+// The page fetches the whole faces once (platform/web/page_loader.js); elsewhere they are
+// packed beside the list already.
+EM_JS(void, greyhide_page_want_typing_faces, (), {
+    if (Module["wantTypingFaces"] !== undefined) Module["wantTypingFaces"]();
+});
+// clang-format on
+
 }  // namespace
+
+void FontLibrary::AskForTypingFaces() {
+    greyhide_page_want_typing_faces();
+}
+
+bool FontLibrary::TypingFacesArrived() const {
+    const std::vector<ListedFace>& faces = Listed();
+    const auto cut = [](const ListedFace& face) { return !face.whole.empty(); };
+    return std::any_of(faces.begin(), faces.end(), cut) &&
+           std::all_of(faces.begin(), faces.end(),
+                       [&](const ListedFace& face) { return !cut(face) || IsFile(face.whole); });
+}
 
 void FontLibrary::Find() {
     for (int style = 0; style < 4; ++style) {
@@ -104,7 +139,7 @@ FontLibrary::Chain FontLibrary::BuildChain(const std::string&, const std::string
                 continue;
             }
             Face face;
-            face.file = listed.file;
+            face.file = typingFaces_ && !listed.whole.empty() ? listed.whole : listed.file;
             face.index = listed.index;
             const int own = listed.style < 0 ? 0 : listed.style;
             face.synthesiseBold = bold && (own & 1) == 0;

@@ -50,10 +50,11 @@ float FontTextMetrics::RunWidth(std::string_view text, const TextStyle& style) c
 }
 
 std::uint64_t FontTextMetrics::state() const {
-    // The scale's bits (the browser's standard library has no bit_cast).
+    // The scale's bits (the browser's standard library has no bit_cast) beside the fonts'
+    // generation: faces that arrived later may measure a text differently.
     std::uint32_t bits = 0;
     std::memcpy(&bits, &pixelsPerUnit_, sizeof bits);
-    return bits;
+    return bits | (static_cast<std::uint64_t>(fonts_.generation()) << 32);
 }
 
 float FontTextMetrics::LineHeight(float size) const {

@@ -20,7 +20,7 @@ public:
 
     float RunWidth(std::string_view text, const TextStyle& style) const override;
     float LineHeight(float size) const override;
-    // The scale: the fonts are the same for the whole run.
+    // The scale and the fonts' generation (faces for typed text may arrive later).
     std::uint64_t state() const override;
 
     // The em size in whole pixels a text of `size` canvas units is drawn at.

@@ -370,7 +370,12 @@ void SdlHost::PumpEvents() {
     if (wantText != textInput_) {
         wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         textInput_ = wantText;
+        if (wantText) {
+            fonts_->WantTypedText();
+        }
     }
+    // Faces for typed text that came late (the page's) make every text again from then on.
+    fonts_->TakeTypingFaces();
 }
 
 void SdlHost::PointerAt(float windowX, float windowY, int phase) {

@@ -2,8 +2,10 @@
 // and the data as they arrive, the game's script started once the data is in, the wasm
 // compiled while it streams, and a message drawn in the page for every way the start can fail.
 // GreyhideFiles (written in by tools/web/package_page.mjs) names the build's files and their
-// sizes: {script, wasm, data: {name, bytes}}, and the faces left out of the data, fetched only
-// where the device's language needs them: faces: {name, bytes, languages, files}.
+// sizes: {script, wasm, data: {name, bytes}}, the faces left out of the data, fetched only
+// where the device's language needs them: faces: {name, bytes, languages, files}, and the whole
+// faces for what a player types, fetched once the game says a player can type (the data holds
+// them cut to the game's own texts): typing: {name, bytes, files}.
 //
 // The page's own JavaScript can drive the game (platform/web/page_host.js, docs/runtime.md):
 //   const lines = await Module.greyhide.command('press Play');   // e.g. ['ok']
@@ -150,13 +152,60 @@ var GreyhidePage = (function () {
         });
     }
 
-    function placeFaces(bytes) {
-        faces.files.forEach(function (file) {
+    // Writes the fonts `files` names from their packed `bytes` where the font library finds them.
+    function placeFonts(files, bytes) {
+        files.forEach(function (file) {
             var slash = file.path.lastIndexOf('/');
             Module['FS_createPath']('/', file.path.slice(1, slash), true, true);
             Module['FS_createDataFile'](file.path, null,
                                         new Uint8Array(bytes, file.start, file.end - file.start),
                                         true, false, false);
+        });
+    }
+
+    // The files the worker keeps only once this page uses them; a new build's worker is asked
+    // again when it takes over.
+    var keptOnceUsed = [];
+
+    function keepInWorker(name) {
+        if (keptOnceUsed.indexOf(name) < 0) keptOnceUsed.push(name);
+        if (!('serviceWorker' in navigator) || location.protocol == 'file:') return;
+        try {
+            navigator.serviceWorker.ready.then(function (registration) {
+                if (registration.active) registration.active.postMessage({keep: name});
+            });
+        } catch (error) {
+            log('page: no offline copy of ' + name + ': ' + reasonOf(error));
+        }
+    }
+
+    // The whole faces for typing: fetched once, when the game first says a player can type
+    // (a text field took the focus). Until they are in, the game draws typed text with the cut
+    // faces it has; once they are written, it takes them at its next frame. A failed fetch
+    // (offline before they were ever kept) leaves the game playing and is tried again the next
+    // time a field takes the focus.
+    var typing = GreyhideFiles.typing || null;
+    var typingFetch = null;
+
+    function wantTypingFaces() {
+        if (!typing || typingFetch) return;
+        log('page: typing faces asked for at ' + Math.round(performance.now()) + ' ms');
+        typingFetch = fetch(typing.name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(typing.name + ': HTTP ' + response.status + ' ' + response.statusText);
+            }
+            return response.arrayBuffer();
+        }).then(function (bytes) {
+            // A server's stand-in answer would be no font at all, and no text could be drawn.
+            if (bytes.byteLength != typing.bytes) {
+                throw new Error(typing.name + ': ' + bytes.byteLength + ' bytes, not ' + typing.bytes);
+            }
+            placeFonts(typing.files, bytes);
+            log('page: typing faces in at ' + Math.round(performance.now()) + ' ms');
+            keepInWorker(typing.name);
+        }).catch(function (error) {
+            typingFetch = null;
+            log('page: no typing faces yet: ' + reasonOf(error));
         });
     }
 
@@ -223,19 +272,14 @@ var GreyhidePage = (function () {
             navigator.serviceWorker.register('sw.js').catch(function (error) {
                 log('page: no offline copy: ' + reasonOf(error));
             });
-            if (faces) {
-                // The worker keeps the faces too, for offline play in this language; a new
-                // build's worker is asked again when it takes over.
-                var keepFaces = function (worker) {
-                    if (worker) worker.postMessage({keep: faces.name});
-                };
-                navigator.serviceWorker.ready.then(function (registration) {
-                    keepFaces(registration.active);
+            // The worker keeps the faces too, for offline play in this language.
+            if (faces) keepInWorker(faces.name);
+            navigator.serviceWorker.addEventListener('controllerchange', function () {
+                var worker = navigator.serviceWorker.controller;
+                keptOnceUsed.forEach(function (name) {
+                    if (worker) worker.postMessage({keep: name});
                 });
-                navigator.serviceWorker.addEventListener('controllerchange', function () {
-                    keepFaces(navigator.serviceWorker.controller);
-                });
-            }
+            });
         } catch (error) {
             log('page: no offline copy: ' + reasonOf(error));
         }
@@ -255,7 +299,7 @@ var GreyhidePage = (function () {
             if (!faces) return;
             Module['addRunDependency']('greyhide-faces');
             facesArrived.then(function (bytes) {
-                placeFaces(bytes);
+                placeFonts(faces.files, bytes);
                 Module['removeRunDependency']('greyhide-faces');
             }, function () {});
         }],
@@ -276,6 +320,8 @@ var GreyhidePage = (function () {
             });
             return {};
         },
+        // The game's font library asks for the faces for typing (font_library_web.cpp).
+        wantTypingFaces: wantTypingFaces,
         onAbort: function (what) {
             fail(started ? 'stopped' : 'startFailed', what);
         },

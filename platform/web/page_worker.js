@@ -10,6 +10,9 @@ var kFiles = @FILES@;
 // The faces the page fetches only where the device's language needs them ({name, languages} or
 // null): kept once the page says it uses them, or once fetched through this worker.
 var kFaces = @FACES@;
+// The whole faces for what a player types (a name, or null): the page fetches them once a player
+// can type, and they are kept as the faces above are.
+var kTyping = @TYPING@;
 var kPage = './';
 
 self.addEventListener('install', function (event) {
@@ -33,13 +36,20 @@ self.addEventListener('activate', function (event) {
     }));
 });
 
+// The files kept only once a page uses them.
+function keptOnceUsed(name) {
+    return (kFaces != null && name == kFaces.name) || (kTyping != null && name == kTyping);
+}
+
 // The page of a device that needs the faces asks for them to be kept, for offline play in its
-// language (its own first fetch of them came before this worker was there).
+// language, and so does a page that fetched the faces for typing (its own first fetch of them
+// may have come before this worker was there).
 self.addEventListener('message', function (event) {
-    if (kFaces && event.data && event.data.keep == kFaces.name) {
+    var name = event.data && event.data.keep;
+    if (keptOnceUsed(name)) {
         event.waitUntil(caches.open(kCache).then(function (cache) {
-            return cache.match(kFaces.name).then(function (kept) {
-                return kept || cache.add(kFaces.name);
+            return cache.match(name).then(function (kept) {
+                return kept || cache.add(name);
             });
         }));
     }
@@ -85,8 +95,10 @@ self.addEventListener('fetch', function (event) {
     }
     event.respondWith(caches.match(request, {cacheName: kCache}).then(function (cached) {
         return cached || fetch(request).then(function (response) {
-            // The faces of a language the browser took up since: kept from now on as well.
-            if (response.ok && kFaces && new URL(request.url).pathname.endsWith('/' + kFaces.name)) {
+            // The faces of a language the browser took up since, or for typing: kept from now
+            // on as well.
+            var name = new URL(request.url).pathname.split('/').pop();
+            if (response.ok && keptOnceUsed(name)) {
                 var copy = response.clone();
                 caches.open(kCache).then(function (cache) { cache.put(request, copy); });
             }

@@ -3,9 +3,10 @@
 // Chinese face, and every character must be in the face its segment is drawn with. The texts come
 // through the game's own tables (the privacy texts and policy of every language, the text table
 // in both of its languages, each also in capitals) and from the file of every character the
-// game's sources and content hold; what a player may type in Latin, Greek or Cyrillic must be
-// drawn in every style too. A Chinese text is checked only under the devices that show it: the
-// Chinese, Japanese and Korean faces are each cut to their own language's texts.
+// game's sources and content hold, first with the faces a start has, then with the whole faces
+// the page fetches once a player can type; with those, what a player may type in Latin, Greek or
+// Cyrillic must be drawn in every style too. A Chinese text is checked only under the devices that
+// show it: the Chinese, Japanese and Korean faces are each cut to their own language's texts.
 //
 //   node greyhide_font_check.js FONT_LIST CHARACTERS
 //   node greyhide_font_check.js --texts FOLDER
@@ -203,6 +204,23 @@ void CheckText(platform::FontLibrary& fonts, const Text& text, const std::string
     }
 }
 
+// Every text under each device locale that shows it.
+void CheckTexts(platform::Engine& engine, platform::FontLibrary& fonts,
+                const std::vector<Text>& texts, Misses& misses) {
+    for (const char* locale : kDeviceLocales) {
+        engine.device().SetLanguage(locale);
+        const PrivacyLocalizator::Language shown =
+            PrivacyLocalizator::LanguageForLocale(engine.device().locale());
+        std::vector<Text> all = texts;
+        AddTableTexts(all);
+        for (const Text& text : all) {
+            if (!text.onlyIn || *text.onlyIn == shown) {
+                CheckText(fonts, text, locale, misses);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,19 +257,13 @@ int main(int argc, char** argv) {
         }
         std::vector<Text> texts = PrivacyTexts(engine.assets());
         AddCharacters(argv[2], texts);
+        // The faces a start has (those for typed text cut down), then the whole ones a player's
+        // typing brings, which must draw a player's words besides.
+        CheckTexts(engine, fonts, texts, misses);
+        fonts.WantTypedText();
+        fonts.TakeTypingFaces();
         AddPlayerCharacters(fonts, texts);
-        for (const char* locale : kDeviceLocales) {
-            engine.device().SetLanguage(locale);
-            const PrivacyLocalizator::Language shown =
-                PrivacyLocalizator::LanguageForLocale(engine.device().locale());
-            std::vector<Text> all = texts;
-            AddTableTexts(all);
-            for (const Text& text : all) {
-                if (!text.onlyIn || *text.onlyIn == shown) {
-                    CheckText(fonts, text, locale, misses);
-                }
-            }
-        }
+        CheckTexts(engine, fonts, texts, misses);
     }
     TTF_Quit();
     for (const auto& [miss, locales] : misses) {

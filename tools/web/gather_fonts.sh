@@ -9,6 +9,9 @@
 # shaping (the game asks for no other), and a face of a collection becomes a font of its own,
 # FILE-INDEX. The other faces are copied whole. A face marked "apart" goes into FOLDER/apart/,
 # which the page's data leaves out (the page fetches it where the device's language needs it).
+# A face marked "typing" draws what a player types: it is cut as "subset" is, and copied whole
+# into FOLDER/apart/typing/, which the page fetches once a player can type; the list names the
+# whole face after the cut one's index.
 #
 #   tools/web/gather_fonts.sh LIST FOLDER CHARACTERS FILE...
 set -eu
@@ -27,7 +30,7 @@ while read -r language style file index cut texts placed; do
     case "$language" in "" | \#*) continue ;; esac
     [ -f "$file" ] || { echo "gather_fonts: no font $file" >&2; exit 1; }
     index="${index:-0}"
-    if [ "${cut:-}" = subset ]; then
+    if [ "${cut:-}" = subset ] || [ "${cut:-}" = typing ]; then
         wanted="$characters/scripts.txt"
         [ "$language" = "*" ] && wanted="$characters/all.txt"
         if [ -n "${texts:-}" ]; then
@@ -39,7 +42,9 @@ while read -r language style file index cut texts placed; do
         fi
         packed="$(basename "${file%.*}")"
         case "$file" in *.ttc | *.otc) packed="$packed-$index" ;; esac
-        hb-subset --font-file="$file" --face-index="$index" \
+        # The missing glyph keeps its box: a letter no packed face has shows as one, as on the
+        # desktop, not as a gap.
+        hb-subset --font-file="$file" --face-index="$index" --notdef-outline \
             --text-file="$wanted" --output-file="$folder/subset.new"
         # Named for what the cut face holds: CFF outlines (OTTO) or TrueType ones.
         if [ "$(head -c 4 "$folder/subset.new" | tr -d '\0')" = OTTO ]; then
@@ -52,7 +57,14 @@ while read -r language style file index cut texts placed; do
             packed="apart/$packed"
         fi
         mv "$folder/subset.new" "$folder/$packed"
-        echo "$language $style $packed 0" >>"$out"
+        whole=""
+        if [ "$cut" = typing ]; then
+            [ "$index" = 0 ] || { echo "gather_fonts: typing face $file is not a file's first" >&2; exit 1; }
+            mkdir -p "$folder/apart/typing"
+            whole="apart/typing/$(basename "$file")"
+            cp "$file" "$folder/$whole"
+        fi
+        echo "$language $style $packed 0${whole:+ $whole}" >>"$out"
     else
         cp "$file" "$folder/"
         echo "$language $style $(basename "$file") $index" >>"$out"

@@ -82,6 +82,9 @@ try {
          cache: 'no-cache'},
         {path: '/icon-512.png', type: 'image/png', cache: 'no-cache'},
         {path: '/favicon.ico', type: 'image/x-icon', cache: 'no-cache'},
+        // The faces fetched apart: a language's, and those for typing.
+        ...[files.faces, files.typing].filter(Boolean).map((apart) => (
+            {path: `/${apart.name}`, type: 'application/octet-stream', cache: 'immutable'})),
     ];
     for (const c of cases) {
         const plain = readFileSync(join(site, c.file || c.path.slice(1)));

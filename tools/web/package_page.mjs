@@ -137,21 +137,21 @@ function game() {
     };
 }
 
-// The faces the page's data leaves out (tools/web/fonts.txt marks them "apart"), in one file the
-// page fetches only for a device whose language they draw: {name, bytes, languages, files:
-// [{path, start, end}]}, each path where the font library looks for it, and `languages` the
-// devices' language subtags ("ja", "zh") that need them.
-function faces() {
+// The packed list's lines, each as its words.
+function listedFaces() {
     const list = readFileSync(join(build, 'fonts/fonts.txt'), 'utf8');
+    return list.split('\n').map((line) => line.replace(/#.*/, '').trim().split(/\s+/))
+        .filter((words) => words.length >= 3);
+}
+
+// The font files `packed` (as the list names them, each once) in one file of the site named
+// from `name`: {name, bytes, files: [{path, start, end}]}, each path where the font library
+// looks for it; null for none.
+function packFaces(name, packed) {
     const parts = [];
     const files = [];
-    const languages = new Set();
     let offset = 0;
-    for (const line of list.split('\n')) {
-        const [language, , file] = line.replace(/#.*/, '').trim().split(/\s+/);
-        if (!file || !file.startsWith('apart/')) continue;
-        languages.add(language.split('-')[0]);
-        if (files.some((known) => known.path === `/fonts/${file}`)) continue;
+    for (const file of new Set(packed)) {
         const bytes = readFileSync(join(build, 'fonts', file));
         parts.push(bytes);
         files.push({path: `/fonts/${file}`, start: offset, end: offset + bytes.length});
@@ -159,8 +159,26 @@ function faces() {
     }
     if (files.length === 0) return null;
     const all = Buffer.concat(parts);
-    return {name: put('greyhide-faces.data', all, true), bytes: all.length,
-            languages: [...languages].sort(), files};
+    return {name: put(name, all, true), bytes: all.length, files};
+}
+
+// The faces the page's data leaves out (tools/web/fonts.txt marks them "apart"), which the page
+// fetches only for a device whose language they draw: packFaces' and `languages`, the devices'
+// language subtags ("ja", "zh") that need them.
+function faces() {
+    const apart = listedFaces().filter(([, , file]) => file.startsWith('apart/'));
+    const packed = packFaces('greyhide-faces.data', apart.map(([, , file]) => file));
+    if (!packed) return null;
+    const languages = new Set(apart.map(([language]) => language.split('-')[0]));
+    return {...packed, languages: [...languages].sort()};
+}
+
+// The whole faces for what a player types ("typing" in tools/web/fonts.txt: the data holds
+// them cut to the game's texts, the list names each whole one after its index), which the page
+// fetches once a player can type.
+function typingFaces() {
+    return packFaces('greyhide-typing.data',
+                     listedFaces().filter((words) => words[4]).map((words) => words[4]));
 }
 
 // Replaces each @KEY@ of `template` by its value, and fails on any left unfilled.
@@ -189,7 +207,8 @@ function worker(cached) {
     const cache = `greyhide-${hashOf(Buffer.from(list.join('\n') + readFileSync(join(site, 'index.html'))))}`;
     const apart = files.faces ? {name: files.faces.name, languages: files.faces.languages} : null;
     return put('sw.js', fill(template, {CACHE: JSON.stringify(cache), FILES: JSON.stringify(list, null, 4),
-                                        FACES: JSON.stringify(apart)}));
+                                        FACES: JSON.stringify(apart),
+                                        TYPING: JSON.stringify(files.typing ? files.typing.name : null)}));
 }
 
 // A .gz and a .br beside every file: a server that has them sends them without compressing.
@@ -214,6 +233,8 @@ mkdirSync(site, {recursive: true});
 const files = game();
 const apartFaces = faces();
 if (apartFaces) files.faces = apartFaces;
+const typing = typingFaces();
+if (typing) files.typing = typing;
 const pictures = icons();
 const manifestName = manifest();
 const pageName = page(files);

@@ -1,6 +1,7 @@
 // The page's figures: what a first visit transfers (the page, the game's script, wasm and data;
 // as stored, and as the .br and .gz beside them; and with the faces a Japanese, Korean or Chinese
-// browser fetches too), the time from navigation to the first drawn frame in headless Chromium
+// browser fetches too; and the faces for typing, fetched once a text field takes the focus), the
+// time from navigation to the first drawn frame in headless Chromium
 // on loopback (a fresh browser profile each run; median of RUNS) beside the times the wasm and
 // the data were in, and the play frame on level 0 in the page against the same stretch in the
 // desktop build under the offscreen driver at the same window size. Prints one JSON object;
@@ -126,6 +127,15 @@ function transferWithFaces(plain) {
     return {languages: faces.languages, faces: {bytes: size(''), br: size('.br'), gz: size('.gz')},
             totalBytes: plain.totalBytes + size(''), totalBrotli: plain.totalBrotli + size('.br'),
             totalGzip: plain.totalGzip + size('.gz')};
+}
+
+// The file of whole faces a page fetches once a player can type, as stored and compressed.
+function typingFaces() {
+    const typing = siteList.files.typing;
+    if (!typing) return null;
+    const size = (suffix) => readFileSync(join(site, `${typing.name}${suffix}`)).length;
+    return {name: typing.name, bytes: size(''), br: size('.br'), gz: size('.gz'),
+            faces: typing.files.map((file) => file.path)};
 }
 
 function transferSize() {
@@ -283,6 +293,7 @@ try {
     const figures = {
         transfer: transferSize(),
         transferWithFaces: transferWithFaces(transferSize()),
+        typingFaces: typingFaces(),
         firstFrame: await firstFrames(server, layout),
         playFrame: {page: await pageFrame(server, layout), native: nativeFrame()},
         viewport: kViewport,

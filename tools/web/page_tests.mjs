@@ -2,8 +2,11 @@
 // level 0 and past its countdown by synthetic touches and clicks, the grey bar dragged by mouse
 // and by touch with the field's grey read from screenshots, and a reload that keeps the
 // progress, as does a browser killed just after a setting was switched, and a phone turned
-// upright covering the game with a sign and pausing it. Screenshots and the console
-// go to OUT (build/web/page-tests by default).
+// upright covering the game with a sign and pausing it. Then the faces for what a player types,
+// which the page fetches only once the rating prompt's comment field takes the focus: typed text
+// kept and drawn while they come and drawn with them once in, kept for offline play, and a game
+// that plays on where they cannot be fetched. Screenshots and the console go to OUT
+// (build/web/page-tests by default).
 //
 //   GREYHIDE_WEB_BUILD=build/web node --test tools/web/page_tests.mjs
 import assert from 'node:assert/strict';
@@ -15,7 +18,7 @@ import {Browser, sleep} from './page_test/browser.mjs';
 import {GamePage} from './page_test/game_page.mjs';
 import {readLayout} from './page_test/layout.mjs';
 import {isGrey, screenLooks} from './page_test/screens.mjs';
-import {serve} from './page_test/static_server.mjs';
+import {serve, siteFiles} from './page_test/static_server.mjs';
 
 const build = resolve(process.env.GREYHIDE_WEB_BUILD || 'build/web');
 const out = resolve(process.env.GREYHIDE_PAGE_TEST_OUT || join(build, 'page-tests'));
@@ -248,5 +251,190 @@ describe('the page in headless Chromium', {timeout: kSuiteMs}, () => {
         assert.equal(await game.page.evaluate(turnShown), false, 'turned back, the sign goes');
         await game.shoot('turned-back');
         assert.deepEqual(game.page.errors, []);
+    });
+});
+
+// A Danish player's words: the game's own texts have no "ø", so the faces a start has draw it
+// as a box, and the faces for typing draw it.
+const kTyped = 'Søren: god ø';
+const kUnshownLetter = /no font draws U\+00F8/;
+
+describe('the faces for typing in headless Chromium', {timeout: kSuiteMs}, () => {
+    const typingOut = join(out, 'typing');
+    let typingServer;
+    let typing;
+    let profiles = 0;
+    const typingBrowsers = [];
+
+    before(async () => {
+        mkdirSync(typingOut, {recursive: true});
+        layout = layout || readLayout(join(build, 'greyhide-node'));
+        typingServer = await serve(join(build, 'site'));
+        typing = siteFiles(join(build, 'site')).files.typing;
+    });
+
+    after(async () => {
+        for (const [i, browser] of typingBrowsers.entries()) {
+            await browser.close();
+            writeFileSync(
+                join(typingOut, `console-${i + 1}.log`), browser.page.console.join('\n') + '\n');
+        }
+        if (typingServer) await typingServer.close();
+    });
+
+    const typingFetches = (from) =>
+        typingServer.requests.slice(from).filter((r) => r.path.endsWith(`/${typing.name}`)).length;
+
+    async function until(what, test, timeoutMs, page) {
+        const deadline = Date.now() + timeoutMs;
+        for (;;) {
+            const value = await test();
+            if (value) return value;
+            if (Date.now() > deadline) {
+                assert.fail(`${typeof what === 'function' ? what() : what} did not happen in ${timeoutMs} ms; last console lines:\n  ` +
+                            page.console.slice(-6).join('\n  '));
+            }
+            await sleep(100);
+        }
+    }
+
+    // A browser on a fresh profile, past a first start's consent to the start screen.
+    async function startScreenOnFreshProfile(name) {
+        profiles += 1;
+        const browser = await Browser.launch(
+            {profileDir: join(typingOut, `profile-${profiles}`), ...kViewport});
+        typingBrowsers.push(browser);
+        const typingGame =
+            new GamePage({page: browser.page, url: `${typingServer.url}/`, layout, outDir: typingOut});
+        typingGame.shots = profiles * 20;
+        await typingGame.open();
+        const typingLooks = screenLooks(typingGame);
+        assert.ok((await typingGame.shootUntil(`${name}-consent`, typingLooks.consentAsked, 5000)).held,
+                  'a first start shows the consent window');
+        await typingGame.tap('PolicyToggle', 'touch');
+        await sleep(200);
+        await typingGame.tap('ApplyButton', 'touch');
+        assert.ok((await typingGame.shootUntil(`${name}-start`, typingLooks.startScreen, 5000)).held,
+                  'accepting uncovers the start screen');
+        return {browser, game: typingGame, looks: typingLooks};
+    }
+
+    const shown = async (on, name) => (await on.query(`inspect ${name}`)).activeInHierarchy === true;
+    const gone = (on, name) => on.query(`inspect ${name}`).then(() => false, () => true);
+
+    // From the start screen: the rating prompt, a low rating, its comment field shown.
+    async function openComment(on) {
+        await on.tap('Rate', 'touch');
+        await until('the rating prompt opens', () => shown(on, 'Star0'), 5000, on.page);
+        await sleep(300);
+        await on.tap('Star0', 'touch');
+        await until('a low rating opens the comment field', () => shown(on, 'Comment'), 5000, on.page);
+        await sleep(300);
+    }
+
+    // A tap on the comment field; the host takes typed text from the frame after the focus
+    // moved, as no finger can type sooner.
+    async function focusComment(on) {
+        await on.tap('Comment', 'touch');
+        await sleep(200);
+    }
+
+    // The comment field's picture once its text is `kTyped` and drawn.
+    async function typedShot(on, name) {
+        let text = null;
+        await until(() => `the field holds every character typed (it holds ${JSON.stringify(text)})`,
+                    async () => (text = (await on.query('inspect Comment/Text')).text) === kTyped,
+                    5000, on.page);
+        await sleep(300);
+        return on.shoot(name);
+    }
+
+    it('fetches them once, when the comment field takes the focus, drawing what was typed before they came with them', async () => {
+        assert.ok(typing, 'the site has the faces for typing apart from its data');
+        const from = typingServer.requests.length;
+        const {browser, game: on} = await startScreenOnFreshProfile('english');
+        const page = browser.page;
+        await openComment(on);
+        const empty = await on.shoot('comment-open');
+        assert.equal(typingFetches(from), 0, 'no faces for typing before a field takes the focus');
+
+        const release = typingServer.holdBack((path) => path.endsWith(`/${typing.name}`));
+        let arrived;
+        try {
+            await focusComment(on);
+            await until('the focus asks for the faces', () => typingFetches(from) === 1, 5000, page);
+            await page.type(kTyped);
+            const before = await typedShot(on, 'typed-while-faces-come');
+            assert.ok(on.pixelsApartOver(empty, before, on.rect('Comment'), 24) > 0,
+                      'what is typed while the faces come is drawn at once');
+            assert.ok(page.console.some((line) => kUnshownLetter.test(line)),
+                      'the faces a start has lack the letter (the test would prove nothing)');
+            const arrivedFrom = page.console.length;
+            release();
+            await page.waitForConsole(/^page: typing faces in at/, 10000, arrivedFrom);
+            arrived = await typedShot(on, 'typed-with-faces');
+            assert.ok(on.pixelsApartOver(before, arrived, on.rect('Comment'), 24) > 0,
+                      'once the faces are in, the typed text is drawn again with them');
+            assert.ok(!page.console.slice(arrivedFrom).some((line) => kUnshownLetter.test(line)),
+                      'with the faces for typing every typed letter is drawn');
+        } finally {
+            release();
+        }
+
+        // Another prompt, another focus: the faces are in already.
+        await on.tap('Destroy', 'touch');
+        await until('the prompt closes', () => gone(on, 'RateWindow'), 5000, page);
+        await openComment(on);
+        await focusComment(on);
+        await page.type(kTyped);
+        const again = await typedShot(on, 'typed-again');
+        assert.equal(on.pixelsApartOver(arrived, again, on.rect('Comment')), 0,
+                     'a second comment draws the same');
+        assert.equal(typingFetches(from), 1, 'the faces for typing are fetched once');
+        await until('the worker keeps the faces for typing', () => page.evaluate(`caches.keys().then(
+            async (names) => names.length == 1 &&
+                !!(await (await caches.open(names[0])).match(${JSON.stringify(typing.name)})))`),
+                    10000, page);
+
+        await typingServer.stop();
+        try {
+            await on.reload();
+            await sleep(300);
+            await openComment(on);
+            await focusComment(on);
+            await page.type(kTyped);
+            const offline = await typedShot(on, 'typed-offline');
+            assert.equal(on.pixelsApartOver(arrived, offline, on.rect('Comment')), 0,
+                         'offline after a first visit, the field draws the same');
+        } finally {
+            await typingServer.start();
+        }
+        assert.deepEqual(page.errors, []);
+    });
+
+    it('plays on with the faces it has where the faces for typing cannot be fetched', async () => {
+        const {browser, game: on, looks: typingLooks} = await startScreenOnFreshProfile('blocked');
+        const page = browser.page;
+        await openComment(on);
+        const empty = await on.shoot('blocked-comment-open');
+        // Offline on a first visit: nothing was kept.
+        await typingServer.stop();
+        try {
+            const from = page.console.length;
+            await focusComment(on);
+            await page.waitForConsole(/^page: no typing faces yet/, 10000, from);
+            await page.type(kTyped);
+            const typed = await typedShot(on, 'blocked-typed');
+            assert.ok(on.pixelsApartOver(empty, typed, on.rect('Comment'), 24) > 0,
+                      'the typed text is drawn with the faces there are');
+            await on.tap('Destroy', 'touch');
+            await until('the prompt closes', () => gone(on, 'RateWindow'), 5000, page);
+            await on.tap('Play', 'touch');
+            assert.ok((await on.shootUntil('blocked-level-map', typingLooks.levelMap, 8000)).held,
+                      'the game plays on: Play leads to the level map');
+        } finally {
+            await typingServer.start();
+        }
+        assert.deepEqual(page.errors, []);
     });
 });

@@ -109,6 +109,9 @@ target_compile_definitions(greyhide_page PRIVATE GREYHIDE_HAS_SDL=1)
 target_link_options(greyhide_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sEXIT_RUNTIME=1 -lidbfs.js -lGL
+    # SDL's renderer asks for no WebGL extension, and enabling every one the browser has when
+    # the context is made held the first frame back by 50 to 100 ms in software WebGL.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # Only what can be on the stack when the page's loop sleeps is made able to unwind: the
     # libraries below the game (fonts, shaping, SQLite, zlib, images, sound mixing, JSON), SDL's
     # blits and conversions, libc++'s strings, streams, containers and locales, and SDL's

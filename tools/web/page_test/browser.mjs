@@ -181,6 +181,14 @@ export class Page {
         });
     }
 
+    // Types `text` as a keyboard does, a key for each character.
+    async type(text) {
+        for (const key of text) {
+            await this.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, unmodifiedText: key});
+            await this.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+        }
+    }
+
     async touch(type, x, y) {
         await this.send('Input.dispatchTouchEvent', {
             type,

@@ -148,6 +148,22 @@ export class GamePage {
         return sum / count;
     }
 
+    // How many pixels of a canvas rect differ between two screenshots by more than
+    // `tolerance` in a channel.
+    pixelsApartOver(first, second, [x, y, width, height], tolerance = 0) {
+        const topLeft = this.at([x, y + height]);
+        const bottomRight = this.at([x + width, y]);
+        let apart = 0;
+        for (let py = Math.ceil(topLeft.y); py < Math.floor(bottomRight.y); ++py) {
+            for (let px = Math.ceil(topLeft.x); px < Math.floor(bottomRight.x); ++px) {
+                const a = first.at(px, py);
+                const b = second.at(px, py);
+                if (a.some((c, i) => Math.abs(c - b[i]) > tolerance)) apart += 1;
+            }
+        }
+        return apart;
+    }
+
     // Takes screenshots until `holds(image)` or `timeoutMs` pass; resolves with the last one
     // (the one kept) and whether it held.
     async shootUntil(name, holds, timeoutMs) {

@@ -23,6 +23,14 @@ frames 1
 inspect Play
 inspect SwitchSound
 inspect SoundImg
+inspect Rate
+press Rate
+frames 1
+inspect Star0
+press Star0
+frames 1
+inspect Comment
+inspect BigWindow/Destroy
 load Levels
 frames 1
 inspect LoadLevel0

@@ -22,13 +22,17 @@ export const kTypes = {
 export const isHashed = (path) => /\.[0-9a-f]{12}\.[a-z]+$/.test(path);
 
 // Serves `root` on 127.0.0.1; resolves with {url, bytesSent(), requests, setRoot(dir),
-// stop(), start(), close(), throttle(bytesPerSecond)}.
+// stop(), start(), close(), throttle(bytesPerSecond), holdBack(test)}. holdBack keeps the
+// answers to the paths `test` takes (each request is still listed) until the function it gives
+// is called.
 export async function serve(root, {port = 0} = {}) {
     let sent = 0;
     let folder = root;
     let rate = 0;  // bytes per second; 0: as fast as the socket takes them
     const requests = [];
     const connections = new Set();
+    let heldPaths = null;  // test of the paths held back, with the answers kept meanwhile
+    let heldAnswers = [];
     const server = createServer((request, response) => {
         let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         if (path.endsWith('/')) path += 'index.html';
@@ -62,6 +66,10 @@ export async function serve(root, {port = 0} = {}) {
         const finish = () => {
             entry.doneAt = Date.now();
         };
+        if (heldPaths && heldPaths(path)) {
+            heldAnswers.push(() => response.end(bytes, finish));
+            return;
+        }
         if (!rate) {
             response.end(bytes, finish);
             return;
@@ -109,6 +117,14 @@ export async function serve(root, {port = 0} = {}) {
         },
         throttle: (bytesPerSecond) => {
             rate = bytesPerSecond;
+        },
+        holdBack: (test) => {
+            heldPaths = test;
+            return () => {
+                heldPaths = null;
+                heldAnswers.forEach((answer) => answer());
+                heldAnswers = [];
+            };
         },
         stop,
         start: () => listen(boundPort),
