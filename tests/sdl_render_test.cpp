@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -812,6 +813,54 @@ TEST_F(SdlRenderTest, CyrillicHasGlyphsOfItsOwnNotMissingBoxes) {
 
 // A long text made only in the rows a scroll view shows has there the pixels of the whole
 // text's picture, in every script, wherever the rows begin and end.
+// One font serves a face at every size, resized as asked: text drawn at sizes in turn must be
+// the text a library that only ever drew that size draws, with the same widths and line skip.
+TEST_F(SdlRenderTest, TextDrawnAtSizesInTurnIsWhatEachSizeDrawsAlone) {
+    FontLibrary& shared = host_->fonts();
+    ASSERT_TRUE(shared.ok());
+    FontTextMetrics sharedMetrics(shared);
+    TextRasterizer sharedRasterizer(shared, sharedMetrics);
+    struct Case {
+        const char* text;
+        bool bold;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"Gjpqy ÅÉÎ level 12", false, false},
+        {"Gjpqy ÅÉÎ level 12", true, true},
+        {"ゲームは設定を保存します。", false, false},
+        {"اللعبة غير موجهة للأطفال", false, false},
+    };
+    const int sizes[] = {32, 12, 57, 32, 12, 57};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const int pixels : sizes) {
+            SCOPED_TRACE(pixels);
+            FontLibrary alone;
+            FontTextMetrics aloneMetrics(alone);
+            TextRasterizer aloneRasterizer(alone, aloneMetrics);
+            SDL_Surface* expected = aloneRasterizer.RenderLine(c.text, c.bold, c.italic, pixels);
+            SDL_Surface* drawn = sharedRasterizer.RenderLine(c.text, c.bold, c.italic, pixels);
+            ASSERT_NE(expected, nullptr);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(sharedMetrics.PixelWidth(c.text, c.bold, c.italic, pixels),
+                      aloneMetrics.PixelWidth(c.text, c.bold, c.italic, pixels));
+            EXPECT_EQ(TTF_FontLineSkip(shared.PrimaryFont(c.bold, c.italic, pixels)),
+                      TTF_FontLineSkip(alone.PrimaryFont(c.bold, c.italic, pixels)));
+            ASSERT_EQ(drawn->w, expected->w);
+            ASSERT_EQ(drawn->h, expected->h);
+            int differing = 0;
+            for (int y = 0; y < drawn->h; ++y) {
+                differing += std::memcmp(RowsOf(*drawn).Row(y), RowsOf(*expected).Row(y),
+                                         static_cast<std::size_t>(drawn->w) * 4) != 0;
+            }
+            EXPECT_EQ(differing, 0);
+            SDL_FreeSurface(drawn);
+            SDL_FreeSurface(expected);
+        }
+    }
+}
+
 TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
     FontLibrary& fonts = host_->fonts();
     ASSERT_TRUE(fonts.ok());

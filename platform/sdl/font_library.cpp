@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -143,9 +144,9 @@ void FontLibrary::Wait() const {
 
 FontLibrary::~FontLibrary() {
     Wait();
-    for (auto& [key, font] : open_) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+    for (auto& [key, open] : open_) {
+        if (open.font != nullptr) {
+            TTF_CloseFont(open.font);
         }
     }
     for (Chain& chain : chains_) {
@@ -183,18 +184,27 @@ const std::string& FontLibrary::File(const Segment& segment) const {
 TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
     const int style =
         (face.synthesiseBold ? TTF_STYLE_BOLD : 0) | (face.synthesiseItalic ? TTF_STYLE_ITALIC : 0);
-    FontKey key{face.file, face.index, pixels, style};
+    FontKey key{face.file, face.index, style};
     auto it = open_.find(key);
     if (it == open_.end()) {
-        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
-        if (font == nullptr) {
+        OpenFont open{TTF_OpenFontIndex(face.file.c_str(), pixels, face.index), pixels};
+        if (open.font == nullptr) {
             Log::Write("Fonts: cannot open " + face.file + ": " + TTF_GetError());
         } else {
-            TTF_SetFontStyle(font, style);
+            TTF_SetFontStyle(open.font, style);
         }
-        it = open_.emplace(std::move(key), font).first;
+        it = open_.emplace(std::move(key), open).first;
     }
-    return it->second;
+    OpenFont& open = it->second;
+    if (open.font != nullptr && open.pixels != pixels) {
+        if (TTF_SetFontSize(open.font, pixels) != 0) {
+            Log::Write("Fonts: cannot size " + face.file + " to " + std::to_string(pixels) +
+                       " px: " + TTF_GetError());
+            return nullptr;
+        }
+        open.pixels = pixels;
+    }
+    return open.font;
 }
 
 TTF_Font* FontLibrary::Font(const Segment& segment, int pixels) {
