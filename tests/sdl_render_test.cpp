@@ -30,6 +30,7 @@
 #include "platform/automation/script_runner.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
+#include "platform/core/templates.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/draw_list.h"
@@ -1379,6 +1380,32 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     art.FinishLater();
     EXPECT_EQ(Frame(), shown);
     EXPECT_EQ(art.keptCount(), 2u);
+}
+
+// Copies are often hidden as soon as they are made (a window kept for later): before the first
+// frame only the art of what shows is made, the hidden copy's once that frame is up.
+TEST_F(SdlRenderTest, ACopyHiddenAsItIsMadeHasItsArtMadeAfterTheFirstFrame) {
+    const auto spriteTemplate = [](const char* name, const char* art) {
+        return Template{name, [art](Object& root) {
+                            Transform::Of(root);
+                            root.AddComponent<SpriteRenderer>(Sprite{art, {2.0f, 2.0f}});
+                        }};
+    };
+    engine_.Instantiate(spriteTemplate("Shown", "white.svg"));
+    Object& hidden = engine_.Instantiate(spriteTemplate("Hidden", "halves.svg"));
+    hidden.SetActive(false);
+    ArtCache& art = host_->art();
+    EXPECT_GT(LitPixels(Frame()), 0);
+    EXPECT_EQ(art.size(), 1u) << "only the shown copy's picture before the first frame";
+    EXPECT_FALSE(art.makingLater());
+
+    host_->StepFrame(1.0 / 60.0);
+    art.FinishLater();
+    EXPECT_EQ(art.size(), 2u) << "the hidden copy's made once a frame is up";
+    hidden.SetActive(true);
+    const std::vector<Uint32> both = Frame();
+    EXPECT_EQ(art.size(), 2u) << "drawn at the size warmed";
+    EXPECT_GT(LitPixels(both), 0);
 }
 
 // A screen loaded once frames are shown has its art made on threads while the last picture
