@@ -193,7 +193,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
                                                    PackagedSounds(engine_.assets().contentDir()));
         engine_.audio().SetBackend(audio_.get());
     }
-    SetIcon(options.iconArt);
+    // The icon shows in the window list, not in the picture: it is read once the first is up.
+    iconArt_ = options.iconArt;
     // Until the window is shown a window system may take the new size but keep drawing at the
     // old one; the first events are pumped first.
     fullscreenAtStart_ = placement_.fullscreen;
@@ -906,6 +907,7 @@ void SdlHost::Present() {
         const std::optional<long> elapsed = MillisecondsSinceProcessStart();
         Log::Write("first frame presented after " +
                    std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
+        SetIcon(iconArt_);
         if (!laterAfterFirstFrame_.empty()) {
             art_->KeepLater(std::move(laterAfterFirstFrame_));
             laterAfterFirstFrame_.clear();

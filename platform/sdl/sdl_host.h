@@ -191,6 +191,7 @@ private:
                                       // the stand-in for fullscreen without a window manager
     bool paused_ = false;
     bool presented_ = false;
+    std::string iconArt_;  // set on the window once the first frame is presented
     bool textInput_ = false;
     bool gamepads_ = false;  // the game controller subsystem started
     std::vector<_SDL_GameController*> pads_;
