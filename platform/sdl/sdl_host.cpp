@@ -902,21 +902,25 @@ void SdlHost::Present() {
     SDL_RenderPresent(renderer_);
     if (!presented_) {
         presented_ = true;
-        // How long a player waits for the first picture, for the startup measurement; without
-        // /proc, from the start of SDL.
-        const std::optional<long> elapsed = MillisecondsSinceProcessStart();
-        Log::Write("first frame presented after " +
-                   std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
-        SetIcon(iconArt_);
-        if (!laterAfterFirstFrame_.empty()) {
-            art_->KeepLater(std::move(laterAfterFirstFrame_));
-            laterAfterFirstFrame_.clear();
-        }
-        // Sound starts after the first picture, which it would otherwise hold up.
-        if (audio_ != nullptr && !audio_->Open()) {
-            engine_.audio().SetBackend(nullptr);
-            audio_.reset();
-        }
+        FinishStart();
+    }
+}
+
+void SdlHost::FinishStart() {
+    // How long a player waits for the first picture, for the startup measurement; without
+    // /proc, from the start of SDL.
+    const std::optional<long> elapsed = MillisecondsSinceProcessStart();
+    Log::Write("first frame presented after " +
+               std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
+    // Sound starts after the first picture, which it would otherwise hold up.
+    if (audio_ != nullptr && !audio_->Open()) {
+        engine_.audio().SetBackend(nullptr);
+        audio_.reset();
+    }
+    SetIcon(iconArt_);
+    if (!laterAfterFirstFrame_.empty()) {
+        art_->KeepLater(std::move(laterAfterFirstFrame_));
+        laterAfterFirstFrame_.clear();
     }
 }
 

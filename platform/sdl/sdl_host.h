@@ -151,6 +151,9 @@ private:
     // Opens the window where `placement` says, fitted to the screens; throws as the constructor.
     void OpenWindow(const SdlHostOptions& options);
     void SetIcon(const std::string& iconArt);
+    // After the first present: logs how long it took, opens the sound, then makes ready what
+    // the first picture did not need.
+    void FinishStart();
     // Keeps the windowed size, place and display as the player leaves them.
     void TrackPlacement();
     void SavePlacement();
