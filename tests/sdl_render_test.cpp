@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -29,6 +30,7 @@
 #include "platform/automation/script_runner.h"
 #include "platform/core/app_settings.h"
 #include "platform/core/engine.h"
+#include "platform/core/templates.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/draw_list.h"
@@ -996,6 +998,54 @@ TEST_F(SdlRenderTest, CyrillicHasGlyphsOfItsOwnNotMissingBoxes) {
 
 // A long text made only in the rows a scroll view shows has there the pixels of the whole
 // text's picture, in every script, wherever the rows begin and end.
+// One font serves a face at every size, resized as asked: text drawn at sizes in turn must be
+// the text a library that only ever drew that size draws, with the same widths and line skip.
+TEST_F(SdlRenderTest, TextDrawnAtSizesInTurnIsWhatEachSizeDrawsAlone) {
+    FontLibrary& shared = host_->fonts();
+    ASSERT_TRUE(shared.ok());
+    FontTextMetrics sharedMetrics(shared);
+    TextRasterizer sharedRasterizer(shared, sharedMetrics);
+    struct Case {
+        const char* text;
+        bool bold;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"Gjpqy ÅÉÎ level 12", false, false},
+        {"Gjpqy ÅÉÎ level 12", true, true},
+        {"ゲームは設定を保存します。", false, false},
+        {"اللعبة غير موجهة للأطفال", false, false},
+    };
+    const int sizes[] = {32, 12, 57, 32, 12, 57};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const int pixels : sizes) {
+            SCOPED_TRACE(pixels);
+            FontLibrary alone;
+            FontTextMetrics aloneMetrics(alone);
+            TextRasterizer aloneRasterizer(alone, aloneMetrics);
+            SDL_Surface* expected = aloneRasterizer.RenderLine(c.text, c.bold, c.italic, pixels);
+            SDL_Surface* drawn = sharedRasterizer.RenderLine(c.text, c.bold, c.italic, pixels);
+            ASSERT_NE(expected, nullptr);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(sharedMetrics.PixelWidth(c.text, c.bold, c.italic, pixels),
+                      aloneMetrics.PixelWidth(c.text, c.bold, c.italic, pixels));
+            EXPECT_EQ(TTF_FontLineSkip(shared.PrimaryFont(c.bold, c.italic, pixels)),
+                      TTF_FontLineSkip(alone.PrimaryFont(c.bold, c.italic, pixels)));
+            ASSERT_EQ(drawn->w, expected->w);
+            ASSERT_EQ(drawn->h, expected->h);
+            int differing = 0;
+            for (int y = 0; y < drawn->h; ++y) {
+                differing += std::memcmp(RowsOf(*drawn).Row(y), RowsOf(*expected).Row(y),
+                                         static_cast<std::size_t>(drawn->w) * 4) != 0;
+            }
+            EXPECT_EQ(differing, 0);
+            SDL_FreeSurface(drawn);
+            SDL_FreeSurface(expected);
+        }
+    }
+}
+
 TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
     FontLibrary& fonts = host_->fonts();
     ASSERT_TRUE(fonts.ok());
@@ -1516,6 +1566,32 @@ TEST_F(SdlRenderTest, LoadingAScreenWarmsEveryPictureItCanShow) {
     art.FinishLater();
     EXPECT_EQ(Frame(), shown);
     EXPECT_EQ(art.keptCount(), 2u);
+}
+
+// Copies are often hidden as soon as they are made (a window kept for later): before the first
+// frame only the art of what shows is made, the hidden copy's once that frame is up.
+TEST_F(SdlRenderTest, ACopyHiddenAsItIsMadeHasItsArtMadeAfterTheFirstFrame) {
+    const auto spriteTemplate = [](const char* name, const char* art) {
+        return Template{name, [art](Object& root) {
+                            Transform::Of(root);
+                            root.AddComponent<SpriteRenderer>(Sprite{art, {2.0f, 2.0f}});
+                        }};
+    };
+    engine_.Instantiate(spriteTemplate("Shown", "white.svg"));
+    Object& hidden = engine_.Instantiate(spriteTemplate("Hidden", "halves.svg"));
+    hidden.SetActive(false);
+    ArtCache& art = host_->art();
+    EXPECT_GT(LitPixels(Frame()), 0);
+    EXPECT_EQ(art.size(), 1u) << "only the shown copy's picture before the first frame";
+    EXPECT_FALSE(art.makingLater());
+
+    host_->StepFrame(1.0 / 60.0);
+    art.FinishLater();
+    EXPECT_EQ(art.size(), 2u) << "the hidden copy's made once a frame is up";
+    hidden.SetActive(true);
+    const std::vector<Uint32> both = Frame();
+    EXPECT_EQ(art.size(), 2u) << "drawn at the size warmed";
+    EXPECT_GT(LitPixels(both), 0);
 }
 
 // A screen loaded once frames are shown has its art made on threads while the last picture

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -147,9 +148,9 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::Forget() {
-    for (auto& [key, font] : open_) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+    for (auto& [key, open] : open_) {
+        if (open.font != nullptr) {
+            TTF_CloseFont(open.font);
         }
     }
     open_.clear();
@@ -211,19 +212,26 @@ const std::string& FontLibrary::File(const Segment& segment) const {
 TTF_Font* FontLibrary::Open(const Face& face, int pixels) {
     const int style =
         (face.synthesiseBold ? TTF_STYLE_BOLD : 0) | (face.synthesiseItalic ? TTF_STYLE_ITALIC : 0);
-    // Looked up by view: a label laid out again in a frame copies no file name.
-    auto it = open_.find(
-        std::tuple<std::string_view, int, int, int>{face.file, face.index, pixels, style});
+    auto it = open_.find(std::tuple<std::string_view, int, int>{face.file, face.index, style});
     if (it == open_.end()) {
-        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
-        if (font == nullptr) {
+        OpenFont open{TTF_OpenFontIndex(face.file.c_str(), pixels, face.index), pixels};
+        if (open.font == nullptr) {
             Log::Write("Fonts: cannot open " + face.file + ": " + TTF_GetError());
         } else {
-            TTF_SetFontStyle(font, style);
+            TTF_SetFontStyle(open.font, style);
         }
-        it = open_.emplace(FontKey{face.file, face.index, pixels, style}, font).first;
+        it = open_.emplace(FontKey{face.file, face.index, style}, open).first;
     }
-    return it->second;
+    OpenFont& open = it->second;
+    if (open.font != nullptr && open.pixels != pixels) {
+        if (TTF_SetFontSize(open.font, pixels) != 0) {
+            Log::Write("Fonts: cannot size " + face.file + " to " + std::to_string(pixels) +
+                       " px: " + TTF_GetError());
+            return nullptr;
+        }
+        open.pixels = pixels;
+    }
+    return open.font;
 }
 
 TTF_Font* FontLibrary::Font(const Segment& segment, int pixels) {

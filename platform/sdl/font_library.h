@@ -67,9 +67,11 @@ public:
     // Korean one in text with Hangul, and otherwise the face of the device's Chinese.
     void Split(std::string_view text, bool bold, bool italic, std::vector<Segment>& out);
     // The face of `segment` at `pixels` em size, set to shape its script in its direction, or
-    // nullptr.
+    // nullptr. Each face is one font shared by every size: it keeps this size only until the
+    // next call for the same face at another.
     TTF_Font* Font(const Segment& segment, int pixels);
-    // The style's primary face, whose ascent and line skip the lines are laid out by.
+    // The style's primary face, whose ascent and line skip the lines are laid out by (shared as
+    // Font's are).
     TTF_Font* PrimaryFont(bool bold, bool italic, int pixels);
     // Whether some font has `codePoint` for the style.
     bool Provides(bool bold, bool italic, std::uint32_t codePoint);
@@ -102,8 +104,26 @@ private:
         std::vector<Face> faces;
         std::unordered_map<std::uint32_t, int> coverage;  // code point → face index, -1 none
     };
-    // (file, index in the collection, pixels, synthetic style)
-    using FontKey = std::tuple<std::string, int, int, int>;
+    // (file, index in the collection, synthetic style): one open font each, set to the size
+    // asked for at each use, since opening a large face (CJK) costs far more than resizing it.
+    using FontKey = std::tuple<std::string, int, int>;  // file, face index, style
+    // Orders stored keys and looked-up views alike, so that a label laid out again in a frame
+    // copies no file name (clang 14 cannot compare tuples whose element types differ).
+    struct FontKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return AsView(a) < AsView(b);
+        }
+        template <class K>
+        static std::tuple<std::string_view, int, int> AsView(const K& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        }
+    };
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // nullptr when the file could not be opened
+        int pixels = 0;            // the size it is set to
+    };
 
     static int StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
     // The chain of a style for a fontconfig language ("" for the family's own chain).
@@ -136,7 +156,7 @@ private:
     std::vector<Chain> chains_;
     std::unordered_set<std::uint32_t> missingReported_;  // the first four: the family's, by style
     std::map<std::pair<int, std::string>, int> byLanguage_;  // (style, language) → chain
-    std::map<FontKey, TTF_Font*, std::less<>> open_;
+    std::map<FontKey, OpenFont, FontKeyLess> open_;
     bool typingWanted_ = false;
     bool typingFaces_ = false;  // the chains are built with the faces for typed text
     int generation_ = 0;

@@ -193,7 +193,8 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
                                                    PackagedSounds(engine_.assets().contentDir()));
         engine_.audio().SetBackend(audio_.get());
     }
-    SetIcon(options.iconArt);
+    // The icon shows in the window list, not in the picture: it is read once the first is up.
+    iconArt_ = options.iconArt;
     // Until the window is shown a window system may take the new size but keep drawing at the
     // old one; the first events are pumped first.
     fullscreenAtStart_ = placement_.fullscreen;
@@ -203,8 +204,10 @@ SdlHost::SdlHost(Engine& engine, const SdlHostOptions& options) : engine_(engine
     screenLoaded_ =
         engine_.screens().AddLoadedListener([this](const std::string&) { WarmScreen(); });
     // A window made while a screen plays (a rating prompt) is shown at once: its pictures are
-    // made side by side rather than one after another as the frame first draws them.
-    instantiated_ = engine_.instantiated().Connect([this](Object& copy) { WarmCopy(copy); });
+    // made side by side rather than one after another as the frame first draws them. Copies are
+    // often hidden right after they are made, so they are warmed once the frame's updates ran.
+    instantiated_ =
+        engine_.instantiated().Connect([this](Object& copy) { copiesToWarm_.emplace_back(copy); });
     // A screen loaded before the window opened (the first one) is warmed now, its pictures made
     // side by side rather than one after another by its first frame.
     if (!engine_.roots().empty()) {
@@ -333,6 +336,7 @@ bool SdlHost::RunFrame(double realDeltaSeconds, bool paintAlways) {
     UpdateOutputSize();
     PumpEvents();
     engine_.Frame(realDeltaSeconds);
+    WarmCopies();
     bool painted = true;
     if (HoldForArt(start)) {
         painted = false;
@@ -763,7 +767,7 @@ void SdlHost::WarmScreen() {
         art_->KeepSoon(warm_, warmLater_);
     } else {
         art_->Keep(warm_);
-        art_->KeepLater(warmLater_);
+        laterAfterFirstFrame_ = warmLater_;
     }
     art_->ReleaseUnkept();
 #if defined(__GLIBC__)
@@ -808,17 +812,27 @@ float SdlHost::FieldPixelsPerUnit() const {
     return WorldPainter::PixelsPerUnit(CameraView::ViewOf(engine_, aspect), outputHeight_);
 }
 
-void SdlHost::WarmCopy(const Object& copy) {
+void SdlHost::WarmCopies() {
+    if (copiesToWarm_.empty()) {
+        return;
+    }
     warm_.clear();
     warmLater_.clear();
     warmPixelsPerUnit_ = FieldPixelsPerUnit();
-    WarmObject(copy);
-    warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
-    // Made while the last picture stays up, as a new screen's are.
+    for (const ObjectRef& copy : copiesToWarm_) {
+        if (const Object* object = copy.Get()) {
+            WarmObject(*object);
+        }
+    }
+    copiesToWarm_.clear();
     if (presented_) {
+        // Made while the last picture stays up, as a new screen's are.
+        warm_.insert(warm_.end(), warmLater_.begin(), warmLater_.end());
         art_->KeepSoon(warm_, {});
     } else {
         art_->Keep(warm_);
+        laterAfterFirstFrame_.insert(laterAfterFirstFrame_.end(), warmLater_.begin(),
+                                     warmLater_.end());
     }
 }
 
@@ -869,6 +883,8 @@ void SdlHost::RecordFocusFrame() {
 }
 
 bool SdlHost::Record() {
+    // A frame drawn outside the frame loop (a screenshot's) has its copies warmed here.
+    WarmCopies();
     // A frame drawn while a screen's art is being made (a screenshot's) waits for it.
     art_->FinishSoon();
     recorded_.Begin(outputWidth_, outputHeight_);
@@ -891,16 +907,25 @@ void SdlHost::Present() {
     SDL_RenderPresent(renderer_);
     if (!presented_) {
         presented_ = true;
-        // How long a player waits for the first picture, for the startup measurement; without
-        // /proc, from the start of SDL.
-        const std::optional<long> elapsed = MillisecondsSinceProcessStart();
-        Log::Write("first frame presented after " +
-                   std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
-        // Sound starts after the first picture, which it would otherwise hold up.
-        if (audio_ != nullptr && !audio_->Open()) {
-            engine_.audio().SetBackend(nullptr);
-            audio_.reset();
-        }
+        FinishStart();
+    }
+}
+
+void SdlHost::FinishStart() {
+    // How long a player waits for the first picture, for the startup measurement; without
+    // /proc, from the start of SDL.
+    const std::optional<long> elapsed = MillisecondsSinceProcessStart();
+    Log::Write("first frame presented after " +
+               std::to_string(elapsed.value_or(static_cast<long>(SDL_GetTicks()))) + " ms");
+    // Sound starts after the first picture, which it would otherwise hold up.
+    if (audio_ != nullptr && !audio_->Open()) {
+        engine_.audio().SetBackend(nullptr);
+        audio_.reset();
+    }
+    SetIcon(iconArt_);
+    if (!laterAfterFirstFrame_.empty()) {
+        art_->KeepLater(std::move(laterAfterFirstFrame_));
+        laterAfterFirstFrame_.clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/automation/frame_driver.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/signal.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/art_disk_cache.h"
@@ -133,8 +134,6 @@ private:
     // windows a screen opens later, on a thread while the screen plays), and keeps them while
     // the screen lasts.
     void WarmScreen();
-    // The same for a template copy made while the screen plays, all of it at once.
-    void WarmCopy(const Object& copy);
     // While the art a new screen shows at once is being made (and in the frame it is taken in),
     // the frame runs the game but draws nothing, so the last picture stays up; true for such a
     // frame, which began at `frameStart`.
@@ -142,6 +141,9 @@ private:
     // The field's pixels per world unit as the camera shows it now.
     float FieldPixelsPerUnit() const;
     void WarmObject(const Object& object);
+    // The same for the template copies made since the last call (while the screen plays, all of
+    // each at once), once the frame's updates have shown or hidden them.
+    void WarmCopies();
     // Records the frame into recorded_; true when it differs from the one on screen.
     bool Record();
     // Paints recorded_, which becomes the frame on screen.
@@ -149,6 +151,9 @@ private:
     // Opens the window where `placement` says, fitted to the screens; throws as the constructor.
     void OpenWindow(const SdlHostOptions& options);
     void SetIcon(const std::string& iconArt);
+    // After the first present: logs how long it took, opens the sound, then makes ready what
+    // the first picture did not need.
+    void FinishStart();
     // Keeps the windowed size, place and display as the player leaves them.
     void TrackPlacement();
     void SavePlacement();
@@ -189,6 +194,7 @@ private:
                                       // the stand-in for fullscreen without a window manager
     bool paused_ = false;
     bool presented_ = false;
+    std::string iconArt_;  // set on the window once the first frame is presented
     bool textInput_ = false;
     bool gamepads_ = false;  // the game controller subsystem started
     std::vector<_SDL_GameController*> pads_;
@@ -215,8 +221,12 @@ private:
     ConnectionId instantiated_ = 0;            // the template copies' warm-up
     std::vector<ArtCache::Wanted> warm_;       // what the screen's first frame shows
     std::vector<ArtCache::Wanted> warmLater_;  // what it shows later (its inactive windows)
-    float warmPixelsPerUnit_ = 1.0f;           // of the field, while warming
-    Uint64 holdStart_ = 0;                     // when HoldForArt began holding; 0 when not
+    std::vector<ObjectRef> copiesToWarm_;      // instantiated since the last WarmCopies
+    // Before the first frame, what shows later is made only once that frame is up, so that
+    // making it takes nothing from the first picture.
+    std::vector<ArtCache::Wanted> laterAfterFirstFrame_;
+    float warmPixelsPerUnit_ = 1.0f;  // of the field, while warming
+    Uint64 holdStart_ = 0;            // when HoldForArt began holding; 0 when not
 };
 
 }  // namespace platform
