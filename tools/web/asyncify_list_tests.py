@@ -21,9 +21,10 @@ import asyncify_advice_check  # noqa: E402
 import asyncify_only_list  # noqa: E402
 
 # main waits through a direct call; through_table through a call of the type of a table
-# function that waits; through_invoke through invoke_vi, which calls that function; the others
-# only look alike: another type through the table, a plain import, SDL's spinlock, a closed
-# libc++ function, and a table function that does not wait.
+# function that waits; through_invoke through invoke_vi given that function's table index,
+# invoke_through_pointer given a pointer of its type; the others only look alike: an invoke of
+# a function that does not wait, another type through the table, a plain import, SDL's
+# spinlock, a closed libc++ function, and a table function that does not wait.
 FIXTURE = """
 (module
  (type $i32_=>_none (func (param i32)))
@@ -42,6 +43,8 @@ FIXTURE = """
   (call_indirect (type $i32_=>_none) (i32.const 0) (local.get $0)))
  (func $caller_of_through_table (call $through_table (i32.const 1)))
  (func $through_invoke (call $invoke_vi (i32.const 1) (i32.const 0)))
+ (func $invoke_through_pointer (param $0 i32) (call $invoke_vi (local.get $0) (i32.const 0)))
+ (func $invoke_of_quiet_one (call $invoke_vi (i32.const 2) (i32.const 0)))
  (func $other_type (param $0 i32)
   (call_indirect (type $i32_i32_=>_none) (i32.const 0) (i32.const 0) (local.get $0)))
  (func $other_invoke (call $invoke_vii (i32.const 2) (i32.const 0) (i32.const 0)))
@@ -60,8 +63,8 @@ SPEC = {
     "closed": {"patterns": ["std::__2::vector*"], "libraries": [], "except": []},
 }
 
-REACHING = ["caller_of_through_table", "frame_wait", "main", "through_invoke", "through_table",
-            "waits_in_table"]
+REACHING = ["caller_of_through_table", "frame_wait", "invoke_through_pointer", "main",
+            "through_invoke", "through_table", "waits_in_table"]
 
 
 class OnlyListTest(unittest.TestCase):
@@ -95,7 +98,8 @@ class OnlyListTest(unittest.TestCase):
         self.assertEqual(sorted(self.written_list()), REACHING)
 
     def test_check_fails_naming_each_function_left_out(self):
-        for left_out in ("frame_wait", "through_table", "through_invoke", "waits_in_table"):
+        for left_out in ("frame_wait", "through_table", "through_invoke", "invoke_through_pointer",
+                         "waits_in_table"):
             with self.subTest(left_out=left_out):
                 partial = self.folder / "partial"
                 partial.write_text(",".join(n for n in REACHING if n != left_out) + "\n",

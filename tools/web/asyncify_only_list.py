@@ -69,7 +69,9 @@ class CallGraph:
         self.calls = {}  # function -> set of callees (functions or imports)
         self.indirect = {}  # function -> set of signatures it calls through the table
         self.table = set()
+        self.slots = {}  # table index -> function
         current = None
+        invoking = None  # the invoke_* whose operands the next lines give
         for line in text_lines:
             if line.startswith(" (func "):
                 current = re.match(r" \(func \$([^\s()]+)", line).group(1)
@@ -82,17 +84,31 @@ class CallGraph:
                 current = None
                 self.read_declaration(line)
             elif current is not None:
+                if invoking:
+                    self.read_invoke(current, invoking, line)
+                    invoking = None
                 for callee in re.findall(r"\((?:return_)?call \$([^\s()]+)", line):
                     self.calls[current].add(callee)
+                opened = re.search(r"\(call \$(invoke_[a-z]+)(.*)$", line)
+                if opened and opened.group(1) in self.imports:
+                    if opened.group(2).strip():
+                        self.read_invoke(current, opened.group(1), opened.group(2))
+                    else:
+                        invoking = opened.group(1)
                 typed = re.search(r"\((?:return_)?call_indirect(?: \$\S+)? \(type \$(\S+?)\)", line)
                 if typed:
                     self.indirect[current].add(self.types[typed.group(1)])
-        for function, callees in self.calls.items():
-            for callee in callees:
-                if callee.startswith("invoke_") and callee in self.imports:
-                    invoked = invoke_signature(callee)
-                    if invoked:
-                        self.indirect[function].add(invoked)
+
+    def read_invoke(self, function, invoke, first_operand):
+        """An invoke_* given its callee's table index as a constant (a direct call that may
+        throw) calls that one function; given a pointer, any of its signature."""
+        constant = re.match(r"\s*\(i32\.const (\d+)\)", first_operand)
+        if constant and int(constant.group(1)) in self.slots:
+            self.calls[function].add(self.slots[int(constant.group(1))])
+            return
+        invoked = invoke_signature(invoke)
+        if invoked:
+            self.indirect[function].add(invoked)
 
     def read_declaration(self, line):
         if line.startswith(" (type "):
@@ -102,7 +118,10 @@ class CallGraph:
             if match:
                 self.imports.add(match.group(1))
         elif line.startswith(" (elem "):
-            self.table.update(name[1:] for name in re.findall(r"\$[^\s()]+", line))
+            offset = re.search(r"\(i32\.const (\d+)\)", line)
+            names = [name[1:] for name in re.findall(r"\$[^\s()]+", line[offset.end():])]
+            self.table.update(names)
+            self.slots.update((int(offset.group(1)) + at, name) for at, name in enumerate(names))
 
     def reaching(self, waits, closed=frozenset()):
         """Every function with a path of calls to one of the imports named in waits, the closed
