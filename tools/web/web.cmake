@@ -75,32 +75,11 @@ target_link_libraries(greyhide_sdl PUBLIC greyhide_platform
 include(tools/web/fonts.cmake)
 target_sources(greyhide_font_check PRIVATE ${GREYHIDE_NODE_RUNTIME_SOURCES})
 
-# The Asyncify remove-list: the page's own patterns and every C function of the libraries under
-# the game, read from their archives.
-set(GREYHIDE_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/page_asyncify_remove.json")
-set(GREYHIDE_ASYNCIFY_SPEC "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify_remove.json")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${GREYHIDE_ASYNCIFY_SPEC}")
-file(READ "${GREYHIDE_ASYNCIFY_SPEC}" spec)
-string(JSON count LENGTH "${spec}" libraries)
-set(GREYHIDE_ASYNCIFY_LIBRARIES "")
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-    string(JSON library GET "${spec}" libraries ${i})
-    list(APPEND GREYHIDE_ASYNCIFY_LIBRARIES "${GREYHIDE_WEB_DEPS}/lib/${library}")
-endforeach()
-add_custom_command(OUTPUT "${GREYHIDE_ASYNCIFY_REMOVE}"
-    COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py"
-        "${GREYHIDE_ASYNCIFY_SPEC}" "${GREYHIDE_WEB_DEPS}/lib" "${GREYHIDE_ASYNCIFY_REMOVE}"
-    DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/asyncify_remove_list.py" "${GREYHIDE_ASYNCIFY_SPEC}"
-        ${GREYHIDE_ASYNCIFY_LIBRARIES}
-    COMMENT "Listing the functions the page's Asyncify leaves out")
-add_custom_target(greyhide_asyncify_remove DEPENDS "${GREYHIDE_ASYNCIFY_REMOVE}")
-
 add_executable(greyhide_page ${GREYHIDE_APP_SOURCES})
 # The data dir in IndexedDB, and transfers through the browser's fetch.
 target_sources(greyhide_page PRIVATE ${GREYHIDE_PLATFORM_WEB_SOURCES})
 set_target_properties(greyhide_page PROPERTIES OUTPUT_NAME "greyhide-page" SUFFIX ".js")
-add_dependencies(greyhide_page greyhide_fonts greyhide_asyncify_remove)
+add_dependencies(greyhide_page greyhide_fonts)
 set_property(TARGET greyhide_page PROPERTY RULE_LAUNCH_LINK "${CMAKE_SOURCE_DIR}/tools/web/link_page.sh")
 # The packed folder is read at link time: new fonts make a new page.
 set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS "${GREYHIDE_FONT_DIR}/fonts.txt")
@@ -112,12 +91,15 @@ target_link_options(greyhide_page PRIVATE
     # SDL's renderer asks for no WebGL extension, and enabling every one the browser has when
     # the context is made held the first frame back by 50 to 100 ms in software WebGL.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-    # Only what can be on the stack when the page's loop sleeps is made able to unwind: the
-    # libraries below the game (fonts, shaping, SQLite, zlib, images, sound mixing, JSON), SDL's
-    # blits and conversions, libc++'s strings, streams, containers and locales, and SDL's
-    # spinlock (a single thread never waits on it) never are. tools/web/check_asyncify.sh
+    # Only what can be on the stack when the page waits is made able to unwind: link_page.sh
+    # writes the list from a plain link of the same objects (a path relative to the build
+    # folder: Emscripten reads a dot in a list's item as a space). tools/web/check_asyncify.sh
     # checks it.
-    "-sASYNCIFY_REMOVE=@${GREYHIDE_ASYNCIFY_REMOVE}"
+    "-sASYNCIFY_ONLY=[\"@page_asyncify_only\"]"
+    # The functions keep their mangled names while Binaryen reads the list: a demangled C++
+    # name holds the commas, brackets and stars that Binaryen's list reads as separators and
+    # wildcards (thousands of those make the pass take minutes).
+    -Wl,--no-demangle
     # Binaryen's wasm-opt at its size level over the linked wasm, and once more after Asyncify's
     # pass, which this Emscripten runs last, so that its unwinding code is shrunk too.
     -Oz -sBINARYEN_EXTRA_PASSES=-Oz
@@ -134,7 +116,9 @@ set_property(TARGET greyhide_page APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/platform/web/page_host.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_host_library.js"
     "${CMAKE_SOURCE_DIR}/platform/web/page_js_library.json"
-    "${GREYHIDE_ASYNCIFY_REMOVE}")
+    "${CMAKE_SOURCE_DIR}/platform/web/page_asyncify.json"
+    "${CMAKE_SOURCE_DIR}/tools/web/asyncify_only_list.py"
+    "${CMAKE_SOURCE_DIR}/tools/web/link_page.sh")
 
 # The site, made again whenever the game or the page around it changes.
 find_program(GREYHIDE_NODE node REQUIRED)
