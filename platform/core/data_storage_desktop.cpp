@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -56,13 +57,23 @@ public:
     }
 
     void Request(const fs::path& file) {
-        {
-            const std::lock_guard lock(mutex_);
-            pending_.insert(file);
-            if (!worker_.joinable()) {
+        std::unique_lock lock(mutex_);
+        if (!worker_.joinable() && !inline_) {
+            try {
                 worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // A build without threads (Node's) syncs in the caller, as SQLite would.
+                inline_ = true;
             }
         }
+        if (inline_) {
+            const bool first = synced_.insert(file.string()).second;
+            lock.unlock();
+            SyncFile(file, first);
+            return;
+        }
+        pending_.insert(file);
+        lock.unlock();
         wake_.notify_all();
     }
 
@@ -99,6 +110,7 @@ private:
     std::set<std::string> synced_;  // files whose directory entry is synced already
     bool syncing_ = false;
     bool stopping_ = false;
+    bool inline_ = false;
     std::thread worker_;
 };
 
