@@ -148,6 +148,71 @@ TEST_F(SignalTest, ASignalNeverRaisedHoldsOnlyTheLiveConnections) {
     EXPECT_EQ(signal.size(), 0u);
 }
 
+// Each way a connection can end, before a raise or during one: the raise after it must call
+// only the live ones and hold no more than them, however the ending reached the signal.
+TEST_F(SignalTest, ARaiseLetsGoOfEveryConnectionThatEndedWhicheverWay) {
+    struct Case {
+        const char* name;
+        bool duringRaise;
+        std::function<void(Engine&, Object& victim, Signal<int>&, platform::ConnectionId)> end;
+    };
+    const Case cases[] = {
+        {"owner destroyed between raises", false,
+         [](Engine& e, Object& victim, Signal<int>&, platform::ConnectionId) {
+             e.DestroyImmediate(victim);
+         }},
+        {"disconnected between raises", false,
+         [](Engine&, Object&, Signal<int>& s, platform::ConnectionId id) { s.Disconnect(id); }},
+        {"owner destroyed by an earlier callback", true,
+         [](Engine& e, Object& victim, Signal<int>&, platform::ConnectionId) {
+             e.DestroyImmediate(victim);
+         }},
+        {"disconnected by an earlier callback", true,
+         [](Engine&, Object&, Signal<int>& s, platform::ConnectionId id) { s.Disconnect(id); }},
+        {"an unrelated object destroyed, then the owner", false,
+         [](Engine& e, Object& victim, Signal<int>& s, platform::ConnectionId) {
+             e.DestroyImmediate(e.CreateObject("Bystander"));
+             s.Raise(0);
+             e.DestroyImmediate(victim);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Signal<int> local;
+        Object& victim = engine.CreateObject("Victim");
+        const ObjectRef victimRef(victim);
+        Probe& doomed = victim.AddComponent<Probe>();
+        Probe& survivor = engine.CreateObject("Survivor").AddComponent<Probe>();
+        bool armed = false;
+        local.Connect(survivor, [&](int) {
+            if (armed && test.duringRaise) {
+                armed = false;
+                test.end(engine, victim, local, 2);
+            }
+        });
+        const platform::ConnectionId doomedId = local.Connect(doomed, &Probe::Add);
+        ASSERT_EQ(doomedId, 2u);
+        local.Connect(survivor, &Probe::Add);
+        local.Raise(1);
+        local.Raise(1);  // a raise that finds nothing ended keeps everything
+        ASSERT_EQ(local.held(), 3u);
+        if (test.duringRaise) {
+            armed = true;
+        } else {
+            test.end(engine, victim, local, doomedId);
+        }
+        local.Raise(10);
+        EXPECT_EQ(survivor.told, 12);
+        EXPECT_EQ(local.size(), 2u);
+        EXPECT_EQ(local.held(), 2u);
+        if (victimRef.Get() != nullptr) {
+            EXPECT_EQ(doomed.told, 2) << "disconnected, so not told again";
+            engine.DestroyImmediate(victim);
+        }
+        engine.DestroyImmediate(survivor.gameObject());
+    }
+}
+
 // Destroys another subscriber's object and connects a newcomer while being told.
 class Destroyer : public platform::Component {
 public:

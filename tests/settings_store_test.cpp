@@ -203,6 +203,52 @@ TEST_F(SettingsStoreTest, WritesSurviveAKilledProcess) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// A write is in the file when it returns, the disk sync coming after it off the frame thread:
+// a kill right after it keeps it, also in the first commit of a reopened file, whose journal
+// the last close deleted.
+TEST_F(SettingsStoreTest, AKillRightAfterAWriteKeepsItWhateverTheFileHeldBefore) {
+    struct Case {
+        const char* name;
+        Values before;  // saved and closed before the killed run; empty for a fresh file
+        std::function<void(SettingsStore&)> writes;
+        Values expected;
+    };
+    const Case cases[] = {
+        {"fresh file, one write",
+         {},
+         [](SettingsStore& store) { store.SetInt("Stars", 3); },
+         {{"Stars", 3}}},
+        {"reopened file, one overwrite",
+         {{"Stars", 1}, {"Name", std::string("a")}},
+         [](SettingsStore& store) { store.SetInt("Stars", 2); },
+         {{"Stars", 2}, {"Name", std::string("a")}}},
+        {"reopened file, a delete last",
+         {{"Stars", 1}, {"Runes", 7}},
+         [](SettingsStore& store) {
+             store.SetInt("Runes", 8);
+             store.DeleteKey("Stars");
+         },
+         {{"Runes", 8}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(File());
+        if (!test.before.empty()) {
+            const auto store = OpenStore();
+            for (const auto& [key, value] : test.before) {
+                if (const int* number = std::get_if<int>(&value)) {
+                    store->SetInt(key, *number);
+                } else {
+                    store->SetString(key, std::get<std::string>(value));
+                }
+            }
+        }
+        WriteThenGetKilled(File(), test.writes);
+        ExpectHolds(*OpenStore(), test.expected);
+    }
+    EXPECT_TRUE(log_.lines().empty());
+}
+
 // On the desktop the store's file is in WAL mode, which another program opening it sees too.
 TEST_F(SettingsStoreTest, TheFileIsKeptInWalMode) {
     OpenStore()->SetInt("Level", 1);

@@ -1,15 +1,138 @@
-// The data dir on the machine's own file system: SQLite syncs each commit to disk itself.
+// The data dir on the machine's own file system. SQLite hands each commit to the file system
+// before it returns, so a killed process loses nothing; the sync that makes it survive a power
+// cut runs on a thread of its own, so a commit does not hold a frame up for the disk.
 
 #include "platform/core/data_storage.h"
 
-namespace platform {
+#include <fcntl.h>
+#include <unistd.h>
 
-// A write survives a killed process and a power cut.
-const char* DataStorage::SettingsJournal() {
-    return "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL";
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SyncFile(const fs::path& file, bool withDirectory) {
+    // In WAL mode a commit lives in the -wal file until a checkpoint, which SQLite syncs itself.
+    fs::path wal = file;
+    wal += "-wal";
+    for (const fs::path& path : {wal, file}) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    }
+    if (withDirectory) {
+        // A new file's name is in the directory, which its own sync does not make lasting.
+        const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
 }
 
-void DataStorage::Flush(const std::filesystem::path&) {}
+// Syncs the files asked for, one after the other; a request made while one is synced is merged
+// into one more sync after it, so the last commit is never left out.
+class BackgroundSync {
+public:
+    ~BackgroundSync() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+
+    void Request(const fs::path& file) {
+        std::unique_lock lock(mutex_);
+        if (!worker_.joinable() && !inline_) {
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // A build without threads (Node's) syncs in the caller, as SQLite would.
+                inline_ = true;
+            }
+        }
+        if (inline_) {
+            const bool first = synced_.insert(file.string()).second;
+            lock.unlock();
+            SyncFile(file, first);
+            return;
+        }
+        pending_.insert(file);
+        lock.unlock();
+        wake_.notify_all();
+    }
+
+    void Finish() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_.empty() && !syncing_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            // What is pending is synced before the process ends.
+            if (pending_.empty()) {
+                return;
+            }
+            const fs::path file = *pending_.begin();
+            pending_.erase(pending_.begin());
+            const bool first = synced_.insert(file.string()).second;
+            syncing_ = true;
+            lock.unlock();
+            SyncFile(file, first);
+            lock.lock();
+            syncing_ = false;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::set<fs::path> pending_;
+    std::set<std::string> synced_;  // files whose directory entry is synced already
+    bool syncing_ = false;
+    bool stopping_ = false;
+    bool inline_ = false;
+    std::thread worker_;
+};
+
+BackgroundSync& Syncer() {
+    static BackgroundSync syncer;
+    return syncer;
+}
+
+}  // namespace
+
+// NORMAL in WAL mode writes each commit into the file at once but leaves the sync to Flush.
+const char* DataStorage::SettingsJournal() {
+    return "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
+}
+
+void DataStorage::Flush(const fs::path& file) {
+    Syncer().Request(file);
+}
+
+void DataStorage::FinishFlushing() {
+    Syncer().Finish();
+}
 
 bool DataStorage::SharedWithOtherAccounts() {
     return true;

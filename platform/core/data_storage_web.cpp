@@ -27,6 +27,9 @@ void DataStorage::Flush(const std::filesystem::path& file) {
     FlushPageDataDir(file.c_str());
 }
 
+// The page's script finishes its copies itself, also after the game has stopped.
+void DataStorage::FinishFlushing() {}
+
 bool DataStorage::SharedWithOtherAccounts() {
     return false;
 }

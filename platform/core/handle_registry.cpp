@@ -33,6 +33,7 @@ void HandleRegistry::Release(Handle handle) {
     slot.target = nullptr;
     ++slot.generation;
     free_.push_back(handle.index);
+    ++releases_;
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ public:
     Handle Register(void* target);
     // The slot's occupant is gone: its handles resolve to null from now on.
     void Release(Handle handle);
+    // How many occupants have gone so far: while it stands still, every handle that resolved
+    // still does.
+    std::uint64_t releases() const { return releases_; }
     void* Resolve(Handle handle) const {
         if (handle.index == 0 || handle.index >= slots_.size()) {
             return nullptr;
@@ -45,6 +48,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    std::uint64_t releases_ = 0;
 };
 
 }  // namespace platform

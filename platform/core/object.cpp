@@ -123,11 +123,16 @@ int Object::SiblingIndex() const {
 }
 
 const Object::TypeMatch& Object::MatchOf(const std::type_info& type, OffsetTest test) const {
-    for (const TypeMatch& match : typeMatches_) {
-        if (match.type == &type) {
-            return match;
+    if (typeMatches_[lastTypeMatch_].type == &type) {
+        return typeMatches_[lastTypeMatch_];
+    }
+    for (std::uint8_t i = 0; i < kTypesKept; ++i) {
+        if (typeMatches_[i].type == &type) {
+            lastTypeMatch_ = i;
+            return typeMatches_[i];
         }
     }
+    lastTypeMatch_ = nextTypeMatch_;
     TypeMatch& match = typeMatches_[nextTypeMatch_];
     nextTypeMatch_ = static_cast<std::uint8_t>((nextTypeMatch_ + 1) % kTypesKept);
     match = TypeMatch{};

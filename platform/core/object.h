@@ -186,6 +186,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::array<TypeMatch, kTypesKept> typeMatches_{};
     mutable std::uint8_t nextTypeMatch_ = 0;
+    // The type asked for last is most often asked for again (a transform, frame after frame).
+    mutable std::uint8_t lastTypeMatch_ = 0;
 };
 
 }  // namespace platform

@@ -86,7 +86,7 @@ public:
         const std::size_t count = entries_.size();
         ++raising_;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!IsLive(entries_[i])) {
+            if (!AllLive() && !IsLive(entries_[i])) {
                 continue;
             }
             if (entries_[i].call != nullptr) {
@@ -167,8 +167,15 @@ private:
                                  HandleRegistry::Instance().Resolve(entry.owner) != nullptr);
     }
 
+    // True while no entry can have died since the last compaction found them all live: nothing
+    // dropped and no handle released since. Saves resolving every owner on every raise.
+    bool AllLive() const {
+        return !mayHoldDead_ && HandleRegistry::Instance().releases() == checkedAt_;
+    }
+
     void Drop(Entry& entry) {
         entry.id = 0;
+        mayHoldDead_ = true;
         if (raising_ == 0) {
             entry.callback = nullptr;
             Compact();
@@ -176,13 +183,18 @@ private:
     }
 
     void Compact() {
-        if (raising_ > 0) {
+        if (raising_ > 0 || AllLive()) {
             return;
         }
         std::erase_if(entries_, [](const Entry& entry) { return !IsLive(entry); });
+        mayHoldDead_ = false;
+        checkedAt_ = HandleRegistry::Instance().releases();
     }
 
     std::vector<Entry> entries_;
+    // Entries may be dead until the next compaction; with checkedAt_, what AllLive reads.
+    bool mayHoldDead_ = false;
+    std::uint64_t checkedAt_ = 0;
     ConnectionId nextId_ = 1;
     int raising_ = 0;
 };

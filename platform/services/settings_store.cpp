@@ -205,6 +205,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, LogSink
 SettingsStore::~SettingsStore() {
     // A last try for what could not be saved during the run.
     RetrySaving();
+    // Closing promises the commits are on the disk, not only handed to the file system.
+    if (db_) {
+        DataStorage::FinishFlushing();
+    }
 }
 
 void SettingsStore::Attach(const fs::path& file) {
@@ -235,6 +239,8 @@ void SettingsStore::Attach(const fs::path& file) {
 void SettingsStore::Load(Locking locking) {
     values_.clear();
     unreadable_.clear();
+    std::error_code missing;
+    freshFile_ = !fs::exists(file_, missing) || fs::file_size(file_, missing) == 0;
     // SQLite makes the file and its journals with the umask's mode; these are the player's alone.
     PrivateFiles::Restrict(file_);
     sqlite3* raw = nullptr;
@@ -265,8 +271,18 @@ void SettingsStore::Load(Locking locking) {
 }
 
 int SettingsStore::PrepareWrites() {
+    // A file made just now holds nothing a power cut could take, so setting it up does not wait
+    // for the disk: the Flush after it syncs it.
+    constexpr const char* kNoSync = "PRAGMA synchronous = OFF";
+    const bool fresh = freshFile_;
+    int rc = fresh ? sqlite3_exec(db_.get(), kNoSync, nullptr, nullptr, nullptr) : SQLITE_OK;
     // How commits reach lasting storage depends on where the data dir's files are kept.
-    int rc = sqlite3_exec(db_.get(), DataStorage::SettingsJournal(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_.get(), DataStorage::SettingsJournal(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK && fresh) {
+        rc = sqlite3_exec(db_.get(), kNoSync, nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
@@ -311,7 +327,16 @@ int SettingsStore::PrepareWrites() {
                    UnreadableSummary() +
                    ") to the table prefs_quarantine; every other key keeps its value");
     }
-    if (rebuild || quarantine) {
+    if (fresh) {
+        // Every later commit syncs as the data dir's storage sets.
+        if (const int journal =
+                sqlite3_exec(db_.get(), DataStorage::SettingsJournal(), nullptr, nullptr, nullptr);
+            journal != SQLITE_OK) {
+            return journal;
+        }
+        freshFile_ = false;
+    }
+    if (rebuild || quarantine || fresh) {
         DataStorage::Flush(file_);
     }
     table_ = Table::Expected;

@@ -102,6 +102,7 @@ private:
     std::filesystem::path file_;
     Values values_;
     Table table_ = Table::Missing;
+    bool freshFile_ = false;  // made by this run or found empty, until it is set up
     // Found on loading, moved into quarantine once the file can be written.
     std::vector<UnreadableRow> unreadable_;
     // Writes not on disk yet, by key; no value for a deletion.
