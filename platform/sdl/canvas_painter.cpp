@@ -272,7 +272,7 @@ const TextRasterizer::Result& CanvasPainter::Outlined(TextEntry& entry, const La
         }
     }
     paint_.Release(entry.image.picture);
-    entry.image = TextRasterizer::Outlined(paint_, entry.glyphs, {text, stamp, outlineOffsets_});
+    entry.image = rasterizer_.Outlined(paint_, entry.glyphs, {text, stamp, outlineOffsets_});
     entry.outline = key;
     entry.outlineBuilt = true;
     ++labelRenders_;
