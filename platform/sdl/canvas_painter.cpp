@@ -222,7 +222,7 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
         kept.built = false;
     }
     TextEntry& entry = TextFor(&label, label.text(), key, [&] {
-        const TextLayout layout = label.Layout();
+        const TextLayout& layout = label.Layout();
         const float boxTop = box.y + box.height;
         lineTops_.clear();
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
