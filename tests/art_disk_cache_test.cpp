@@ -186,4 +186,75 @@ TEST_F(ArtDiskCacheTest, ADamagedOrStaleFileIsMadeAgain) {
     EXPECT_EQ(Files().size(), 2u);
 }
 
+// One buffer read into again and again, as the art cache does in play: each read holds exactly
+// that file, however long what it held before.
+TEST_F(ArtDiskCacheTest, ReadingIntoAKeptBufferGivesExactlyEachFile) {
+    const std::string large(100'000, 'x');
+    const std::string withZeros("a\0b\0\0c", 6);
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"large", large},  {"short after large", "short"}, {"with zeros", withZeros}, {"empty", ""},
+        {"one byte", "z"},
+    };
+    std::string bytes;
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = dir_ / "read.bin";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
+        ASSERT_TRUE(ArtDiskCache::ReadWhole(file.c_str(), bytes));
+        EXPECT_EQ(bytes, content);
+    }
+    bytes = "kept";
+    EXPECT_FALSE(ArtDiskCache::ReadWhole((dir_ / "none.bin").c_str(), bytes));
+    EXPECT_FALSE(ArtDiskCache::ReadWhole(dir_.c_str(), bytes));  // a folder
+}
+
+// The file's name made in a kept buffer is the path's own, with or without a closing separator
+// on the folder, after a longer name was made in the same buffer.
+TEST_F(ArtDiskCacheTest, AFileNameMadeInABufferIsTheFoldersFileName) {
+    std::string file(300, '#');
+    for (const char* dir : {"/tmp/art", "/tmp/art/", "art", ""}) {
+        SCOPED_TRACE(dir);
+        const ArtDiskCache disk{std::filesystem::path(dir)};
+        disk.FileFor(kBadgeSvg, 40, 30, file);
+        const std::filesystem::path name = std::filesystem::path(file).filename();
+        EXPECT_EQ(file, (std::filesystem::path(dir) / name).native());
+        EXPECT_EQ(disk.FileFor(kBadgeSvg, 40, 30).native(), file);
+        disk.FileFor(kOtherSvg, 40, 30, file);
+        EXPECT_NE(std::filesystem::path(file).filename(), name);  // named by the source
+    }
+}
+
+// Pictures let go give their map nodes to the next ones: each must then be found under its own
+// name and size, also past the spare nodes kept and for a name longer than their room.
+TEST_F(ArtDiskCacheTest, PicturesMadeAfterOthersWentAreFoundUnderTheirOwnKey) {
+    const std::string longName = std::string(150, 'n') + ".svg";
+    std::ofstream(dir_ / "art" / longName) << kOtherSvg;
+    PaintTarget paint(renderer_, SDL_PIXELFORMAT_RGB888, true, canvas_);
+    ArtCache art(paint, dir_ / "art", store_, CacheDir());
+    ASSERT_NE(art.Get("badge.svg", 150, 90), nullptr);
+    art.EndFrame(0);
+    art.EndFrame(0);
+    ASSERT_EQ(art.size(), 0u);
+    // Sizes a bucket apart, more than any spare pool holds.
+    std::vector<std::pair<std::string, int>> asked;
+    for (int width = 17; width <= 1200; width = width * 9 / 8 + 1) {
+        asked.emplace_back(width % 2 == 0 ? "badge.svg" : longName, width);
+    }
+    std::vector<const Picture*> made;
+    for (const auto& [name, width] : asked) {
+        made.push_back(art.Get(name, width, 40));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    EXPECT_EQ(art.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(asked[i].second);
+        EXPECT_EQ(art.Get(asked[i].first, asked[i].second, 40), made[i]);
+    }
+    const Picture* again = art.Get("badge.svg", 150, 90);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->pixels, nullptr);
+    EXPECT_EQ(PixelsOf(*again->pixels), Drawn(150, 90));
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/font_text_metrics.h"
 #include "platform/sdl/paint_target.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/pixel_rows.h"
@@ -65,9 +67,20 @@ protected:
         SDL_RenderCopy(renderer_, texture, nullptr, &to);
     }
 
+    // The outlined picture alone over black, at the corner.
+    std::vector<Uint32> Shown(const TextRasterizer::Result& outlined) {
+        Ground({0, 0, 0, 255});
+        Lay(outlined.picture.texture, {255, 255, 255, 255}, {0, 0}, outlined.picture.width,
+            outlined.picture.height);
+        return Read();
+    }
+
     test::SurfaceRenderer surface_;
     SDL_Renderer* renderer_;
     PaintTarget paint_;
+    FontLibrary fonts_;
+    FontTextMetrics metrics_{fonts_};
+    TextRasterizer rasterizer_{fonts_, metrics_};
 };
 
 TEST_F(OutlinedTextTest, OnePictureLooksAsItsCopiesLaidInTurn) {
@@ -92,8 +105,8 @@ TEST_F(OutlinedTextTest, OnePictureLooksAsItsCopiesLaidInTurn) {
     Picture glyphs = paint_.Upload(SDL_DuplicateSurface(glyphSurface), false);
     ASSERT_NE(glyphs.texture, nullptr);
     for (const Colours& c : colours) {
-        TextRasterizer::Result outlined = TextRasterizer::Outlined(
-            paint_, {glyphSurface, {0.0f, 0.0f}}, {c.text, c.ring, offsets});
+        TextRasterizer::Result outlined =
+            rasterizer_.Outlined(paint_, {glyphSurface, {0.0f, 0.0f}}, {c.text, c.ring, offsets});
         ASSERT_NE(outlined.picture.texture, nullptr);
         // Grown by the farthest offset each side.
         EXPECT_EQ(outlined.picture.width, kGlyphWidth + 6);
@@ -121,6 +134,49 @@ TEST_F(OutlinedTextTest, OnePictureLooksAsItsCopiesLaidInTurn) {
     }
     paint_.Release(glyphs);
     SDL_FreeSurface(glyphSurface);
+}
+
+// One rasterizer outlines text after text in the rows it kept: each picture is exactly what a
+// fresh one makes, after a larger text, a smaller one and one with more rings.
+TEST_F(OutlinedTextTest, TextsOutlinedOneAfterAnotherAreEachAsIfOutlinedAlone) {
+    const std::vector<SDL_Point> wide = {{-3, 0}, {3, 0}, {0, -3}, {0, 3}, {2, 2}, {-2, -2}};
+    const std::vector<SDL_Point> narrow = {{1, 1}};
+    SDL_Surface* large = MakeGlyphs();
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, kGlyphWidth / 2, kGlyphHeight / 3, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(large, SDL_BLENDMODE_NONE);
+    const SDL_Rect part{4, 6, small->w, small->h};
+    SDL_BlitSurface(large, &part, small, nullptr);
+    struct Case {
+        const char* name;
+        SDL_Surface* glyphs;
+        const std::vector<SDL_Point>* offsets;
+        SDL_Color ring;
+    };
+    const Case cases[] = {
+        {"large, wide rings", large, &wide, {0, 0, 0, 255}},
+        {"small, one ring", small, &narrow, {200, 40, 40, 160}},
+        {"large, one ring", large, &narrow, {0, 90, 0, 255}},
+        {"small, wide rings", small, &wide, {10, 10, 120, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextRasterizer::Outline outline{{250, 250, 250, 255}, c.ring, *c.offsets};
+        TextRasterizer::Result kept = rasterizer_.Outlined(paint_, {c.glyphs, {}}, outline);
+        FontLibrary fonts;
+        FontTextMetrics metrics(fonts);
+        TextRasterizer fresh(fonts, metrics);
+        TextRasterizer::Result alone = fresh.Outlined(paint_, {c.glyphs, {}}, outline);
+        ASSERT_NE(kept.picture.texture, nullptr);
+        ASSERT_NE(alone.picture.texture, nullptr);
+        EXPECT_EQ(kept.picture.width, alone.picture.width);
+        EXPECT_EQ(kept.picture.height, alone.picture.height);
+        EXPECT_EQ(Shown(kept), Shown(alone));
+        paint_.Release(kept.picture);
+        paint_.Release(alone.picture);
+    }
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(large);
 }
 
 }  // namespace

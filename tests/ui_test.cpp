@@ -511,6 +511,51 @@ TEST(TextLayoutTest, LinesTakeWordsWhileTheyFit) {
     }
 }
 
+// One layout and its buffers laid out again and again (a label whose text changes): each time
+// it holds exactly what a fresh layout of that text gives, nothing left of the text before.
+TEST(TextLayoutTest, ALayoutMadeAgainInItsOwnRoomIsAFreshOne) {
+    const WideMetrics metrics;
+    struct Step {
+        const char* text;
+        float width;
+        bool richText;
+    };
+    const Step steps[] = {
+        {"one <b>two three</b> four <i>five six seven</i> eight nine ten", 120.0f, true},
+        {"short", 120.0f, true},
+        {"", 120.0f, true},
+        {"a\n\n<b>bold</b>  \nend  ", 500.0f, true},
+        {"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", 60.0f, true},
+        {"\u6f22\u5b57\u304c\u4e26\u3076\u3002\u6587", 40.0f, true},
+        {"<b>tags</b> kept as text", 90.0f, false},
+        {"one <b>two three</b> four <i>five six seven</i> eight nine ten", 60.0f, true},
+    };
+    TextLayout kept;
+    TextLayoutBuffers buffers;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        TextLayoutOptions options;
+        options.width = step.width;
+        options.richText = step.richText;
+        LayOutText(step.text, options, metrics, kept, buffers);
+        const TextLayout fresh = LayOutText(step.text, options, metrics);
+        EXPECT_EQ(kept.rightToLeft, fresh.rightToLeft);
+        EXPECT_FLOAT_EQ(kept.width, fresh.width);
+        EXPECT_FLOAT_EQ(kept.height, fresh.height);
+        EXPECT_FLOAT_EQ(kept.lineAdvance, fresh.lineAdvance);
+        ASSERT_EQ(kept.lines.size(), fresh.lines.size());
+        for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+            EXPECT_FLOAT_EQ(kept.lines[i].width, fresh.lines[i].width);
+            ASSERT_EQ(kept.lines[i].runs.size(), fresh.lines[i].runs.size()) << "line " << i;
+            for (std::size_t r = 0; r < fresh.lines[i].runs.size(); ++r) {
+                EXPECT_EQ(kept.lines[i].runs[r].run, fresh.lines[i].runs[r].run);
+                EXPECT_FLOAT_EQ(kept.lines[i].runs[r].x, fresh.lines[i].runs[r].x);
+                EXPECT_FLOAT_EQ(kept.lines[i].runs[r].width, fresh.lines[i].runs[r].width);
+            }
+        }
+    }
+}
+
 TEST_F(UiTest, ImageSizesFillsAndKeepsItsPictureProportions) {
     Image& image = PlaceImage(*canvasObject_, "Bar", {100, 100, 400, 100});
     image.SetSprite({"ui/bar.svg", {300, 60}});

@@ -7,8 +7,6 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -25,6 +23,11 @@ namespace {
 constexpr int kMaxPixels = 8192;
 // Enough to rasterise a screen's pictures in a few milliseconds without taking the machine.
 constexpr std::size_t kWarmThreads = 6;
+// Spare map nodes made at the start, and the most kept: more than the new sizes a level's play
+// asks for before the first pictures let go give theirs back.
+constexpr std::size_t kSpareNodes = 64;
+// Room in a spare node's name: longer than any art file's path.
+constexpr std::size_t kNameRoom = 96;
 
 // The rasteriser keeps the picture's proportions and rounds its size up, so a picture can come
 // back a pixel wider or taller than asked, that last column or row all but empty; it would show
@@ -56,16 +59,6 @@ SDL_Surface* AsArgb(SDL_Surface* surface) {
     return converted;
 }
 
-// The whole file into `bytes`; false when it cannot be read.
-bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // Ready for upload: a plain picture stays compact, or becomes a fill when it is all one opaque
 // colour.
 PaintTarget::Pixels Prepared(Raster raster) {
@@ -83,7 +76,20 @@ bool Drawable(const Picture& picture) {
 
 ArtCache::ArtCache(PaintTarget& paint, std::filesystem::path artDir, const PictureStore& downloads,
                    std::filesystem::path diskDir)
-    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {}
+    : paint_(paint), artDir_(std::move(artDir)), downloads_(downloads), disk_(std::move(diskDir)) {
+    spareNodes_.reserve(kSpareNodes);
+    TopUpSpareNodes();
+}
+
+void ArtCache::TopUpSpareNodes() {
+    std::map<Key, Entry, KeyLess> made;
+    while (spareNodes_.size() < kSpareNodes) {
+        std::string name;
+        name.reserve(kNameRoom);
+        made.emplace(Key{std::move(name), 0, 0}, Entry{});
+        spareNodes_.push_back(made.extract(made.begin()));
+    }
+}
 
 ArtCache::~ArtCache() {
     for (std::unique_ptr<Job>& job : soon_) {
@@ -136,28 +142,55 @@ const Picture* ArtCache::Get(std::string_view art, int pixelWidth, int pixelHeig
     }
     // The first size asked for in a bucket is drawn exactly, so a picture that keeps its size
     // is copied without scaling; later sizes in the bucket reuse it.
-    std::string name(art);
     Picture picture;
     bool sized = true;
-    if (!Load(name, std::min(pixelWidth, kMaxPixels), std::min(pixelHeight, kMaxPixels), picture,
+    if (!Load(art, std::min(pixelWidth, kMaxPixels), std::min(pixelHeight, kMaxPixels), picture,
               sized)) {
-        missing_.insert(std::move(name));
+        missing_.emplace(art);
         return nullptr;
     }
-    auto [it, added] = pictures_.emplace(
-        Key{std::move(name), sized ? width : 0, sized ? height : 0}, Entry{picture, frame_});
-    return &it->second.picture;
+    return Insert(art, sized ? width : 0, sized ? height : 0, picture);
 }
 
-Raster ArtCache::RasteriseFile(const std::string& art, int width, int height,
-                               std::string& problem) const {
-    const std::filesystem::path file = artDir_ / art;
-    std::string source;
-    if (!ReadWhole(file, source)) {
-        problem = "Missing art: " + file.string();
+const Picture* ArtCache::Insert(std::string_view art, int width, int height, Picture picture) {
+    if (spareNodes_.empty()) {
+        return &pictures_.emplace(Key{std::string(art), width, height}, Entry{picture, frame_})
+                    .first->second.picture;
+    }
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    std::get<0>(node.key()).assign(art);
+    std::get<1>(node.key()) = width;
+    std::get<2>(node.key()) = height;
+    node.mapped() = Entry{picture, frame_};
+    auto placed = pictures_.insert(std::move(node));
+    if (!placed.inserted) {
+        // Made twice: the first stays, as it may be drawn already.
+        paint_.Release(picture);
+        spareNodes_.push_back(std::move(placed.node));
+    }
+    return &placed.position->second.picture;
+}
+
+Raster ArtCache::RasteriseFile(std::string_view art, int width, int height, std::string& problem,
+                               LoadBuffers& buffers) const {
+    // As `artDir_ / art` would join them, into a string that keeps its room.
+    std::string& file = buffers.file;
+    if (!art.empty() && art.front() == std::filesystem::path::preferred_separator) {
+        file.assign(art);
+    } else {
+        file.assign(artDir_.native());
+        if (!file.empty() && file.back() != std::filesystem::path::preferred_separator) {
+            file += std::filesystem::path::preferred_separator;
+        }
+        file += art;
+    }
+    std::string& source = buffers.source;
+    if (!ArtDiskCache::ReadWhole(file.c_str(), source)) {
+        problem = "Missing art: " + file;
         return {};
     }
-    if (Raster kept = disk_.LoadRaster(source, width, height); !kept.empty()) {
+    if (Raster kept = disk_.LoadRaster(source, width, height, buffers.diskFile); !kept.empty()) {
         return kept;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
@@ -166,12 +199,12 @@ Raster ArtCache::RasteriseFile(const std::string& art, int width, int height,
         SDL_RWclose(stream);
     }
     if (surface == nullptr) {
-        problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        problem = "Unreadable art " + file + ": " + SDL_GetError();
         return {};
     }
     surface = AsArgb(Trimmed(surface, width, height));
     if (surface == nullptr) {
-        problem = "Unreadable art " + file.string() + ": " + SDL_GetError();
+        problem = "Unreadable art " + file + ": " + SDL_GetError();
         return {};
     }
     // A plain picture (the backdrop) is kept as its colour and edge, here and on disk.
@@ -184,9 +217,9 @@ Raster ArtCache::RasteriseFile(const std::string& art, int width, int height,
     return {surface, std::nullopt};
 }
 
-Raster ArtCache::LoadFile(const std::string& art, int width, int height) const {
+Raster ArtCache::LoadFile(std::string_view art, int width, int height, LoadBuffers& buffers) const {
     std::string problem;
-    Raster raster = RasteriseFile(art, width, height, problem);
+    Raster raster = RasteriseFile(art, width, height, problem, buffers);
     if (raster.empty()) {
         Log::Write(problem);
     }
@@ -222,11 +255,12 @@ SDL_Surface* ArtCache::LoadStored(const std::string& art) const {
     return surface;
 }
 
-bool ArtCache::Load(const std::string& art, int width, int height, Picture& picture, bool& sized) {
+bool ArtCache::Load(std::string_view art, int width, int height, Picture& picture, bool& sized) {
     const bool stored = PictureStore::IsKey(art);
     // A stored picture keeps its own size, SVG too: its pixels were made when it arrived.
     sized = !stored;
-    Raster raster = stored ? Raster{LoadStored(art), std::nullopt} : LoadFile(art, width, height);
+    Raster raster = stored ? Raster{LoadStored(std::string(art)), std::nullopt}
+                           : LoadFile(art, width, height, loadBuffers_);
     if (raster.empty()) {
         return false;
     }
@@ -256,10 +290,11 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     const std::size_t threads =
         std::min<std::size_t>({files.size(), kWarmThreads, std::thread::hardware_concurrency()});
     const auto work = [&](std::size_t first, std::size_t step) {
+        LoadBuffers buffers;
         for (std::size_t i = first; i < files.size(); i += step) {
             prepared[i] =
                 Prepared(RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                                       std::min(files[i]->height, kMaxPixels), problems[i]));
+                                       std::min(files[i]->height, kMaxPixels), problems[i], buffers));
         }
     };
     std::vector<std::thread> helpers;
@@ -313,8 +348,10 @@ void ArtCache::TakeMade(const std::vector<const Wanted*>& files,
             continue;
         }
         kept_.insert(key);
-        pictures_.emplace(std::move(key), Entry{picture, frame_});
+        Insert(want.art, std::get<1>(key), std::get<2>(key), picture);
     }
+    // A screen's pictures come in here as it starts: the nodes its play will take are made now.
+    TopUpSpareNodes();
 }
 
 void ArtCache::Keep(const std::vector<Wanted>& wanted) {
@@ -435,7 +472,11 @@ void ArtCache::EndFrame(int maxIdleFrames) {
         if ((idle || leftBehind) && !kept_.contains(it->first)) {
             released += leftBehind && !idle ? 1 : 0;
             paint_.Release(it->second.picture);
-            it = pictures_.erase(it);
+            if (spareNodes_.size() < kSpareNodes) {
+                spareNodes_.push_back(pictures_.extract(it++));
+            } else {
+                it = pictures_.erase(it);
+            }
         } else {
             ++it;
         }

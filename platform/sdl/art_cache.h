@@ -105,16 +105,30 @@ private:
         }
     };
 
+    // What loading a file reads into, kept by its caller from one load to the next, so that a
+    // picture read back from disk in play makes no string.
+    struct LoadBuffers {
+        std::string file;
+        std::string source;
+        std::string diskFile;
+    };
+
     // Rasterises the file or the stored picture; `sized` tells whether it was made at the size
     // asked (SVG) or at its own (raster).
-    bool Load(const std::string& art, int width, int height, Picture& picture, bool& sized);
-    Raster LoadFile(const std::string& art, int width, int height) const;
+    bool Load(std::string_view art, int width, int height, Picture& picture, bool& sized);
+    Raster LoadFile(std::string_view art, int width, int height, LoadBuffers& buffers) const;
     SDL_Surface* LoadStored(const std::string& art) const;
     const Picture* Cached(std::string_view art, int width, int height);
+    // Keeps the picture under the key, in a node given back by a picture let go when there is
+    // one.
+    const Picture* Insert(std::string_view art, int width, int height, Picture picture);
+    // Makes spare nodes until there are as many as are kept.
+    void TopUpSpareNodes();
     // The SVG file at the size, from the disk cache when it holds it, else rasterised (and then
     // stored there); a plain picture in its compact form; empty with what went wrong in
-    // `problem`. Safe on any thread.
-    Raster RasteriseFile(const std::string& art, int width, int height, std::string& problem) const;
+    // `problem`. Safe on any thread, each with its own buffers.
+    Raster RasteriseFile(std::string_view art, int width, int height, std::string& problem,
+                         LoadBuffers& buffers) const;
     // Warm-up: one picture through Get, kept.
     void KeepOne(const Wanted& wanted);
     // Warm-up: keeps the pictures of `wanted` already made, and gives the SVG files still to be
@@ -142,6 +156,10 @@ private:
     const PictureStore& downloads_;
     ArtDiskCache disk_;
     std::map<Key, Entry, KeyLess> pictures_;
+    // Nodes of pictures let go (and a few made at the start, with room for a long name), taken by
+    // the next pictures, so that a picture made in play adds no node.
+    std::vector<std::map<Key, Entry, KeyLess>::node_type> spareNodes_;
+    LoadBuffers loadBuffers_;  // Get's, on the drawing thread
     std::set<std::string, std::less<>> missing_;
     std::set<Key, std::less<>> kept_;
     std::int64_t frame_ = 0;

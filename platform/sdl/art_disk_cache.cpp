@@ -1,11 +1,14 @@
 #include "platform/sdl/art_disk_cache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +62,53 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// A file open for reading, closed when it goes; read through the descriptor, since a stdio
+// stream would make a buffer at each open.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const char* path) : descriptor_(::open(path, O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool open() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_; }
+
+    // Up to `bytes` into `into`, fewer only at the end of the file; how many, or -1 on an error.
+    std::ptrdiff_t Read(void* into, std::size_t bytes) const {
+        std::size_t done = 0;
+        while (done < bytes) {
+            const ssize_t got = ::read(descriptor_, static_cast<char*>(into) + done, bytes - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                return -1;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<std::ptrdiff_t>(done);
+    }
+    // Whether exactly `bytes` are read.
+    bool ReadExactly(void* into, std::size_t bytes) const {
+        return Read(into, bytes) == static_cast<std::ptrdiff_t>(bytes);
+    }
+    bool AtEnd() const {
+        char past = 0;
+        return Read(&past, 1) == 0;
+    }
+
+private:
+    int descriptor_;
+};
 
 // Whether the header describes pixels made from `source` at the size by this rasteriser.
 bool Describes(const FileHeader& header, std::string_view source, int width, int height) {
@@ -117,13 +167,49 @@ std::uint64_t ArtDiskCache::Hash(const void* bytes, std::size_t size) {
 }
 
 std::filesystem::path ArtDiskCache::FileFor(std::string_view source, int width, int height) const {
+    std::string file;
+    FileFor(source, width, height, file);
+    return file;
+}
+
+void ArtDiskCache::FileFor(std::string_view source, int width, int height,
+                           std::string& file) const {
     // The format is in the name, so a game of another format (an older one run beside it) keeps
     // files of its own rather than each rasterising over the other's.
     char name[64];
     std::snprintf(name, sizeof name, "%016llx-%dx%d.%c.px",
                   static_cast<unsigned long long>(Hash(source.data(), source.size())), width,
                   height, kMagic.back());
-    return dir_ / name;
+    // As `dir_ / name` would join them: one separator between, none added after one.
+    file.assign(dir_.native());
+    if (!file.empty() && file.back() != std::filesystem::path::preferred_separator) {
+        file += std::filesystem::path::preferred_separator;
+    }
+    file += name;
+}
+
+bool ArtDiskCache::ReadWhole(const char* path, std::string& bytes) {
+    const ReadOnlyFile file(path);
+    struct stat status {};
+    if (!file.open() || ::fstat(file.descriptor(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    // The size now, and room for more should the file grow while it is read.
+    std::size_t size = 0;
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+    for (;;) {
+        const std::ptrdiff_t got = file.Read(bytes.data() + size, bytes.size() - size);
+        if (got < 0) {
+            return false;
+        }
+        size += static_cast<std::size_t>(got);
+        if (size < bytes.size()) {
+            break;
+        }
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(size);
+    return true;
 }
 
 SDL_Surface* ArtDiskCache::Load(std::string_view source, int width, int height) const {
@@ -132,12 +218,19 @@ SDL_Surface* ArtDiskCache::Load(std::string_view source, int width, int height) 
 }
 
 Raster ArtDiskCache::LoadRaster(std::string_view source, int width, int height) const {
+    std::string file;
+    return LoadRaster(source, width, height, file);
+}
+
+Raster ArtDiskCache::LoadRaster(std::string_view source, int width, int height,
+                                std::string& fileName) const {
     if (dir_.empty() || width <= 0 || height <= 0) {
         return {};
     }
-    const File file(std::fopen(FileFor(source, width, height).c_str(), "rb"));
+    FileFor(source, width, height, fileName);
+    const ReadOnlyFile file(fileName.c_str());
     FileHeader header;
-    if (file == nullptr || std::fread(&header, sizeof header, 1, file.get()) != 1 ||
+    if (!file.open() || !file.ReadExactly(&header, sizeof header) ||
         !Describes(header, source, width, height)) {
         return {};
     }
@@ -147,8 +240,9 @@ Raster ArtDiskCache::LoadRaster(std::string_view source, int width, int height) 
         // A few kilobytes: the colour and the edge, never more than a column and a row.
         const std::size_t most = 3 * 4 + RowBytes(pixelsWide + pixelsHigh);
         std::string packed(most + 1, '\0');
-        packed.resize(std::fread(packed.data(), 1, packed.size(), file.get()));
-        if (Hash(packed.data(), packed.size()) != header.pixelsHash) {
+        const std::ptrdiff_t got = file.Read(packed.data(), packed.size());
+        packed.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+        if (got < 0 || Hash(packed.data(), packed.size()) != header.pixelsHash) {
             return {};
         }
         return {nullptr, PlainRaster::Unpacked(packed, pixelsWide, pixelsHigh)};
@@ -161,8 +255,7 @@ Raster ArtDiskCache::LoadRaster(std::string_view source, int width, int height) 
     // A surface of 32-bit pixels has rows of exactly width × 4 bytes, one after another.
     const std::size_t bytes = RowBytes(pixelsWide) * static_cast<std::size_t>(pixelsHigh);
     const bool whole = static_cast<std::size_t>(surface->pitch) == RowBytes(pixelsWide) &&
-                       std::fread(surface->pixels, 1, bytes, file.get()) == bytes &&
-                       std::fgetc(file.get()) == EOF;
+                       file.ReadExactly(surface->pixels, bytes) && file.AtEnd();
     if (!whole || Hash(surface->pixels, bytes) != header.pixelsHash) {
         SDL_FreeSurface(surface);
         return {};

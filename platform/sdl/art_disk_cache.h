@@ -32,6 +32,9 @@ public:
     SDL_Surface* Load(std::string_view source, int width, int height) const;
     // The same as it is kept: a plain picture in its compact form. Empty when none is stored.
     Raster LoadRaster(std::string_view source, int width, int height) const;
+    // The same, the file's name made in `file`, which the caller keeps from one load to the next
+    // so that reading a picture back makes no string.
+    Raster LoadRaster(std::string_view source, int width, int height, std::string& file) const;
     // Stores the ARGB8888 `pixels` made from `source` asked at the size (they may be a pixel off
     // it), compact when plain, replacing whatever file was there in one step; false when it
     // cannot (nothing is left half written). Safe on any thread.
@@ -41,6 +44,12 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     // The file the pixels of `source` at the size are kept in.
     std::filesystem::path FileFor(std::string_view source, int width, int height) const;
+    // The same path made in `file`, reusing its room.
+    void FileFor(std::string_view source, int width, int height, std::string& file) const;
+
+    // The whole of the file at `path` into `bytes`, reusing their room (no stream, no buffer of
+    // its own); false when it cannot be read.
+    static bool ReadWhole(const char* path, std::string& bytes);
 
     // A 64-bit hash of the bytes (not for security: a key and a check against damage).
     static std::uint64_t Hash(const void* bytes, std::size_t size);

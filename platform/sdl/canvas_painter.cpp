@@ -223,7 +223,7 @@ void CanvasPainter::DrawLabel(const Canvas& canvas, const Label& label) {
         kept.built = false;
     }
     TextEntry& entry = TextFor(&label, label.text(), key, [&] {
-        const TextLayout layout = label.Layout();
+        const TextLayout& layout = label.Layout();
         const float boxTop = box.y + box.height;
         lineTops_.clear();
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
@@ -273,7 +273,7 @@ const TextRasterizer::Result& CanvasPainter::Outlined(TextEntry& entry, const La
         }
     }
     paint_.Release(entry.image.picture);
-    entry.image = TextRasterizer::Outlined(paint_, entry.glyphs, {text, stamp, outlineOffsets_});
+    entry.image = rasterizer_.Outlined(paint_, entry.glyphs, {text, stamp, outlineOffsets_});
     entry.outline = key;
     entry.outlineBuilt = true;
     ++labelRenders_;

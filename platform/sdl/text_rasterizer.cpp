@@ -51,8 +51,11 @@ public:
         int end = 0;
     };
 
-    explicit GlyphRuns(const SDL_Surface& glyphs)
-        : glyphs_(glyphs), rowRuns_(static_cast<std::size_t>(glyphs.h) + 1, 0) {
+    // Finds the runs into `runs` and `rowRuns`, kept by the caller so that their room is reused.
+    GlyphRuns(const SDL_Surface& glyphs, std::vector<Run>& runs, std::vector<std::size_t>& rowRuns)
+        : glyphs_(glyphs), runs_(runs), rowRuns_(rowRuns) {
+        runs_.clear();
+        rowRuns_.assign(static_cast<std::size_t>(glyphs.h) + 1, 0);
         for (int y = 0; y < glyphs.h; ++y) {
             const Uint32* row = RowsOf(glyphs).Row(y);
             for (int x = 0; x < glyphs.w; ++x) {
@@ -80,8 +83,8 @@ public:
 
 private:
     const SDL_Surface& glyphs_;
-    std::vector<Run> runs_;
-    std::vector<std::size_t> rowRuns_;  // where each row's runs begin in runs_, and the end
+    std::vector<Run>& runs_;
+    std::vector<std::size_t>& rowRuns_;  // where each row's runs begin in runs_, and the end
 };
 
 // Four floats worked on at once: a pixel's three colours and its opacity.
@@ -139,6 +142,19 @@ void StoreRow(const std::vector<float>& laid, Uint32* row, int width) {
 }
 
 }  // namespace
+
+// What outlining works in, kept from one text to the next.
+struct TextRasterizer::OutlineBuffers {
+    std::vector<GlyphRuns::Run> runs;
+    std::vector<std::size_t> rowRuns;
+    std::vector<Layer> layers;
+    std::vector<float> laid;
+};
+
+TextRasterizer::TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
+    : fonts_(fonts), metrics_(metrics), outline_(std::make_unique<OutlineBuffers>()) {}
+
+TextRasterizer::~TextRasterizer() = default;
 
 int TextRasterizer::DrawRun(SDL_Surface* target, const TextRun& run, int pixels, int x, int top,
                             bool rightToLeft) {
@@ -268,10 +284,10 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     if (surface == nullptr) {
         return {};
     }
-    const GlyphRuns runs(from);
+    const GlyphRuns runs(from, outline_->runs, outline_->rowRuns);
     // Each copy in turn: the rings at their offsets, then the glyphs in the middle.
-    std::vector<Layer> layers;
-    layers.reserve(outline.offsets.size() + 1);
+    std::vector<Layer>& layers = outline_->layers;
+    layers.clear();
     for (const SDL_Point& offset : outline.offsets) {
         layers.push_back({outline.ring, {pad + offset.x, pad + offset.y}});
     }
@@ -279,7 +295,8 @@ TextRasterizer::Result TextRasterizer::Outlined(PaintTarget& paint, const Glyphs
     // Laid one over another with premultiplied opacity, so that the picture blended over any
     // ground gives what laying each in turn there would. Row by row, so the row being laid
     // stays in the cache through all the copies.
-    std::vector<float> laid(static_cast<std::size_t>(width) * 4);
+    std::vector<float>& laid = outline_->laid;
+    laid.resize(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(laid.begin(), laid.end(), 0.0f);
         for (const Layer& layer : layers) {

@@ -3,6 +3,7 @@
 // stretch in the font of the fallback chain that has its characters; and glyphs into one
 // coloured picture with their outline laid under them, drawn as one copy.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,16 +50,19 @@ public:
         bool operator==(const Rows&) const = default;
     };
 
-    TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics)
-        : fonts_(fonts), metrics_(metrics) {}
+    TextRasterizer(FontLibrary& fonts, const FontTextMetrics& metrics);
+    ~TextRasterizer();
+    TextRasterizer(const TextRasterizer&) = delete;
+    TextRasterizer& operator=(const TextRasterizer&) = delete;
 
     // `lineTops` holds each line's top-left corner in pixels from the anchor, y down. With
     // `only`, just those rows of the whole picture are made (a long text in a scroll view), the
     // same pixels as the whole picture's there.
     Glyphs Render(const TextLayout& layout, const std::vector<Vector2>& lineTops, float fontSize,
                   std::optional<Rows> only = std::nullopt);
-    // The glyphs outlined and coloured as one picture, grown by the farthest offset each side.
-    static Result Outlined(PaintTarget& paint, const Glyphs& glyphs, const Outline& outline);
+    // The glyphs outlined and coloured as one picture, grown by the farthest offset each side;
+    // its working rows are kept for the next text.
+    Result Outlined(PaintTarget& paint, const Glyphs& glyphs, const Outline& outline);
 
     // The pixels of UTF-8 `text` in one line (from the right when it starts with a
     // right-to-left letter), for tests and tools; nullptr for empty text.
@@ -75,6 +79,8 @@ private:
     std::vector<FontLibrary::Segment> segments_;
     std::vector<int> widths_;
     std::string piece_;
+    struct OutlineBuffers;
+    std::unique_ptr<OutlineBuffers> outline_;
 };
 
 }  // namespace platform

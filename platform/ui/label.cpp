@@ -34,7 +34,7 @@ const TextLayout& Label::KeptLayoutAt(float width) const {
         kept_.valid && kept_.options == options && kept_.metricsSerial == ui.textMetricsSerial() &&
         kept_.metricsState == metrics.state() && kept_.locale == locale && kept_.text == text_;
     if (!same) {
-        kept_.layout = LayOutText(text_, options, metrics);
+        LayOutText(text_, options, metrics, kept_.layout, kept_.buffers);
         kept_.text = text_;
         kept_.options = options;
         kept_.metricsSerial = ui.textMetricsSerial();
@@ -45,11 +45,11 @@ const TextLayout& Label::KeptLayoutAt(float width) const {
     return kept_.layout;
 }
 
-TextLayout Label::Layout(float width) const {
+const TextLayout& Label::Layout(float width) const {
     return KeptLayoutAt(width);
 }
 
-TextLayout Label::Layout() const {
+const TextLayout& Label::Layout() const {
     return Layout(rectTransform().rect().width);
 }
 

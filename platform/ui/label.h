@@ -56,10 +56,11 @@ public:
 
     // The text split into styled runs (tags parsed when rich text is on).
     std::vector<TextRun> Runs() const;
-    // Lines laid out in a box `width` wide, with the engine's text metrics.
-    TextLayout Layout(float width) const;
+    // Lines laid out in a box `width` wide, with the engine's text metrics; the label's own,
+    // good until it is laid out again (at another width, or after its text changes).
+    const TextLayout& Layout(float width) const;
     // Lines laid out in the label's own rectangle.
-    TextLayout Layout() const;
+    const TextLayout& Layout() const;
     // The height the text needs at the label's own width, or at `width`.
     float preferredHeight() const;
     float preferredHeight(float width) const;
@@ -82,6 +83,7 @@ private:
         std::uint64_t metricsState = 0;
         Device::Locale locale;  // chooses the face of Chinese characters
         TextLayout layout;
+        TextLayoutBuffers buffers;  // laid out again in the same room when the text changes
         bool valid = false;
     };
 

@@ -16,13 +16,6 @@ struct Tag {
 constexpr Tag kTags[] = {
     {"<b>", true, true}, {"</b>", true, false}, {"<i>", false, true}, {"</i>", false, false}};
 
-// One character (a UTF-8 sequence) with its style.
-struct StyledChar {
-    std::string_view bytes;
-    bool bold;
-    bool italic;
-};
-
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
     std::size_t end = at + 1;
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
@@ -31,19 +24,29 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-void AppendToRuns(std::vector<TextRun>& runs, std::string_view text, bool bold, bool italic) {
+// Adds `text` to the first `used` of `runs`, to the last of them when it has the same style (so
+// that characters of one style side by side lie in one string), else in the next, whose string
+// keeps the room it had.
+void AppendToRuns(std::vector<TextRun>& runs, std::size_t& used, std::string_view text, bool bold,
+                  bool italic) {
     if (text.empty()) {
         return;
     }
-    if (!runs.empty() && runs.back().bold == bold && runs.back().italic == italic) {
-        runs.back().text += text;
-    } else {
-        runs.push_back({std::string(text), bold, italic});
+    if (used > 0 && runs[used - 1].bold == bold && runs[used - 1].italic == italic) {
+        runs[used - 1].text += text;
+        return;
     }
+    if (used == runs.size()) {
+        runs.emplace_back();
+    }
+    TextRun& run = runs[used++];
+    run.text.assign(text);
+    run.bold = bold;
+    run.italic = italic;
 }
 
-std::vector<StyledChar> SplitChars(const std::vector<TextRun>& runs) {
-    std::vector<StyledChar> chars;
+void SplitChars(const std::vector<TextRun>& runs, std::vector<StyledChar>& chars) {
+    chars.clear();
     for (const TextRun& run : runs) {
         const std::string_view text = run.text;
         for (std::size_t at = 0; at < text.size();) {
@@ -52,7 +55,6 @@ std::vector<StyledChar> SplitChars(const std::vector<TextRun>& runs) {
             at += length;
         }
     }
-    return chars;
 }
 
 // Lays out styled characters [first, last) as runs of one line.
@@ -63,24 +65,36 @@ public:
 
     float Measure(const std::vector<StyledChar>& chars, std::size_t first, std::size_t last) const {
         float width = 0.0f;
-        ForEachRun(chars, first, last, [&](const TextRun& run) { width += Width(run); });
+        ForEachRun(chars, first, last, [&](std::string_view text, const StyledChar& style) {
+            width += Width(text, style);
+        });
         return width;
     }
 
-    TextLine Build(const std::vector<StyledChar>& chars, std::size_t first,
-                   std::size_t last) const {
-        TextLine line;
-        ForEachRun(chars, first, last, [&](const TextRun& run) {
-            const float width = Width(run);
-            line.runs.push_back({run, line.width, width});
+    // The line of characters [first, last) into `line`, whose runs keep their room.
+    void Build(const std::vector<StyledChar>& chars, std::size_t first, std::size_t last,
+               TextLine& line) const {
+        std::size_t used = 0;
+        line.width = 0.0f;
+        ForEachRun(chars, first, last, [&](std::string_view text, const StyledChar& style) {
+            const float width = Width(text, style);
+            if (used == line.runs.size()) {
+                line.runs.emplace_back();
+            }
+            PlacedRun& placed = line.runs[used++];
+            placed.run.text.assign(text);
+            placed.run.bold = style.bold;
+            placed.run.italic = style.italic;
+            placed.x = line.width;
+            placed.width = width;
             line.width += width;
         });
-        return line;
+        line.runs.resize(used);
     }
 
 private:
-    float Width(const TextRun& run) const {
-        return metrics_.RunWidth(run.text, {options_.style.size, run.bold, run.italic});
+    float Width(std::string_view text, const StyledChar& style) const {
+        return metrics_.RunWidth(text, {options_.style.size, style.bold, style.italic});
     }
 
     template <class Visit>
@@ -93,11 +107,10 @@ private:
             if (!ends || i == start) {
                 continue;
             }
-            TextRun run{"", chars[start].bold, chars[start].italic};
-            for (std::size_t k = start; k < i; ++k) {
-                run.text += chars[k].bytes;
-            }
-            visit(run);
+            // Characters of one style side by side lie in one run's string, one after another.
+            const char* begin = chars[start].bytes.data();
+            const char* end = chars[i - 1].bytes.data() + chars[i - 1].bytes.size();
+            visit(std::string_view(begin, static_cast<std::size_t>(end - begin)), chars[start]);
             start = i;
         }
     }
@@ -160,16 +173,10 @@ bool BreaksAfter(const std::vector<StyledChar>& chars, std::size_t next) {
            !NeverStartsALine(CodePointOf(chars[next].bytes));
 }
 
-// A word of a paragraph, the spaces before it left out: chars [start, end).
-struct Word {
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
 // The words of the paragraph that begins at `from`, into `words`; returns where it ends (its
 // newline, or the end). A last word may be empty: the spaces before the newline.
 std::size_t CollectWords(const std::vector<StyledChar>& chars, std::size_t from,
-                         std::vector<Word>& words) {
+                         std::vector<TextWord>& words) {
     words.clear();
     std::size_t i = from;
     while (i < chars.size() && chars[i].bytes != "\n") {
@@ -195,7 +202,7 @@ std::size_t CollectWords(const std::vector<StyledChar>& chars, std::size_t from,
 // fits is found by doubling and halving, a few measures a line rather than one a word (a line
 // of Chinese is a word a character).
 std::size_t LastThatFits(const std::vector<StyledChar>& chars, std::size_t lineStart,
-                         const std::vector<Word>& words, std::size_t first, std::size_t count,
+                         const std::vector<TextWord>& words, std::size_t first, std::size_t count,
                          const LineBuilder& builder, float width) {
     const auto fits = [&](std::size_t index) {
         return builder.Measure(chars, lineStart, words[index].end) <= width;
@@ -219,9 +226,19 @@ std::size_t LastThatFits(const std::vector<StyledChar>& chars, std::size_t lineS
 
 // Adds the lines of one paragraph, which begins at `from`; a paragraph without words is one
 // empty line.
+// The next line of `layout` after the `used` ones, keeping the room it had.
+TextLine& NextLine(TextLayout& layout, std::size_t& used) {
+    if (used == layout.lines.size()) {
+        layout.lines.emplace_back();
+    }
+    return layout.lines[used++];
+}
+
+// Adds the lines of one paragraph, which begins at `from`, after the `used` lines of `layout`; a
+// paragraph without words is one empty line.
 void LayOutParagraph(const std::vector<StyledChar>& chars, std::size_t from,
-                     const std::vector<Word>& words, const LineBuilder& builder,
-                     const TextLayoutOptions& options, TextLayout& layout) {
+                     const std::vector<TextWord>& words, const LineBuilder& builder,
+                     const TextLayoutOptions& options, TextLayout& layout, std::size_t& used) {
     // The spaces before a newline never break the line: only the words before them are weighed.
     const bool trailingSpaces = !words.empty() && words.back().start == words.back().end;
     const std::size_t weighed = words.size() - (trailingSpaces ? 1 : 0);
@@ -240,17 +257,16 @@ void LayOutParagraph(const std::vector<StyledChar>& chars, std::size_t from,
         if (last + 1 == words.size()) {
             break;
         }
-        layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
+        builder.Build(chars, lineStart, lineEnd, NextLine(layout, used));
         first = last + 1;
         lineStart = lineEnd = words[first].start;
     }
-    layout.lines.push_back(builder.Build(chars, lineStart, lineEnd));
+    builder.Build(chars, lineStart, lineEnd, NextLine(layout, used));
 }
 
-}  // namespace
-
-std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic) {
-    std::vector<TextRun> runs;
+// ParseRichText into `runs`, whose strings keep their room.
+void ParseRichTextInto(std::string_view text, bool bold, bool italic, std::vector<TextRun>& runs) {
+    std::size_t used = 0;
     int boldDepth = 0;
     int italicDepth = 0;
     std::size_t plainStart = 0;
@@ -268,13 +284,22 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic
         if (!tag->opens && depth == 0) {
             continue;  // a closing tag with nothing open stays text
         }
-        AppendToRuns(runs, text.substr(plainStart, at - plainStart), bold || boldDepth > 0,
+        AppendToRuns(runs, used, text.substr(plainStart, at - plainStart), bold || boldDepth > 0,
                      italic || italicDepth > 0);
         depth += tag->opens ? 1 : -1;
         at += tag->text.size() - 1;
         plainStart = at + 1;
     }
-    AppendToRuns(runs, text.substr(plainStart), bold || boldDepth > 0, italic || italicDepth > 0);
+    AppendToRuns(runs, used, text.substr(plainStart), bold || boldDepth > 0,
+                 italic || italicDepth > 0);
+    runs.resize(used);
+}
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic) {
+    std::vector<TextRun> runs;
+    ParseRichTextInto(text, bold, italic, runs);
     return runs;
 }
 
@@ -299,37 +324,54 @@ bool StartsRightToLeft(const std::vector<TextRun>& runs) {
 TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
                       const TextMetrics& metrics) {
     TextLayout layout;
+    TextLayoutBuffers buffers;
+    LayOutText(text, options, metrics, layout, buffers);
+    return layout;
+}
+
+void LayOutText(std::string_view text, const TextLayoutOptions& options, const TextMetrics& metrics,
+                TextLayout& layout, TextLayoutBuffers& buffers) {
     layout.lineHeight = metrics.LineHeight(options.style.size);
     layout.lineAdvance = layout.lineHeight * options.lineSpacing;
+    layout.width = 0.0f;
+    layout.height = 0.0f;
+    layout.rightToLeft = false;
     if (text.empty()) {
-        return layout;
+        layout.lines.clear();
+        return;
     }
-    const std::vector<TextRun> runs =
-        options.richText
-            ? ParseRichText(text, options.style.bold, options.style.italic)
-            : std::vector<TextRun>{{std::string(text), options.style.bold, options.style.italic}};
+    std::vector<TextRun>& runs = buffers.runs;
+    if (options.richText) {
+        ParseRichTextInto(text, options.style.bold, options.style.italic, runs);
+    } else {
+        std::size_t used = 0;
+        AppendToRuns(runs, used, text, options.style.bold, options.style.italic);
+        runs.resize(used);
+    }
     layout.rightToLeft = StartsRightToLeft(runs);
-    const std::vector<StyledChar> chars = SplitChars(runs);
+    std::vector<StyledChar>& chars = buffers.chars;
+    SplitChars(runs, chars);
     const LineBuilder builder(options, metrics);
 
     // Greedy breaking: a line takes words while they fit; spaces at a break are dropped. One
     // paragraph (up to a newline) at a time.
-    std::vector<Word> words;
+    std::vector<TextWord>& words = buffers.words;
+    std::size_t used = 0;
     for (std::size_t from = 0;;) {
         const std::size_t end = CollectWords(chars, from, words);
-        LayOutParagraph(chars, from, words, builder, options, layout);
+        LayOutParagraph(chars, from, words, builder, options, layout, used);
         if (end == chars.size()) {
             break;
         }
         from = end + 1;
     }
+    layout.lines.resize(used);
 
     for (const TextLine& line : layout.lines) {
         layout.width = std::max(layout.width, line.width);
     }
     const auto count = static_cast<float>(layout.lines.size());
     layout.height = layout.lineHeight + (count - 1.0f) * layout.lineAdvance;
-    return layout;
 }
 
 }  // namespace platform

@@ -48,6 +48,27 @@ struct TextLayoutOptions {
     bool operator==(const TextLayoutOptions&) const = default;
 };
 
+// One character (a UTF-8 sequence, a view into its run) with its style.
+struct StyledChar {
+    std::string_view bytes;
+    bool bold = false;
+    bool italic = false;
+};
+
+// A word of a paragraph, the spaces before it left out: characters [start, end).
+struct TextWord {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// What laying out works in, kept by a caller that lays out again and again (a label whose text
+// changes), so that their room is reused.
+struct TextLayoutBuffers {
+    std::vector<TextRun> runs;
+    std::vector<StyledChar> chars;
+    std::vector<TextWord> words;
+};
+
 // Splits `text` into runs at <b>/<i> tags; a closing tag with no open one stays text.
 std::vector<TextRun> ParseRichText(std::string_view text, bool bold, bool italic);
 
@@ -58,5 +79,8 @@ bool StartsRightToLeft(const std::vector<TextRun>& runs);
 // box stays whole on a line of its own.
 TextLayout LayOutText(std::string_view text, const TextLayoutOptions& options,
                       const TextMetrics& metrics);
+// The same into `layout`, reusing its lines' and runs' room and that of `buffers`.
+void LayOutText(std::string_view text, const TextLayoutOptions& options, const TextMetrics& metrics,
+                TextLayout& layout, TextLayoutBuffers& buffers);
 
 }  // namespace platform
