@@ -292,9 +292,9 @@ void ArtCache::RasteriseAll(const std::vector<const Wanted*>& files,
     const auto work = [&](std::size_t first, std::size_t step) {
         LoadBuffers buffers;
         for (std::size_t i = first; i < files.size(); i += step) {
-            prepared[i] =
-                Prepared(RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
-                                       std::min(files[i]->height, kMaxPixels), problems[i], buffers));
+            prepared[i] = Prepared(
+                RasteriseFile(files[i]->art, std::min(files[i]->width, kMaxPixels),
+                              std::min(files[i]->height, kMaxPixels), problems[i], buffers));
         }
     };
     std::vector<std::thread> helpers;
