@@ -31,14 +31,6 @@ void AlphaTiles::Analyse(const SDL_Surface& surface) {
     }
 }
 
-AlphaTiles::Kind AlphaTiles::At(int column, int row) const {
-    const std::uint8_t tile = tiles_[static_cast<std::size_t>(row * columns_ + column)];
-    if ((tile & kSomeInk) == 0) {
-        return Kind::kClear;
-    }
-    return (tile & kSomeGap) == 0 ? Kind::kOpaque : Kind::kMixed;
-}
-
 void AlphaTiles::AddRow(int row, const SDL_Rect& from, bool splitOpaque,
                         std::vector<Span>& spans) const {
     const int top = std::max(from.y, row * kSize);

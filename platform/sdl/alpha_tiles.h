@@ -47,7 +47,13 @@ private:
     static constexpr std::uint8_t kSomeGap = 2;  // a pixel not fully opaque
     enum class Kind : std::uint8_t { kClear, kOpaque, kMixed };
 
-    Kind At(int column, int row) const;
+    Kind At(int column, int row) const {
+        const std::uint8_t tile = tiles_[static_cast<std::size_t>(row * columns_ + column)];
+        if ((tile & kSomeInk) == 0) {
+            return Kind::kClear;
+        }
+        return (tile & kSomeGap) == 0 ? Kind::kOpaque : Kind::kMixed;
+    }
     // The parts of one row of tiles within `from`, added to `spans`.
     void AddRow(int row, const SDL_Rect& from, bool splitOpaque, std::vector<Span>& spans) const;
 

@@ -6,6 +6,16 @@
 
 namespace platform {
 
+namespace {
+
+// Whether all of `rect` (never empty) lies in `within`; asked for every tile a draw reaches.
+bool Inside(const SDL_Rect& rect, const SDL_Rect& within) {
+    return rect.x >= within.x && rect.y >= within.y && rect.x + rect.w <= within.x + within.w &&
+           rect.y + rect.h <= within.y + within.h;
+}
+
+}  // namespace
+
 void ClearTiles::Begin(SDL_Surface* canvas, Uint32 pixel) {
     const bool same = known_ && canvas == canvas_ && canvas->w == width_ && canvas->h == height_ &&
                       pixel == pixel_;
@@ -25,12 +35,6 @@ void ClearTiles::Begin(SDL_Surface* canvas, Uint32 pixel) {
     for (State& tile : tiles_) {
         tile = tile == State::kClear ? State::kClear : State::kWaiting;
     }
-}
-
-SDL_Rect ClearTiles::TileRect(int column, int row) const {
-    const int x = column * kTileWidth;
-    const int y = row * kTileHeight;
-    return {x, y, std::min(kTileWidth, width_ - x), std::min(kTileHeight, height_ - y)};
 }
 
 template <typename Clears>
@@ -62,11 +66,7 @@ void ClearTiles::Prepare(const SDL_Rect& rect, const SDL_Rect& covered) {
     for (int row = firstRow; row <= lastRow; ++row) {
         FillRuns(row, firstColumn, lastColumn, covered, [this, row, &covered](int column) {
             State& tile = At(column, row);
-            const SDL_Rect bounds = TileRect(column, row);
-            SDL_Rect inside;
-            const bool replaced = SDL_IntersectRect(&bounds, &covered, &inside) == SDL_TRUE &&
-                                  SDL_RectEquals(&inside, &bounds) == SDL_TRUE;
-            const bool clear = tile == State::kWaiting && !replaced;
+            const bool clear = tile == State::kWaiting && !Inside(TileRect(column, row), covered);
             tile = State::kDrawn;
             return clear;
         });

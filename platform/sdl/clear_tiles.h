@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,11 @@ private:
     State& At(int column, int row) {
         return tiles_[static_cast<std::size_t>(row * columns_ + column)];
     }
-    SDL_Rect TileRect(int column, int row) const;
+    SDL_Rect TileRect(int column, int row) const {
+        const int x = column * kTileWidth;
+        const int y = row * kTileHeight;
+        return {x, y, std::min(kTileWidth, width_ - x), std::min(kTileHeight, height_ - y)};
+    }
     // The clear written over tiles `first` to `last` (inclusive) of one row of tiles, but for
     // what lies in `covered`, which the draw that follows replaces.
     void Fill(int row, int first, int last, const SDL_Rect& covered);
