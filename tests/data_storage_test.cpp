@@ -44,4 +44,21 @@ TEST(DataStorageTest, FinishingWaitsOutEveryKindOfRequestAndFlushingGoesOnAfterw
     fs::remove_all(dir);
 }
 
+// A sync that fails (here a file the kernel cannot sync: /proc's) is logged, once, on the
+// thread that asked, when it next asks or finishes: a commit that did not reach the disk would
+// be lost to a power cut, and nobody would know.
+TEST(DataStorageTest, ASyncThatFailsIsLoggedOnceByTheAskingThread) {
+    const fs::path unsyncable = "/proc/self/status";
+    testing::internal::CaptureStderr();
+    DataStorage::Flush(unsyncable);
+    DataStorage::FinishFlushing();
+    DataStorage::Flush(unsyncable);
+    DataStorage::FinishFlushing();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    const std::string line = "cannot sync /proc/self/status";
+    const std::size_t first = logged.find(line);
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << "logged once: " << logged;
+}
+
 }  // namespace

@@ -7,38 +7,50 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+
+#include "platform/core/log.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-void SyncFile(const fs::path& file, bool withDirectory) {
+// Syncs one file's data; what went wrong, or empty. A file not there has nothing to sync.
+std::string SyncOne(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) {
+        return errno == ENOENT ? std::string() : path.string() + ": " + std::strerror(errno);
+    }
+    const int synced = (flags & O_DIRECTORY) != 0 ? ::fsync(fd) : ::fdatasync(fd);
+    const std::string problem =
+        synced == 0 ? std::string() : path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return problem;
+}
+
+// What went wrong syncing the file, or empty.
+std::string SyncFile(const fs::path& file, bool withDirectory) {
     // In WAL mode a commit lives in the -wal file until a checkpoint, which SQLite syncs itself.
     fs::path wal = file;
     wal += "-wal";
-    for (const fs::path& path : {wal, file}) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
+    std::string problem = SyncOne(wal, 0);
+    if (problem.empty()) {
+        problem = SyncOne(file, 0);
     }
-    if (withDirectory) {
+    if (problem.empty() && withDirectory) {
         // A new file's name is in the directory, which its own sync does not make lasting.
-        const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        problem = SyncOne(file.has_parent_path() ? file.parent_path() : fs::path("."), O_DIRECTORY);
     }
+    return problem;
 }
 
 // Syncs the files asked for, one after the other; a request made while one is synced is merged
@@ -69,20 +81,34 @@ public:
         if (inline_) {
             const bool first = synced_.insert(file.string()).second;
             lock.unlock();
-            SyncFile(file, first);
+            Report(SyncFile(file, first));
             return;
         }
         pending_.insert(file);
+        std::string problem = std::exchange(problem_, {});
         lock.unlock();
         wake_.notify_all();
+        Report(problem);
     }
 
     void Finish() {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return pending_.empty() && !syncing_; });
+        std::string problem = std::exchange(problem_, {});
+        lock.unlock();
+        Report(problem);
     }
 
 private:
+    // On the thread that asked for syncs (the log is not for other threads), once per problem
+    // seen: a commit that did not reach the disk is lost to a power cut.
+    void Report(const std::string& problem) {
+        if (!problem.empty() && problem != reported_) {
+            Log::Write("Settings: a save may not outlast a power cut: cannot sync " + problem);
+            reported_ = problem;
+        }
+    }
+
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -96,8 +122,11 @@ private:
             const bool first = synced_.insert(file.string()).second;
             syncing_ = true;
             lock.unlock();
-            SyncFile(file, first);
+            std::string problem = SyncFile(file, first);
             lock.lock();
+            if (!problem.empty()) {
+                problem_ = std::move(problem);
+            }
             syncing_ = false;
             done_.notify_all();
         }
@@ -108,6 +137,8 @@ private:
     std::condition_variable done_;
     std::set<fs::path> pending_;
     std::set<std::string> synced_;  // files whose directory entry is synced already
+    std::string problem_;           // the sync thread's last problem, not reported yet
+    std::string reported_;          // the last problem logged, on the asking thread
     bool syncing_ = false;
     bool stopping_ = false;
     bool inline_ = false;
