@@ -1,10 +1,11 @@
 #include "platform/sdl/music_stream.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <utility>
+
+#include "platform/sdl/mixer_library.h"
 
 namespace platform {
 
@@ -63,13 +64,14 @@ MusicStream::MusicStream(std::ifstream file, std::size_t frames, bool loop, cons
       table_(table),
       silence_(kCarrierBytes),
       ring_(kAheadSamples * kSampleBytes) {
-    carrier_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    carrier_ = MixerLibrary::Instance().quickLoadRaw(silence_.data(),
+                                                     static_cast<Uint32>(silence_.size()));
 }
 
 MusicStream::~MusicStream() {
     // Halts a channel still playing the carrier, so the effect is never called after this.
     if (carrier_ != nullptr) {
-        Mix_FreeChunk(carrier_);
+        MixerLibrary::Instance().freeChunk(carrier_);
     }
 }
 

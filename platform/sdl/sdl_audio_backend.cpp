@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/sdl/clip_synthesizer.h"
+#include "platform/sdl/mixer_library.h"
 #include "platform/world/audio_source.h"
 
 namespace platform {
@@ -161,21 +161,23 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
     if (open_) {
         // Quitting mid-note is no cut either: the whole mix fades before the device closes.
-        if (Mix_Playing(-1) > 0) {
+        if (MixerLibrary::Instance().playing(-1) > 0) {
             master_.GlideTo(0.0f);
             SDL_Delay(kHaltAfterMs);
         }
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
+        MixerLibrary::Instance().setPostMix(nullptr, nullptr);
+        MixerLibrary::Instance().haltChannel(-1);
     }
     streams_.clear();
     for (auto& [name, clip] : clips_) {
         for (auto& [pitch, chunk] : clip.byPitch) {
-            Mix_FreeChunk(chunk);
+            if (chunk != nullptr) {
+                MixerLibrary::Instance().freeChunk(chunk);
+            }
         }
     }
     if (open_) {
-        Mix_CloseAudio();
+        MixerLibrary::Instance().closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -183,6 +185,11 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::Open() {
     if (open_) {
         return true;
+    }
+    if (const MixerLibrary& mixer = MixerLibrary::Instance(); !mixer.isReady()) {
+        Log::Write("Sound off: " + mixer.failure());
+        waiting_.clear();
+        return false;
     }
     std::string reason;
     open_ = TryOpen(reason);
@@ -199,7 +206,7 @@ bool SdlAudioBackend::Open() {
         return false;
     }
     StartPreparing();
-    Mix_SetPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
+    MixerLibrary::Instance().setPostMix(&SdlAudioBackend::ApplyMasterRamp, &master_);
     std::vector<AudioSource*> waiting;
     waiting.swap(waiting_);
     for (AudioSource* source : waiting) {
@@ -213,8 +220,8 @@ bool SdlAudioBackend::TryOpen(std::string& reason) {
         reason = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudioDevice(ClipSynthesizer::kSampleRate, kMixerFormat, kMixerChannels,
-                            kBufferFrames, nullptr, 0) == 0) {
+    if (MixerLibrary::Instance().openAudioDevice(ClipSynthesizer::kSampleRate, kMixerFormat,
+                                                 kMixerChannels, kBufferFrames, nullptr, 0) == 0) {
         return true;
     }
     reason = Mix_GetError();
@@ -232,7 +239,8 @@ void SdlAudioBackend::ApplyMasterRamp(void* ramp, std::uint8_t* stream, int byte
 
 Mix_Chunk* SdlAudioBackend::ChunkOf(const std::vector<float>& samples) {
     const std::vector<std::uint8_t> wav = ClipSynthesizer::ToWav(samples);
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    return MixerLibrary::Instance().loadWavRw(
+        SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
 std::vector<std::uint8_t> SdlAudioBackend::MixerFormat(std::vector<std::uint8_t> wav) {
@@ -300,15 +308,16 @@ bool SdlAudioBackend::MixerIsAsOpened() {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    return Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == ClipSynthesizer::kSampleRate &&
-           format == kMixerFormat && channels == kMixerChannels;
+    return MixerLibrary::Instance().querySpec(&rate, &format, &channels) != 0 &&
+           rate == ClipSynthesizer::kSampleRate && format == kMixerFormat &&
+           channels == kMixerChannels;
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkOver(std::vector<std::uint8_t>& mixed) {
     if (mixed.empty() || !MixerIsAsOpened()) {
         return nullptr;
     }
-    return Mix_QuickLoad_RAW(mixed.data(), static_cast<Uint32>(mixed.size()));
+    return MixerLibrary::Instance().quickLoadRaw(mixed.data(), static_cast<Uint32>(mixed.size()));
 }
 
 const std::filesystem::path& SdlAudioBackend::LongRenderedFile(const std::string& name) {
@@ -346,7 +355,8 @@ const SdlAudioBackend::Streaming* SdlAudioBackend::StreamingOn(const Mix_Chunk* 
 
 void SdlAudioBackend::FeedStreams() {
     for (auto it = streams_.begin(); it != streams_.end();) {
-        if (Mix_Playing(it->channel) == 0 || Mix_GetChunk(it->channel) != it->stream->carrier()) {
+        if (MixerLibrary::Instance().playing(it->channel) == 0 ||
+            MixerLibrary::Instance().getChunk(it->channel) != it->stream->carrier()) {
             it = streams_.erase(it);
             continue;
         }
@@ -356,7 +366,7 @@ void SdlAudioBackend::FeedStreams() {
                        " times: a frame took longer than the read-ahead");
         }
         if (it->stream->finished()) {
-            Mix_HaltChannel(it->channel);
+            MixerLibrary::Instance().haltChannel(it->channel);
         }
         ++it;
     }
@@ -489,7 +499,8 @@ bool SdlAudioBackend::InUse(const std::string& name, const Clip& clip) const {
     // Fading channels too: the chunk is read until the mixer halts them.
     for (std::size_t channel = 0; channel < owned_.size(); ++channel) {
         const int index = static_cast<int>(channel);
-        if (Mix_Playing(index) != 0 && holds(Mix_GetChunk(index))) {
+        if (MixerLibrary::Instance().playing(index) != 0 &&
+            holds(MixerLibrary::Instance().getChunk(index))) {
             return true;
         }
     }
@@ -512,7 +523,7 @@ void SdlAudioBackend::LetGoOfIdleClips() {
             continue;
         }
         for (auto& [pitch, chunk] : clip.byPitch) {
-            Mix_FreeChunk(chunk);
+            MixerLibrary::Instance().freeChunk(chunk);
         }
         {
             const std::lock_guard lock(mutex_);
@@ -677,13 +688,13 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view name, float pitch) {
 int SdlAudioBackend::FreeChannel() {
     // A channel no source holds, and silent: one left fading may still be sounding.
     for (std::size_t i = 0; i < owned_.size(); ++i) {
-        if (!owned_[i] && Mix_Playing(static_cast<int>(i)) == 0) {
+        if (!owned_[i] && MixerLibrary::Instance().playing(static_cast<int>(i)) == 0) {
             owned_[i] = true;
             return static_cast<int>(i);
         }
     }
     const auto first = static_cast<int>(owned_.size());
-    const int allocated = Mix_AllocateChannels(first + kChannelBlock);
+    const int allocated = MixerLibrary::Instance().allocateChannels(first + kChannelBlock);
     for (int i = first; i < allocated; ++i) {
         channelRamps_.push_back(std::make_unique<Ramp>());
         owned_.push_back(false);
@@ -710,11 +721,11 @@ SdlAudioBackend::Voice& SdlAudioBackend::VoiceOf(const AudioSource& source) {
 }
 
 void SdlAudioBackend::FadeOut(int channel) {
-    if (Mix_Playing(channel) == 0) {
+    if (MixerLibrary::Instance().playing(channel) == 0) {
         return;
     }
     channelRamps_[static_cast<std::size_t>(channel)]->GlideTo(0.0f);
-    Mix_ExpireChannel(channel, kHaltAfterMs);
+    MixerLibrary::Instance().expireChannel(channel, kHaltAfterMs);
 }
 
 void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& source,
@@ -722,17 +733,19 @@ void SdlAudioBackend::StartOn(int channel, Mix_Chunk* chunk, const AudioSource& 
     Ramp& ramp = *channelRamps_[static_cast<std::size_t>(channel)];
     // Under the mixer's lock, so not one buffer is mixed before the ramp is on the channel.
     SDL_LockAudio();
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    MixerLibrary::Instance().haltChannel(channel);
+    MixerLibrary::Instance().volume(channel, MIX_MAX_VOLUME);
     ramp.Set(0.0f);
     ramp.GlideTo(SourceVolume(source), kStartSeconds);
     // A stream ends itself: its carrier loops until then.
-    if (Mix_PlayChannel(channel, chunk, source.loop() || stream != nullptr ? -1 : 0) >= 0) {
+    if (MixerLibrary::Instance().playChannel(channel, chunk,
+                                             source.loop() || stream != nullptr ? -1 : 0) >= 0) {
         // The stream first, so that the ramp scales its clip rather than the carrier's silence.
         if (stream != nullptr) {
-            Mix_RegisterEffect(channel, &MusicStream::Apply, nullptr, stream);
+            MixerLibrary::Instance().registerEffect(channel, &MusicStream::Apply, nullptr, stream);
         }
-        Mix_RegisterEffect(channel, &SdlAudioBackend::ApplyChannelRamp, nullptr, &ramp);
+        MixerLibrary::Instance().registerEffect(channel, &SdlAudioBackend::ApplyChannelRamp,
+                                                nullptr, &ramp);
     }
     SDL_UnlockAudio();
 }
@@ -767,7 +780,7 @@ void SdlAudioBackend::Play(AudioSource& source) {
     if (voice.active >= 0) {
         const int playing = voice.channels[static_cast<std::size_t>(voice.active)];
         if (SecondsSince(voice.startedAt) < kSameFrameSeconds) {
-            Mix_HaltChannel(playing);
+            MixerLibrary::Instance().haltChannel(playing);
         } else {
             FadeOut(playing);
         }
@@ -815,7 +828,8 @@ bool SdlAudioBackend::IsPlaying(const AudioSource& source) const {
         return false;
     }
     const int channel = it->second.channels[static_cast<std::size_t>(it->second.active)];
-    if (Mix_Playing(channel) == 0 || Mix_GetChunk(channel) != it->second.chunk) {
+    if (MixerLibrary::Instance().playing(channel) == 0 ||
+        MixerLibrary::Instance().getChunk(channel) != it->second.chunk) {
         return false;
     }
     const Streaming* streaming = StreamingOn(it->second.chunk);

@@ -61,6 +61,75 @@ int WithRoom(int had, int needs, bool bothGrew) {
     return needs > had ? needs + std::max(1, room) : had;
 }
 
+// A request's tint, as tables, and the background it is laid over.
+struct Tinting {
+    std::array<Uint8, 256> red;
+    std::array<Uint8, 256> green;
+    std::array<Uint8, 256> blue;
+    std::array<Uint8, 256> alpha;
+    SDL_Color under;
+};
+
+// How a tinted pixel is laid down: as it is, over the background rounded to the nearest, or
+// over it as the renderer blends.
+enum class Laying { kAlone, kOver, kBlended };
+
+// One row of a copy, a tile's width of pixels at a time, their opacities counted into `tiles`
+// once. The way of laying and mirroring are fixed per row so that the pixel loop has no branch.
+template <Laying kLaying, bool kFlipX>
+void TintRowAs(const Tinting& t, int width, const Uint32* from, Uint32* to, int y,
+               AlphaTiles& tiles) {
+    const int last = width - 1;
+    const Uint32 underPixel =
+        0xFF000000u | (Uint32{t.under.r} << 16) | (Uint32{t.under.g} << 8) | Uint32{t.under.b};
+    for (int first = 0; first < width; first += AlphaTiles::kSize) {
+        const int end = std::min(first + AlphaTiles::kSize, width);
+        unsigned any = 0;
+        unsigned all = 255;
+        for (int x = first; x < end; ++x) {
+            const Uint32 p = from[kFlipX ? last - x : x];
+            const unsigned a = t.alpha[p >> 24];
+            const unsigned r = t.red[(p >> 16) & 0xFF];
+            const unsigned g = t.green[(p >> 8) & 0xFF];
+            const unsigned b = t.blue[p & 0xFF];
+            any |= a;
+            all &= a;
+            if constexpr (kLaying == Laying::kAlone) {
+                to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            } else if constexpr (kLaying == Laying::kBlended) {
+                to[x] = 0xFF000000u | BlendPixel((a << 24) | (r << 16) | (g << 8) | b, underPixel);
+            } else {
+                const unsigned rest = 255 - a;
+                to[x] = 0xFF000000u | (((r * a + t.under.r * rest + 127) / 255) << 16) |
+                        (((g * a + t.under.g * rest + 127) / 255) << 8) |
+                        ((b * a + t.under.b * rest + 127) / 255);
+            }
+        }
+        tiles.NoteRun(first, y, any, all);
+    }
+}
+
+template <Laying kLaying>
+void TintRowLaid(const Tinting& t, const TintCache::Request& request, const Uint32* from,
+                 Uint32* to, int y, AlphaTiles& tiles) {
+    if (request.flipX) {
+        TintRowAs<kLaying, true>(t, request.width, from, to, y, tiles);
+    } else {
+        TintRowAs<kLaying, false>(t, request.width, from, to, y, tiles);
+    }
+}
+
+void TintRow(const Tinting& t, const TintCache::Request& request, const Uint32* from, Uint32* to,
+             int y, AlphaTiles& tiles) {
+    if (!request.over) {
+        TintRowLaid<Laying::kAlone>(t, request, from, to, y, tiles);
+    } else if (request.blended) {
+        TintRowLaid<Laying::kBlended>(t, request, from, to, y, tiles);
+    } else {
+        TintRowLaid<Laying::kOver>(t, request, from, to, y, tiles);
+    }
+}
+
 }  // namespace
 
 void TintCache::KeepToBand(const Picture& picture, const SDL_Rect& shown, Request& request,
@@ -426,51 +495,15 @@ bool TintCache::Prepare(Entry& entry, const Picture& picture, const Request& req
         return false;
     }
     ++preparations_;
+    const Tinting tinting{Ramp(request.tint.r), Ramp(request.tint.g), Ramp(request.tint.b),
+                          Ramp(request.tint.a), request.background};
+    const PixelRows fromRows = RowsOf(*source);
+    const PixelRows toRows{static_cast<Uint8*>(target), pitch};
     const int rows = CopyRows(request);
     const int firstRow = request.rows > 0 ? request.firstRow : 0;
     entry.tiles.Begin(request.width, rows);
-    const auto red = Ramp(request.tint.r);
-    const auto green = Ramp(request.tint.g);
-    const auto blue = Ramp(request.tint.b);
-    const auto alpha = Ramp(request.tint.a);
-    const SDL_Color under = request.background;
-    const Uint32 underPixel =
-        0xFF000000u | (Uint32{under.r} << 16) | (Uint32{under.g} << 8) | Uint32{under.b};
-    const int last = request.width - 1;
-    const PixelRows fromRows = RowsOf(*source);
-    const PixelRows toRows{static_cast<Uint8*>(target), pitch};
     for (int y = 0; y < rows; ++y) {
-        const Uint32* from = fromRows.Row(firstRow + y);
-        Uint32* to = toRows.Row(y);
-        // A tile's width of pixels at a time, their opacities counted into it once.
-        for (int first = 0; first < request.width; first += AlphaTiles::kSize) {
-            const int end = std::min(first + AlphaTiles::kSize, request.width);
-            unsigned any = 0;
-            unsigned all = 255;
-            for (int x = first; x < end; ++x) {
-                const Uint32 p = from[request.flipX ? last - x : x];
-                const unsigned a = alpha[p >> 24];
-                const unsigned r = red[(p >> 16) & 0xFF];
-                const unsigned g = green[(p >> 8) & 0xFF];
-                const unsigned b = blue[p & 0xFF];
-                any |= a;
-                all &= a;
-                if (!request.over) {
-                    to[x] = (a << 24) | (r << 16) | (g << 8) | b;
-                    continue;
-                }
-                if (request.blended) {
-                    to[x] =
-                        0xFF000000u | BlendPixel((a << 24) | (r << 16) | (g << 8) | b, underPixel);
-                    continue;
-                }
-                const unsigned rest = 255 - a;
-                to[x] = 0xFF000000u | (((r * a + under.r * rest + 127) / 255) << 16) |
-                        (((g * a + under.g * rest + 127) / 255) << 8) |
-                        ((b * a + under.b * rest + 127) / 255);
-            }
-            entry.tiles.NoteRun(first, y, any, all);
-        }
+        TintRow(tinting, request, fromRows.Row(firstRow + y), toRows.Row(y), y, entry.tiles);
     }
     SDL_UnlockTexture(entry.texture);
     return true;
