@@ -1,6 +1,6 @@
 #include "platform/services/curl_library.h"
 
-#include <dlfcn.h>
+#include "platform/core/shared_library.h"
 
 namespace platform {
 
@@ -8,13 +8,6 @@ namespace {
 
 // The soname the development package links; libcurl has kept it since 7.16.
 constexpr const char* kCurlSoname = "libcurl.so.4";
-
-// Points `function` at the library's symbol `name`; false when the library lacks it.
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 }  // namespace
 
@@ -32,27 +25,27 @@ CurlLibrary::CurlLibrary() : failure_(Load()) {
 }
 
 std::string CurlLibrary::Load() {
-    void* library = dlopen(kCurlSoname, RTLD_NOW | RTLD_LOCAL);
+    std::string failure;
+    void* library = SharedLibrary::Open(kCurlSoname, "Web transfers need", failure);
     if (library == nullptr) {
-        const char* reason = dlerror();
-        return std::string("Web transfers need ") + kCurlSoname + ", which could not be loaded" +
-               (reason != nullptr ? std::string(": ") + reason : std::string());
+        return failure;
     }
-    const bool found = Find(library, "curl_global_init", globalInit) &&
-                       Find(library, "curl_multi_init", multiInit) &&
-                       Find(library, "curl_multi_cleanup", multiCleanup) &&
-                       Find(library, "curl_multi_add_handle", multiAddHandle) &&
-                       Find(library, "curl_multi_remove_handle", multiRemoveHandle) &&
-                       Find(library, "curl_multi_perform", multiPerform) &&
-                       Find(library, "curl_multi_wait", multiWait) &&
-                       Find(library, "curl_multi_info_read", multiInfoRead) &&
-                       Find(library, "curl_easy_init", easyInit) &&
-                       Find(library, "curl_easy_setopt", easySetopt) &&
-                       Find(library, "curl_easy_getinfo", easyGetinfo) &&
-                       Find(library, "curl_easy_strerror", easyStrerror) &&
-                       Find(library, "curl_easy_cleanup", easyCleanup);
+    const bool found =
+        SharedLibrary::Find(library, "curl_global_init", globalInit) &&
+        SharedLibrary::Find(library, "curl_multi_init", multiInit) &&
+        SharedLibrary::Find(library, "curl_multi_cleanup", multiCleanup) &&
+        SharedLibrary::Find(library, "curl_multi_add_handle", multiAddHandle) &&
+        SharedLibrary::Find(library, "curl_multi_remove_handle", multiRemoveHandle) &&
+        SharedLibrary::Find(library, "curl_multi_perform", multiPerform) &&
+        SharedLibrary::Find(library, "curl_multi_wait", multiWait) &&
+        SharedLibrary::Find(library, "curl_multi_info_read", multiInfoRead) &&
+        SharedLibrary::Find(library, "curl_easy_init", easyInit) &&
+        SharedLibrary::Find(library, "curl_easy_setopt", easySetopt) &&
+        SharedLibrary::Find(library, "curl_easy_getinfo", easyGetinfo) &&
+        SharedLibrary::Find(library, "curl_easy_strerror", easyStrerror) &&
+        SharedLibrary::Find(library, "curl_easy_cleanup", easyCleanup);
     if (!found) {
-        dlclose(library);
+        SharedLibrary::Close(library);
         return std::string(kCurlSoname) + " lacks a function the web transfers use";
     }
     return {};
