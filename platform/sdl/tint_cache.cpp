@@ -307,9 +307,7 @@ TintCache::Entries::iterator TintCache::StaleSibling(const Key& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
         const Entry& entry = it->second;
-        const bool sameKind = other.source == key.source &&
-                              (other.background == 0) == (key.background == 0) &&
-                              other.blended == key.blended;
+        const bool sameKind = other.source == key.source && other.SameKind(key);
         // Only at its size or larger: a picture that jitters between two sizes keeps a copy at
         // each rather than re-tinting one back and forth.
         const bool grownOrSame = key.width >= other.width && key.rows >= other.rows;
@@ -327,9 +325,7 @@ TintCache::Entries::iterator TintCache::OutgrownSibling(const Key& key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const Key& other = it->first;
         const Entry& entry = it->second;
-        const bool sameKind = other.source == key.source &&
-                              (other.background == 0) == (key.background == 0) &&
-                              other.blended == key.blended;
+        const bool sameKind = other.source == key.source && other.SameKind(key);
         const bool outgrown = (key.width > entry.textureWidth || key.rows > entry.textureRows) &&
                               WithinGrowth(entry.textureWidth, key.width) &&
                               WithinGrowth(entry.textureRows, key.rows);
@@ -348,8 +344,7 @@ TintCache::Entries::iterator TintCache::IdleCopy(const Key& key) {
         const Entry& entry = it->second;
         // Drawn in the last frame, it may still be drawn later in this one.
         const bool idle = entry.lastUsed < frame_ - 1;
-        const bool sameKind =
-            (other.background == 0) == (key.background == 0) && other.blended == key.blended;
+        const bool sameKind = other.SameKind(key);
         if (idle && sameKind &&
             FitsWell(key.width, key.rows, entry.textureWidth, entry.textureRows) &&
             (best == entries_.end() || entry.lastUsed < best->second.lastUsed)) {

@@ -105,6 +105,11 @@ private:
         int firstRow = 0;
         int rows = 0;  // of the texture
         bool operator==(const Key&) const = default;
+        // Laid the same way (over a background or not, blended or not), whose texture the other
+        // can take.
+        bool SameKind(const Key& other) const {
+            return (background == 0) == (other.background == 0) && blended == other.blended;
+        }
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
