@@ -264,6 +264,23 @@ protected:
         options.contentDir = content_;
         return options;
     }
+    // A backend of its own in place of the fixture's, not yet open nor the engine's.
+    void ReplaceBackend(std::filesystem::path packagedSounds = {},
+                        int idleFrames = platform::SdlAudioBackend::kIdleFrames) {
+        engine_->audio().SetBackend(nullptr);
+        backend_.reset();
+        backend_.emplace(engine_->assets(), std::move(packagedSounds), idleFrames);
+    }
+    // Polls the backend as frames would until `done` or ten seconds; whether it is done.
+    template <class Done>
+    bool PollUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            backend_->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
     int LogLinesMentioning(const std::string& text) {
         const auto& lines = engine_->log().lines();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
@@ -312,9 +329,7 @@ TEST_F(SdlAudioBackendTest, RenderedClipsAreLoadedInsteadOfSynthesised) {
     for (const Case& c : {Case{"rendered", rendered, 0}, Case{"none", {}, 1},
                           Case{"elsewhere", content_ / "nowhere", 1}}) {
         SCOPED_TRACE(c.what);
-        engine_->audio().SetBackend(nullptr);
-        backend_.reset();
-        backend_.emplace(engine_->assets(), c.dir);
+        ReplaceBackend(c.dir);
         backend_->Open();
         Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
         ASSERT_NE(chunk, nullptr);
@@ -357,9 +372,7 @@ TEST_F(SdlAudioBackendTest, ChunksHoldWhatTheMixerMakesOfTheWav) {
         std::ofstream(rendered / ClipSynthesizer::PackagedName(text), std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()),
                    static_cast<std::streamsize>(wav.size()));
-        engine_->audio().SetBackend(nullptr);
-        backend_.reset();
-        backend_.emplace(engine_->assets(), rendered);
+        ReplaceBackend(rendered);
         ASSERT_TRUE(backend_->Open());
         Mix_Chunk* chunk = backend_->Chunk("beep", 1.0f);
         ASSERT_NE(chunk, nullptr);
@@ -406,9 +419,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     std::ofstream(content_ / "audio" / "tick.json")
         << R"({"tempo": 240, "voices": [{"wave": "sine", "notes": "A5/1"}]})";
-    engine_->audio().SetBackend(nullptr);
-    backend_.reset();
-    backend_.emplace(engine_->assets(), rendered, 3);
+    ReplaceBackend(rendered, 3);
     ASSERT_TRUE(backend_->Open());
     engine_->audio().SetBackend(&*backend_);
     constexpr float kPitch = 1.5f;
@@ -417,14 +428,6 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     Mix_Chunk* loaded = Mix_LoadWAV_RW(
         SDL_RWFromConstMem(pitchedWav.data(), static_cast<int>(pitchedWav.size())), 1);
     ASSERT_NE(loaded, nullptr);
-    const auto pollUntil = [&](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            backend_->Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
     const auto playsTheFile = [&] {
         Mix_Chunk* chunk = backend_->Chunk("beep", kPitch);
         return chunk != nullptr && chunk->alen == loaded->alen &&
@@ -434,7 +437,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
     tick.SetClip("tick");
     tick.Play();
     tick.Stop();
-    ASSERT_TRUE(pollUntil([] { return Mix_Playing(-1) == 0; }));  // its fade is over
+    ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) == 0; }));  // its fade is over
     source_->SetClip("beep");
     source_->SetLoop(true);
     source_->SetPitch(kPitch);
@@ -442,18 +445,18 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsAreHeldOnlyWhilePlayed) {
         SCOPED_TRACE(round);
         source_->Play();
         EXPECT_TRUE(source_->isPlaying());
-        ASSERT_TRUE(pollUntil([] { return Mix_Playing(-1) > 0; }));
+        ASSERT_TRUE(PollUntil([] { return Mix_Playing(-1) > 0; }));
         EXPECT_TRUE(backend_->holds("beep"));
         EXPECT_TRUE(playsTheFile());
         source_->Stop();
-        EXPECT_TRUE(pollUntil([&] { return !backend_->holds("beep"); }));
+        EXPECT_TRUE(PollUntil([&] { return !backend_->holds("beep"); }));
         EXPECT_EQ(Mix_Playing(-1), 0);
     }
     EXPECT_TRUE(backend_->holds("tick"));
     source_->Play();
     EXPECT_TRUE(source_->isPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);  // started by a Poll once made, never in the frame it asks
-    EXPECT_TRUE(pollUntil([] { return Mix_Playing(-1) > 0; }));
+    EXPECT_TRUE(PollUntil([] { return Mix_Playing(-1) > 0; }));
     Mix_FreeChunk(loaded);
 }
 
@@ -556,19 +559,9 @@ TEST_F(SdlAudioBackendTest, StreamsHandTheMixerWhatItMakesOfTheFile) {
 TEST_F(SdlAudioBackendTest, LongRenderedClipsStreamWithoutBeingHeld) {
     const std::filesystem::path file =
         WriteRenderedBeep(content_, Varied(1.1 * platform::SdlAudioBackend::kAheadSeconds));
-    engine_->audio().SetBackend(nullptr);
-    backend_.reset();
-    backend_.emplace(engine_->assets(), file.parent_path());
+    ReplaceBackend(file.parent_path());
     ASSERT_TRUE(backend_->Open());
     engine_->audio().SetBackend(&*backend_);
-    const auto pollUntil = [&](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            backend_->Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    };
     source_->SetClip("beep");
     for (const bool loop : {true, false}) {
         SCOPED_TRACE(loop ? "loops" : "once");
@@ -583,7 +576,7 @@ TEST_F(SdlAudioBackendTest, LongRenderedClipsStreamWithoutBeingHeld) {
             EXPECT_TRUE(source_->isPlaying());
             source_->Stop();
         }
-        EXPECT_TRUE(pollUntil([&] { return !source_->isPlaying() && Mix_Playing(-1) == 0; }));
+        EXPECT_TRUE(PollUntil([&] { return !source_->isPlaying() && Mix_Playing(-1) == 0; }));
         EXPECT_FALSE(backend_->holds("beep"));
     }
 }
@@ -611,11 +604,9 @@ TEST_F(SdlAudioBackendTest, MissingOrBrokenClipsPlayNothingAndAreLoggedOnce) {
 // Nothing is made before the device opens (after the first frame): a sound asked for before
 // then plays once it opens, and the rest are made after it.
 TEST_F(SdlAudioBackendTest, ClipsAreMadeOnlyOnceTheDeviceOpens) {
-    engine_->audio().SetBackend(nullptr);
-    backend_.reset();
     std::ofstream(content_ / "audio" / "later.json")
         << R"({"tempo": 60, "voices": [{"wave": "square", "notes": "C4/2"}]})";
-    backend_.emplace(engine_->assets());
+    ReplaceBackend();
     engine_->audio().SetBackend(&*backend_);
     source_->SetClip("later");
     source_->Play();
