@@ -491,23 +491,38 @@ TEST_F(SdlRenderTest, TintCacheGivesBackTheCopyForBlendingOnceDrawnOverTheClear)
     }
 }
 
-// The rows of a streaming texture's pixels from `first` on.
-std::vector<Uint32> TextureRows(SDL_Texture* texture, int first, int count) {
-    int width = 0;
-    int height = 0;
+// The `width` by `count` pixels at the left of a streaming texture, from row `first` on (the
+// whole width when `width` is 0); empty when the texture has no such part.
+std::vector<Uint32> TexturePixels(SDL_Texture* texture, int first, int count, int width = 0) {
+    int textureWidth = 0;
+    int textureRows = 0;
     void* rows = nullptr;
     int pitch = 0;
     std::vector<Uint32> pixels;
-    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
-        first + count > height || SDL_LockTexture(texture, nullptr, &rows, &pitch) != 0) {
+    if (texture == nullptr ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureRows) != 0 ||
+        width > textureWidth || first + count > textureRows ||
+        SDL_LockTexture(texture, nullptr, &rows, &pitch) != 0) {
         return pixels;
     }
+    const int taken = width == 0 ? textureWidth : width;
     for (int y = first; y < first + count; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(rows) + y * pitch);
-        pixels.insert(pixels.end(), row, row + width);
+        pixels.insert(pixels.end(), row, row + taken);
     }
     SDL_UnlockTexture(texture);
     return pixels;
+}
+
+// Rows of `drawn` that differ from those of `expected` from its row `expectedFirst` on, over
+// the rows both have.
+int RowsDiffering(const SDL_Surface& drawn, const SDL_Surface& expected, int expectedFirst) {
+    int differing = 0;
+    for (int y = 0; y < drawn.h && expectedFirst + y < expected.h; ++y) {
+        differing += std::memcmp(RowsOf(drawn).Row(y), RowsOf(expected).Row(expectedFirst + y),
+                                 static_cast<std::size_t>(drawn.w) * 4) != 0;
+    }
+    return differing;
 }
 
 // Of a tall copy (a long text in a scroll view), only a band of rows on a grid around those
@@ -535,7 +550,7 @@ TEST_F(SdlRenderTest, TintCacheMakesOnlyTheBandOfATallCopyThatShows) {
     all.tint = {90, 60, 200, 230};
     all.width = kWide;
     all.height = kTall;
-    const std::vector<Uint32> allRows = TextureRows(whole.Get(*picture, all), 0, kTall);
+    const std::vector<Uint32> allRows = TexturePixels(whole.Get(*picture, all), 0, kTall);
     ASSERT_EQ(allRows.size(), std::size_t{kWide} * kTall);
 
     struct Band {
@@ -561,7 +576,7 @@ TEST_F(SdlRenderTest, TintCacheMakesOnlyTheBandOfATallCopyThatShows) {
         const int rows = band.rows > 0 ? band.rows : kTall;
         EXPECT_EQ(request.firstRow, first);
         EXPECT_EQ(source.y, -first);
-        const std::vector<Uint32> made = TextureRows(cache.Get(*picture, request), 0, rows);
+        const std::vector<Uint32> made = TexturePixels(cache.Get(*picture, request), 0, rows);
         ASSERT_EQ(made.size(), std::size_t{kWide} * rows);
         EXPECT_TRUE(
             std::equal(made.begin(), made.end(), allRows.begin() + std::ptrdiff_t{first} * kWide));
@@ -624,27 +639,6 @@ TEST_F(SdlRenderTest, TintCacheLeavesAGrowingPictureToTheRenderer) {
     }
 }
 
-// The top left `width` by `rows` pixels of a streaming texture.
-std::vector<Uint32> TexturePart(SDL_Texture* texture, int width, int rows) {
-    int textureWidth = 0;
-    int textureRows = 0;
-    void* pixels = nullptr;
-    int pitch = 0;
-    std::vector<Uint32> part;
-    if (texture == nullptr ||
-        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureRows) != 0 ||
-        width > textureWidth || rows > textureRows ||
-        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        return part;
-    }
-    for (int y = 0; y < rows; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        part.insert(part.end(), row, row + width);
-    }
-    SDL_UnlockTexture(texture);
-    return part;
-}
-
 // A picture that grows a few pixels at a time (a bar filling up) is made again into a texture
 // with room to grow on, so that it makes one now and then rather than one at each size, each
 // copy the pixels a fresh one has; one that jumps to a new size (a window growing into place)
@@ -672,9 +666,10 @@ TEST_F(SdlRenderTest, TintCacheGrowsAFillingPictureIntoTexturesWithRoom) {
                 SDL_Texture* copy = cache.Get(*picture, request);
                 ASSERT_NE(copy, nullptr) << width;
                 TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
-                const std::vector<Uint32> made = TexturePart(copy, width, request.height);
+                const std::vector<Uint32> made = TexturePixels(copy, 0, request.height, width);
                 ASSERT_EQ(made.size(), std::size_t{30} * static_cast<std::size_t>(width));
-                ASSERT_EQ(made, TexturePart(fresh.Get(*picture, request), width, request.height))
+                ASSERT_EQ(made,
+                          TexturePixels(fresh.Get(*picture, request), 0, request.height, width))
                     << width;
                 cache.EndFrame();
             }
@@ -754,9 +749,9 @@ TEST_F(SdlRenderTest, TintCacheGivesANewPictureTheTextureOfAnIdleCopy) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(cache.texturesMade(), c.texturesMade);
         TintCache fresh(host_->renderer(), SDL_PIXELFORMAT_RGB888);
-        const std::vector<Uint32> made = TexturePart(copy, c.side, c.side);
+        const std::vector<Uint32> made = TexturePixels(copy, 0, c.side, c.side);
         ASSERT_EQ(made.size(), static_cast<std::size_t>(c.side * c.side));
-        EXPECT_EQ(made, TexturePart(fresh.Get(*next, request), c.side, c.side));
+        EXPECT_EQ(made, TexturePixels(fresh.Get(*next, request), 0, c.side, c.side));
     }
 }
 
@@ -996,8 +991,6 @@ TEST_F(SdlRenderTest, CyrillicHasGlyphsOfItsOwnNotMissingBoxes) {
     SDL_FreeSurface(boxes);
 }
 
-// A long text made only in the rows a scroll view shows has there the pixels of the whole
-// text's picture, in every script, wherever the rows begin and end.
 // One font serves a face at every size, resized as asked: text drawn at sizes in turn must be
 // the text a library that only ever drew that size draws, with the same widths and line skip.
 TEST_F(SdlRenderTest, TextDrawnAtSizesInTurnIsWhatEachSizeDrawsAlone) {
@@ -1034,18 +1027,15 @@ TEST_F(SdlRenderTest, TextDrawnAtSizesInTurnIsWhatEachSizeDrawsAlone) {
                       TTF_FontLineSkip(alone.PrimaryFont(c.bold, c.italic, pixels)));
             ASSERT_EQ(drawn->w, expected->w);
             ASSERT_EQ(drawn->h, expected->h);
-            int differing = 0;
-            for (int y = 0; y < drawn->h; ++y) {
-                differing += std::memcmp(RowsOf(*drawn).Row(y), RowsOf(*expected).Row(y),
-                                         static_cast<std::size_t>(drawn->w) * 4) != 0;
-            }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(RowsDiffering(*drawn, *expected, 0), 0);
             SDL_FreeSurface(drawn);
             SDL_FreeSurface(expected);
         }
     }
 }
 
+// A long text made only in the rows a scroll view shows has there the pixels of the whole
+// text's picture, in every script, wherever the rows begin and end.
 TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
     FontLibrary& fonts = host_->fonts();
     ASSERT_TRUE(fonts.ok());
@@ -1092,13 +1082,7 @@ TEST_F(SdlRenderTest, TextMadeInRowsHasTheWholeTextsPixelsThere) {
                       std::min(whole.surface->h,
                                static_cast<int>(std::ceil(rows.bottom - whole.offset.y))) -
                           first);
-            int differing = 0;
-            for (int y = 0; y < part.surface->h && first + y < whole.surface->h; ++y) {
-                differing +=
-                    std::memcmp(RowsOf(*part.surface).Row(y), RowsOf(*whole.surface).Row(first + y),
-                                static_cast<std::size_t>(part.surface->w) * 4) != 0;
-            }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(RowsDiffering(*part.surface, *whole.surface, first), 0);
             SDL_FreeSurface(part.surface);
         }
         EXPECT_EQ(rasterizer.Render(layout, tops, options.style.size, {{-90.0f, -30.0f}}).surface,
