@@ -44,39 +44,41 @@ startup_round() {
     note startGame "$(first_frame "$tmp/warm" --screen Game)"
 }
 
-frame_round() {
-    "$bench" --benchmark_filter='BM_HostGameFrame/0' --benchmark_format=csv 2>/dev/null |
+# The benchmark rows that FILTER selects, each as one JSON object of its CSV columns.
+bench_rows() {
+    "$bench" --benchmark_filter="$1" --benchmark_format=csv 2>/dev/null |
         python3 -c '
-import csv, sys
+import csv, json, sys
 rows = [r for r in csv.reader(sys.stdin)]
 head = rows.index(next(r for r in rows if r and r[0] == "name"))
-names = rows[head]
 for row in rows[head + 1:]:
-    if row and row[0].startswith("BM_HostGameFrame"):
-        value = dict(zip(names, row))
-        for key, name in [("medianMs", "frameMedian"), ("p99Ms", "frameP99"),
-                          ("longestMs", "frameLongest"), ("floorMs", "frameFloor"),
-                          ("allocsMedian", "allocsMedian"), ("allocsP99", "allocsP99"),
-                          ("allocsWorst", "allocsWorst")]:
-            print(name, value[key])' >>"$results"
+    if row and row[0].startswith(sys.argv[1]):
+        print(json.dumps(dict(zip(rows[head], row))))' "${1%%/*}"
+}
+
+frame_round() {
+    bench_rows 'BM_HostGameFrame/0' | python3 -c '
+import json, sys
+for line in sys.stdin:
+    value = json.loads(line)
+    for key, name in [("medianMs", "frameMedian"), ("p99Ms", "frameP99"),
+                      ("longestMs", "frameLongest"), ("floorMs", "frameFloor"),
+                      ("allocsMedian", "allocsMedian"), ("allocsP99", "allocsP99"),
+                      ("allocsWorst", "allocsWorst")]:
+        print(name, value[key])' >>"$results"
 }
 
 # Each of ours and SDL's median, p99 and worst: the highest over the levels played.
 alloc_sites_round() {
-    "$bench" --benchmark_filter='BM_HostGameFrameAllocSites' --benchmark_format=csv 2>/dev/null |
-        python3 -c '
-import csv, sys
-rows = [r for r in csv.reader(sys.stdin)]
-head = rows.index(next(r for r in rows if r and r[0] == "name"))
-names = rows[head]
+    bench_rows 'BM_HostGameFrameAllocSites' | python3 -c '
+import json, sys
 highest = {}
-for row in rows[head + 1:]:
-    if row and row[0].startswith("BM_HostGameFrameAllocSites"):
-        value = dict(zip(names, row))
-        for who in ("ours", "sdl"):
-            for figure in ("Median", "P99", "Worst"):
-                name = who + "Allocs" + figure
-                highest[name] = max(highest.get(name, 0.0), float(value[who + figure]))
+for line in sys.stdin:
+    value = json.loads(line)
+    for who in ("ours", "sdl"):
+        for figure in ("Median", "P99", "Worst"):
+            name = who + "Allocs" + figure
+            highest[name] = max(highest.get(name, 0.0), float(value[who + figure]))
 for name, value in highest.items():
     print(name, value)' >>"$results"
 }
