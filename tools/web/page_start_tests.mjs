@@ -14,7 +14,7 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, it} from 'node:test';
 
-import {Browser, sleep} from './page_test/browser.mjs';
+import {Browser, sleep, until} from './page_test/browser.mjs';
 import {GamePage} from './page_test/game_page.mjs';
 import {readLayout} from './page_test/layout.mjs';
 import {decodePng} from './page_test/png.mjs';
@@ -62,19 +62,6 @@ const kNotice = `(() => {
     const box = document.getElementById('notice');
     return box.hidden ? null : box.querySelector('.text').textContent;
 })()`;
-
-async function until(what, test, timeoutMs, page) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-        const value = await test();
-        if (value) return value;
-        if (Date.now() > deadline) {
-            throw new Error(`${what} did not happen in ${timeoutMs} ms; last console lines:\n  ` +
-                            (page ? page.console.slice(-6).join('\n  ') : ''));
-        }
-        await sleep(100);
-    }
-}
 
 // A copy of the site with `change(folder, files)` made to it.
 function siteCopy(name, change) {

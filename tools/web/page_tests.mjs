@@ -14,7 +14,7 @@ import {mkdirSync, rmSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {Browser, sleep} from './page_test/browser.mjs';
+import {Browser, sleep, until} from './page_test/browser.mjs';
 import {GamePage} from './page_test/game_page.mjs';
 import {readLayout} from './page_test/layout.mjs';
 import {isGrey, screenLooks} from './page_test/screens.mjs';
@@ -284,19 +284,6 @@ describe('the faces for typing in headless Chromium', {timeout: kSuiteMs}, () =>
 
     const typingFetches = (from) =>
         typingServer.requests.slice(from).filter((r) => r.path.endsWith(`/${typing.name}`)).length;
-
-    async function until(what, test, timeoutMs, page) {
-        const deadline = Date.now() + timeoutMs;
-        for (;;) {
-            const value = await test();
-            if (value) return value;
-            if (Date.now() > deadline) {
-                assert.fail(`${typeof what === 'function' ? what() : what} did not happen in ${timeoutMs} ms; last console lines:\n  ` +
-                            page.console.slice(-6).join('\n  '));
-            }
-            await sleep(100);
-        }
-    }
 
     // A browser on a fresh profile, past a first start's consent to the start screen.
     async function startScreenOnFreshProfile(name) {

@@ -304,3 +304,20 @@ export async function endProcess(child, askToClose) {
 export function sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
 }
+
+// Polls `test` every 100 ms until it gives a truthy value, which it resolves with; after
+// `timeoutMs` it fails, saying `what` (a text, or a function that makes one from what is known
+// by then) and the page's last console lines.
+export async function until(what, test, timeoutMs, page) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+        const value = await test();
+        if (value) return value;
+        if (Date.now() > deadline) {
+            const said = typeof what === 'function' ? what() : what;
+            throw new Error(`${said} did not happen in ${timeoutMs} ms; last console lines:\n  ` +
+                            (page ? page.console.slice(-6).join('\n  ') : ''));
+        }
+        await sleep(100);
+    }
+}
