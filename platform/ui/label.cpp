@@ -25,7 +25,7 @@ std::vector<TextRun> Label::Runs() const {
     return ParseRichText(text_, bold_, italic_);
 }
 
-const TextLayout& Label::KeptLayoutAt(float width) const {
+const TextLayout& Label::Layout(float width) const {
     const TextLayoutOptions options = Options(width);
     const UiModule& ui = engine().Module<UiModule>();
     const TextMetrics& metrics = ui.textMetrics();
@@ -45,20 +45,16 @@ const TextLayout& Label::KeptLayoutAt(float width) const {
     return kept_.layout;
 }
 
-const TextLayout& Label::Layout(float width) const {
-    return KeptLayoutAt(width);
-}
-
 const TextLayout& Label::Layout() const {
     return Layout(rectTransform().rect().width);
 }
 
 float Label::preferredHeight() const {
-    return KeptLayoutAt(rectTransform().rect().width).height;
+    return Layout().height;
 }
 
 float Label::preferredHeight(float width) const {
-    return KeptLayoutAt(width).height;
+    return Layout(width).height;
 }
 
 float Label::preferredWidth() const {

@@ -57,7 +57,8 @@ public:
     // The text split into styled runs (tags parsed when rich text is on).
     std::vector<TextRun> Runs() const;
     // Lines laid out in a box `width` wide, with the engine's text metrics; the label's own,
-    // good until it is laid out again (at another width, or after its text changes).
+    // good until it is laid out again (at another width, or after its text changes). Laid out
+    // again only when the text or anything it depends on changed.
     const TextLayout& Layout(float width) const;
     // Lines laid out in the label's own rectangle.
     const TextLayout& Layout() const;
@@ -88,8 +89,6 @@ private:
     };
 
     TextLayoutOptions Options(float width) const;
-    // The layout at `width`, laid out again only when the text or anything it depends on changed.
-    const TextLayout& KeptLayoutAt(float width) const;
 
     std::string text_;
     float fontSize_ = 14.0f;
